@@ -1,0 +1,102 @@
+#include "UMain.h"
+
+#include "Fondo.h"
+#include "ZonaClic.h"
+#include "store/Consulta.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QLabel>
+#include <QMenu>
+#include <QPixmap>
+
+TFMain *FMain = nullptr;
+
+namespace {
+// The window was designed with a 1028 x 555 client area; the picture keeps its
+// centre at the same proportional place whatever the size.
+constexpr int kAnchoDisenio = 1028;
+constexpr int kAltoDisenio = 555;
+} // namespace
+
+TFMain::TFMain(const QString &carpeta, QWidget *padre) : QWidget(padre), m_carpeta(carpeta)
+{
+    resize(kAnchoDisenio, kAltoDisenio);
+    setAutoFillBackground(true);
+    QPalette paleta = palette();
+    paleta.setColor(QPalette::Window, QColor(0xdc, 0xec, 0xd0));
+    setPalette(paleta);
+
+    image = new QLabel(this);
+    image->setObjectName(QStringLiteral("image"));
+    image->setPixmap(QPixmap::fromImage(fondo::Dibujar()));
+    image->setFixedSize(fondo::kAncho, fondo::kAlto);
+
+    auto zona = [this](const QRect &boton, const char *nombre) {
+        auto *z = new ZonaClic(boton.width(), boton.height(), this);
+        z->setObjectName(QLatin1String(nombre));
+        return z;
+    };
+    imgNuevo = zona(fondo::kBotones[0], "imgNuevo");
+    imgAnteriores = zona(fondo::kBotones[1], "imgAnteriores");
+    imgImportar = zona(fondo::kBotones[2], "imgImportar");
+    imgSistema = zona(fondo::kBotones[3], "imgSistema");
+
+    menuSistema = new QMenu(this);
+    menuSistema->setObjectName(QStringLiteral("menuSistema"));
+    connect(imgSistema, &ZonaClic::clicked, this, &TFMain::Button5Click);
+
+    FormResize();
+}
+
+TFMain::~TFMain()
+{
+    if (FMain == this)
+        FMain = nullptr;
+}
+
+void TFMain::showEvent(QShowEvent *evento)
+{
+    QWidget::showEvent(evento);
+    if (!m_mostrada) {
+        m_mostrada = true;
+        FormShow();
+    }
+}
+
+void TFMain::resizeEvent(QResizeEvent *evento)
+{
+    QWidget::resizeEvent(evento);
+    FormResize();
+}
+
+void TFMain::FormShow()
+{
+    setWindowTitle(QStringLiteral("ZENA - Ombuverde :: Surcador 2"));
+    const QString carpeta = m_carpeta.isEmpty() ? QCoreApplication::applicationDirPath() : m_carpeta;
+    store::setRutaAplicacion(QDir(carpeta).absolutePath() + QLatin1Char('/'));
+    BDSurcador.desconectar();
+    BDSurcador.setArchivo(store::RutaAplicacion() + QStringLiteral("surcador2.db"));
+    BDSurcador.conectar(); // a failure reaches the default handler; the window stays
+    tabEstado.open();
+}
+
+void TFMain::FormResize()
+{
+    const int izquierda = qRound(width() * 512.0 / kAnchoDisenio - fondo::kAncho / 2.0);
+    const int arriba = qRound(height() * 300.0 / kAltoDisenio - fondo::kAlto / 2.0);
+    image->move(izquierda, arriba);
+    ZonaClic *zonas[] = {imgNuevo, imgAnteriores, imgImportar, imgSistema};
+    for (size_t i = 0; i < fondo::kBotones.size(); ++i)
+        zonas[i]->move(izquierda + fondo::kBotones[i].left(), arriba + fondo::kBotones[i].top());
+}
+
+QPoint TFMain::posicionMenuSistema() const
+{
+    return mapToGlobal(QPoint(imgSistema->x(), imgSistema->y() + imgSistema->height()));
+}
+
+void TFMain::Button5Click()
+{
+    menuSistema->popup(posicionMenuSistema());
+}

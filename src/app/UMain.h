@@ -1,0 +1,51 @@
+#pragma once
+
+#include "store/Database.h"
+#include "store/Estado.h"
+
+#include <QWidget>
+
+class QLabel;
+class QMenu;
+class ZonaClic;
+
+// The main window: the background picture with its four drawn buttons, the
+// click areas over them, the system menu, and the one connection to the store
+// that every other window works on.
+class TFMain : public QWidget
+{
+    Q_OBJECT
+public:
+    // carpeta: where surcador2.db lies; empty means the executable's folder.
+    explicit TFMain(const QString &carpeta = {}, QWidget *padre = nullptr);
+    ~TFMain() override;
+
+    store::Database BDSurcador;
+    store::Estado tabEstado{BDSurcador};
+
+    QLabel *image = nullptr;
+    ZonaClic *imgNuevo = nullptr;
+    ZonaClic *imgAnteriores = nullptr;
+    ZonaClic *imgImportar = nullptr;
+    ZonaClic *imgSistema = nullptr;
+    QMenu *menuSistema = nullptr;
+
+    // Where the system menu opens: just below the drawn "Sistema" button, in
+    // screen coordinates.
+    QPoint posicionMenuSistema() const;
+
+    void FormShow();
+    void FormResize();
+    void Button5Click();
+
+protected:
+    void showEvent(QShowEvent *evento) override;
+    void resizeEvent(QResizeEvent *evento) override;
+
+private:
+    QString m_carpeta;
+    bool m_mostrada = false;
+};
+
+// The one main window, made first at start-up.
+extern TFMain *FMain;

@@ -1,0 +1,109 @@
+#include "Dialogos.h"
+
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QFileInfo>
+
+namespace ui {
+
+namespace {
+
+QString ConExtension(const QString &archivo, const QString &extension)
+{
+    if (archivo.isEmpty() || extension.isEmpty() || !QFileInfo(archivo).suffix().isEmpty())
+        return archivo;
+    return archivo + QLatin1Char('.') + extension;
+}
+
+} // namespace
+
+Dialogos::Respondedor &Dialogos::respondedor()
+{
+    static Respondedor r;
+    return r;
+}
+
+void Dialogos::setRespondedor(Respondedor r)
+{
+    respondedor() = std::move(r);
+}
+
+QMessageBox::StandardButton Dialogos::mensaje(QWidget *padre, QMessageBox::Icon icono, const QString &titulo,
+                                              const QString &texto, QMessageBox::StandardButtons botones)
+{
+    if (respondedor()) {
+        Pedido p;
+        p.tipo = Pedido::Tipo::Mensaje;
+        p.icono = icono;
+        p.titulo = titulo;
+        p.texto = texto;
+        p.botones = botones;
+        return respondedor()(p).boton;
+    }
+    QMessageBox caja(icono, titulo, texto, botones, padre);
+    if (botones.testFlag(QMessageBox::Yes))
+        caja.setDefaultButton(QMessageBox::Yes);
+    return QMessageBox::StandardButton(caja.exec());
+}
+
+void Dialogos::informacion(QWidget *padre, const QString &texto)
+{
+    mensaje(padre, QMessageBox::Information, QStringLiteral("Información"), texto);
+}
+
+void Dialogos::atencion(QWidget *padre, const QString &texto)
+{
+    mensaje(padre, QMessageBox::Warning, QStringLiteral("Atención"), texto);
+}
+
+void Dialogos::error(QWidget *padre, const QString &texto)
+{
+    mensaje(padre, QMessageBox::Critical, QStringLiteral("Error"), texto);
+}
+
+bool Dialogos::preguntar(QWidget *padre, const QString &titulo, const QString &texto)
+{
+    return mensaje(padre, QMessageBox::Question, titulo, texto, QMessageBox::Yes | QMessageBox::No)
+        == QMessageBox::Yes;
+}
+
+QString Dialogos::abrirArchivo(QWidget *padre, const QString &titulo, const QString &filtro, const QString &extension)
+{
+    if (respondedor()) {
+        Pedido p;
+        p.tipo = Pedido::Tipo::AbrirArchivo;
+        p.titulo = titulo;
+        p.filtro = filtro;
+        p.extension = extension;
+        return respondedor()(p).archivo;
+    }
+    return QFileDialog::getOpenFileName(padre, titulo, QString(), filtro);
+}
+
+QString Dialogos::guardarArchivo(QWidget *padre, const QString &titulo, const QString &filtro,
+                                 const QString &extension)
+{
+    if (respondedor()) {
+        Pedido p;
+        p.tipo = Pedido::Tipo::GuardarArchivo;
+        p.titulo = titulo;
+        p.filtro = filtro;
+        p.extension = extension;
+        return ConExtension(respondedor()(p).archivo, extension);
+    }
+    return ConExtension(QFileDialog::getSaveFileName(padre, titulo, QString(), filtro), extension);
+}
+
+std::optional<QColor> Dialogos::elegirColor(QWidget *padre, const QColor &inicial)
+{
+    if (respondedor()) {
+        Pedido p;
+        p.tipo = Pedido::Tipo::Color;
+        p.color = inicial;
+        return respondedor()(p).color;
+    }
+    const QColor c = QColorDialog::getColor(inicial, padre);
+    return c.isValid() ? std::optional<QColor>(c) : std::nullopt;
+}
+
+} // namespace ui

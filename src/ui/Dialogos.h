@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QColor>
+#include <QMessageBox>
+#include <QString>
+#include <functional>
+#include <optional>
+
+class QWidget;
+
+namespace ui {
+
+// Every message box, file dialog and colour dialog of the program goes through
+// here. A test installs a Respondedor that answers in place of the person and
+// keeps what was asked; the program shows the real dialogs.
+struct Pedido
+{
+    enum class Tipo { Mensaje, AbrirArchivo, GuardarArchivo, Color };
+    Tipo tipo = Tipo::Mensaje;
+    QMessageBox::Icon icono = QMessageBox::NoIcon;
+    QString titulo;
+    QString texto;
+    QMessageBox::StandardButtons botones = QMessageBox::Ok;
+    QString filtro;          // file dialogs: "description (*.ext)" entries joined by ";;"
+    QString extension;       // file dialogs: added when the chosen name has none
+    QColor color;            // colour dialog: the initial colour
+};
+
+struct Respuesta
+{
+    QMessageBox::StandardButton boton = QMessageBox::Ok;
+    QString archivo;         // empty: cancelled
+    std::optional<QColor> color; // empty: cancelled
+};
+
+class Dialogos
+{
+public:
+    using Respondedor = std::function<Respuesta(const Pedido &)>;
+
+    static QMessageBox::StandardButton mensaje(QWidget *padre, QMessageBox::Icon icono, const QString &titulo,
+                                               const QString &texto,
+                                               QMessageBox::StandardButtons botones = QMessageBox::Ok);
+    // The captions the users know: "Información", "Atención", "Error".
+    static void informacion(QWidget *padre, const QString &texto);
+    static void atencion(QWidget *padre, const QString &texto);
+    static void error(QWidget *padre, const QString &texto);
+    // A yes/no question; true for yes.
+    static bool preguntar(QWidget *padre, const QString &titulo, const QString &texto);
+
+    // The chosen file, or the empty text when cancelled.
+    static QString abrirArchivo(QWidget *padre, const QString &titulo, const QString &filtro,
+                                const QString &extension = {});
+    static QString guardarArchivo(QWidget *padre, const QString &titulo, const QString &filtro,
+                                  const QString &extension = {});
+    static std::optional<QColor> elegirColor(QWidget *padre, const QColor &inicial);
+
+    // Tests only: answers every dialog while set; pass {} to go back to real dialogs.
+    static void setRespondedor(Respondedor respondedor);
+
+private:
+    static Respondedor &respondedor();
+};
+
+} // namespace ui

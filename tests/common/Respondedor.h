@@ -1,0 +1,28 @@
+#pragma once
+
+#include "ui/Dialogos.h"
+
+#include <QList>
+
+// Answers the program's dialogs during a test and keeps what they said.
+// Answers are taken in order; when none is left, a message gets its first
+// button (Yes for questions) and a file or colour dialog is cancelled.
+class Respondedor
+{
+public:
+    Respondedor();
+    ~Respondedor();
+
+    void responder(QMessageBox::StandardButton boton);
+    void responderArchivo(const QString &archivo);
+    void responderColor(const QColor &color);
+
+    const QList<ui::Pedido> &pedidos() const { return m_pedidos; }
+    QStringList textos() const;        // the texts of the messages shown, in order
+    QString ultimoTexto() const;
+    void limpiar() { m_pedidos.clear(); }
+
+private:
+    QList<ui::Respuesta> m_respuestas;
+    QList<ui::Pedido> m_pedidos;
+};

@@ -1,0 +1,3 @@
+#include "curvas.h"
+
+void GenerarCurvas(const QString &) {}

@@ -1,0 +1,6 @@
+#pragma once
+
+#include <QString>
+
+// Fills Curvas for every combination that the reference data can reach.
+void GenerarCurvas(const QString &archivo);
