@@ -1,0 +1,167 @@
+#include "Fixture.h"
+#include "Respondedor.h"
+#include "app/Aplicacion.h"
+#include "app/Fondo.h"
+#include "app/UMain.h"
+#include "app/ZonaClic.h"
+#include "store/Consulta.h"
+#include "store/Error.h"
+
+#include <QLabel>
+#include <QMenu>
+#include <QtTest>
+
+class TstMain : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void arrancaYConecta();
+    void arrancaSinBase();
+    void zonasSobreLosBotonesDibujados_data();
+    void zonasSobreLosBotonesDibujados();
+    void menuDebajoDelBotonSistema();
+    void textoDeError_data();
+    void textoDeError();
+    void errorEnUnManejadorSeMuestraYSigue();
+};
+
+void TstMain::arrancaYConecta()
+{
+    BaseDePrueba base(BaseDePrueba::Contenido::Muestra);
+    Respondedor respondedor;
+    TFMain ventana(base.carpeta());
+    ventana.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&ventana));
+    QCOMPARE(ventana.windowTitle(), QStringLiteral("ZENA - Ombuverde :: Surcador 2"));
+    QCOMPARE(store::RutaAplicacion(), QDir(base.carpeta()).absolutePath() + QLatin1Char('/'));
+    QVERIFY(ventana.BDSurcador.conectado());
+    QVERIFY(ventana.tabEstado.isOpen());
+    QVERIFY(respondedor.pedidos().isEmpty());
+}
+
+void TstMain::arrancaSinBase()
+{
+    QTemporaryDir vacia;
+    Respondedor respondedor;
+    TFMain ventana(vacia.path());
+    ventana.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&ventana));
+    QCOMPARE(respondedor.pedidos().size(), 1);
+    const ui::Pedido &aviso = respondedor.pedidos().first();
+    QCOMPARE(aviso.titulo, QStringLiteral("Surcador"));
+    QCOMPARE(aviso.icono, QMessageBox::Critical);
+    QVERIFY2(aviso.texto.contains(QStringLiteral("surcador2.db")), qPrintable(aviso.texto));
+    QVERIFY(ventana.isVisible());
+    QVERIFY(!ventana.tabEstado.isOpen());
+    QVERIFY(!QFile::exists(vacia.filePath(QStringLiteral("surcador2.db"))));
+    // Every later use of the store says so instead of crashing.
+    QVERIFY_THROWS_EXCEPTION(store::ErrorBD, ventana.tabEstado.analisisId());
+    QVERIFY_THROWS_EXCEPTION(store::ErrorBD, ventana.BDSurcador.EjecutarConsulta(QStringLiteral("SELECT 1")));
+}
+
+void TstMain::zonasSobreLosBotonesDibujados_data()
+{
+    QTest::addColumn<QSize>("tamanio");
+    QTest::newRow("diseño") << QSize(1028, 555);
+    QTest::newRow("grande") << QSize(1600, 900);
+    QTest::newRow("pequeña") << QSize(700, 420);
+    QTest::newRow("impar") << QSize(1281, 777);
+}
+
+void TstMain::zonasSobreLosBotonesDibujados()
+{
+    QFETCH(QSize, tamanio);
+    QTemporaryDir vacia;
+    Respondedor respondedor; // the missing store is reported; placement is what counts here
+    TFMain ventana(vacia.path());
+    ventana.show();
+    ventana.resize(tamanio);
+    QTRY_COMPARE(ventana.size(), tamanio);
+    // The picture keeps its centre at the designed proportional place.
+    QCOMPARE(ventana.image->x(), qRound(tamanio.width() * 512.0 / 1028 - 512));
+    QCOMPARE(ventana.image->y(), qRound(tamanio.height() * 300.0 / 555 - 300));
+    const ZonaClic *zonas[] = {ventana.imgNuevo, ventana.imgAnteriores, ventana.imgImportar, ventana.imgSistema};
+    for (size_t i = 0; i < fondo::kBotones.size(); ++i)
+        QCOMPARE(zonas[i]->geometry(), fondo::kBotones[i].translated(ventana.image->pos()));
+    QCOMPARE(ventana.imgNuevo->size(), QSize(193, 57));
+    QCOMPARE(ventana.imgAnteriores->size(), QSize(241, 57));
+    QCOMPARE(ventana.imgImportar->size(), QSize(225, 57));
+    QCOMPARE(ventana.imgSistema->size(), QSize(130, 57));
+
+    // The drawn buttons really are where the areas are: green in the middle of each.
+    const QImage dibujo = fondo::Dibujar();
+    for (const QRect &boton : fondo::kBotones) {
+        const QColor c = dibujo.pixelColor(boton.center() + QPoint(0, 20));
+        QVERIFY2(c.green() > c.red() + 40 && c.green() > c.blue() + 40, qPrintable(c.name()));
+    }
+}
+
+void TstMain::menuDebajoDelBotonSistema()
+{
+    QTemporaryDir vacia;
+    Respondedor respondedor;
+    TFMain ventana(vacia.path());
+    ventana.menuSistema->addAction(QStringLiteral("x")); // an empty menu is not shown
+    // Small enough that the menu fits the offscreen screen and is not pushed back.
+    ventana.resize(560, 380);
+    for (const QPoint lugar : {QPoint(0, 0), QPoint(60, 45)}) {
+        ventana.move(lugar);
+        ventana.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&ventana));
+        const QPoint esperado = ventana.imgSistema->mapToGlobal(QPoint(0, ventana.imgSistema->height()));
+        QCOMPARE(ventana.posicionMenuSistema(), esperado);
+        QTest::mouseClick(ventana.imgSistema, Qt::LeftButton, {}, QPoint(10, 10));
+        QTRY_VERIFY(ventana.menuSistema->isVisible());
+        QCOMPARE(ventana.menuSistema->pos(), esperado);
+        ventana.menuSistema->hide();
+    }
+}
+
+void TstMain::textoDeError_data()
+{
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<QString>("mostrado");
+    QTest::newRow("sin punto") << "No se encuentra" << "No se encuentra.";
+    QTest::newRow("con punto") << "Listo." << "Listo.";
+    QTest::newRow("termina en signo que ordena antes") << "¡Cuidado!" << "¡Cuidado!";
+    QTest::newRow("termina en coma") << "uno," << "uno,";
+    QTest::newRow("termina en letra acentuada") << "Atención" << "Atención.";
+    QTest::newRow("vacío") << "" << "";
+}
+
+void TstMain::textoDeError()
+{
+    QFETCH(QString, texto);
+    QFETCH(QString, mostrado);
+    QCOMPARE(Aplicacion::TextoDeError(texto), mostrado);
+}
+
+namespace {
+class Lanzador : public QWidget
+{
+protected:
+    void mousePressEvent(QMouseEvent *) override { throw store::ErrorBD(QStringLiteral("Falla de prueba")); }
+};
+} // namespace
+
+void TstMain::errorEnUnManejadorSeMuestraYSigue()
+{
+    Respondedor respondedor;
+    Lanzador w;
+    w.resize(50, 50);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QTest::mouseClick(&w, Qt::LeftButton);
+    QTest::mouseClick(&w, Qt::LeftButton);
+    QCOMPARE(respondedor.textos(), QStringList({QStringLiteral("Falla de prueba."), QStringLiteral("Falla de prueba.")}));
+    QCOMPARE(respondedor.pedidos().first().titulo, QStringLiteral("Surcador"));
+}
+
+int main(int argc, char *argv[])
+{
+    Aplicacion app(argc, argv);
+    TstMain prueba;
+    return QTest::qExec(&prueba, argc, argv);
+}
+#include "tst_main.moc"

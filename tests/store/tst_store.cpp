@@ -1,0 +1,311 @@
+#include "Fixture.h"
+#include "store/Consulta.h"
+#include "store/Error.h"
+#include "store/Guion.h"
+#include "store/Plegado.h"
+#include "store/Tabla.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QtTest>
+
+using store::Consulta;
+
+class TstStore : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void columnasEnElOrdenDelEsquema_data();
+    void columnasEnElOrdenDelEsquema();
+    void nuloSeLeeComoCeroVacioYFalso();
+    void camposSinDistinguirMayusculas();
+    void primeraLinea_data();
+    void primeraLinea();
+    void abrirConsultaDosVecesDejaLaSegunda();
+    void abrirConsultaConInstruccionSinFilasFalla();
+    void textoConComillasIdaYVuelta();
+    void like_data();
+    void like();
+    void likeEnSql();
+    void tablaEditaInsertaYBorra();
+    void transaccionSinConfirmarSeDeshace();
+    void estadoCerradoAvisa();
+    void baseInexistenteOAjena();
+    void locate();
+};
+
+void TstStore::columnasEnElOrdenDelEsquema_data()
+{
+    QTest::addColumn<QString>("tabla");
+    QTest::addColumn<QStringList>("columnas");
+    auto fila = [](const char *tabla, const char *columnas) {
+        QTest::newRow(tabla) << QString::fromLatin1(tabla) << QString::fromLatin1(columnas).split(u' ');
+    };
+    fila("Analisis",
+         "AnalisisID AnalisisNombre AnalisisObservaciones AnalisisTituloGrafico AnalisisTituloEjeX AnalisisTituloEjeY "
+         "AnalisisTituloEjeYSecundario AnalisisTituloGrafico2 AnalisisTituloEjeX2 AnalisisTituloEjeY2 "
+         "AnalisisTituloEjeY2Secundario AnalisisGraficoMinimoEjeX AnalisisGraficoMaximoEjeX AnalisisGraficoLimiteEjeX "
+         "AnalisisGraficoMinimoEjeY AnalisisGraficoMaximoEjeY AnalisisGraficoLimiteEjeY AnalisisGraficoMinimoEjeX2 "
+         "AnalisisGraficoMaximoEjeX2 AnalisisGraficoLimiteEjeX2 AnalisisGraficoMinimoEjeY2 AnalisisGraficoMaximoEjeY2 "
+         "AnalisisGraficoLimiteEjeY2 AnalisisGraficoMinimoEjeY3 AnalisisGraficoMaximoEjeY3 AnalisisGraficoLimiteEjeY3 "
+         "AnalisisGraficoMinimoEjeY4 AnalisisGraficoMaximoEjeY4 AnalisisGraficoLimiteEjeY4 AnalisisFertilizanteID "
+         "AnalisisCostoFertTn AnalisisNDispRef AnalisisNDispRefNitratos0020 AnalisisNDispRefNitratos2040 "
+         "AnalisisNDispRefNitratos4060 AnalisisNDispRefDensidad0020 AnalisisNDispRefDensidad2040 "
+         "AnalisisNDispRefDensidad4060 AnalisisNDispRefFert1ID AnalisisNDispRefFert2ID AnalisisNDispRefFert1Kg "
+         "AnalisisNDispRefFert2Kg AnalisisColor AnalisisMinimoGrano AnalisisMaximoGrano AnalisisMinimoFert "
+         "AnalisisMaximoFert");
+    fila("Escenarios",
+         "EscenarioID EscenarioAnalisisID EscenarioNombre EscenarioNucleoID EscenarioCultivarID "
+         "EscenarioToposecuenciaID EscenarioPosicionEnTopo EscenarioSerieCodigo EscenarioCondicionHidrica "
+         "EscenarioModEnfermedad EscenarioModFosforo EscenarioModAzufre EscenarioP80 EscenarioProm EscenarioP20 "
+         "EscenarioIncremento EscenarioMargen EscenarioIndice EscenarioP80ValorA EscenarioP80ValorB EscenarioP80ValorC "
+         "EscenarioPromValorA EscenarioPromValorB EscenarioPromValorc EscenarioP20ValorA EscenarioP20ValorB "
+         "EscenarioP20Valorc EscenarioP80Funcion EscenarioPromFuncion EscenarioP20Funcion EscenarioColor "
+         "EscenarioFechaSiembra");
+    fila("Estado", "AnalisisId PrecioTrigo RegionId");
+    fila("analisistemporal", "analisisanterior analisisnuevo");
+    fila("Fertilizantes", "ID Nombre PorcentajeNitrogeno Costo");
+    fila("Nucleos", "NucleoID NucleoNombre NucleoImg350");
+    fila("Regiones", "REGIONID REGIONNOMBRE REGIONIMAGEN");
+    fila("Toposecuencias", "ToposecuenciaID ToposecuenciaNucleoID ToposecuenciaNombre ToposecuenciaImg");
+    fila("SeriesXToposecuencia", "ID ToposecuenciaID OrdenEnToposec SerieCodigo");
+    fila("Series",
+         "SerieID SerieCodigo SerieNombre SerieClasificacion SerieOrden SerieHorizonte SerieProfundidad SerieArena "
+         "SerieArcilla SerieLimo SeriePh SerieMO");
+    fila("UnidadesCartograficas", "ID ToposecuenciaID Simbolo Paisaje Suelo Porcentaje Posicion Limitantes");
+    fila("Curvas",
+         "CurvaID CurvaNucleo CurvaCultivar CurvaCondicionHidrica CurvaSerie CurvaCurva CurvaValorA CurvaValorB "
+         "CurvaValorC curvafechasiembra");
+    fila("Cultivares", "CultivarID CultivarNombre CultivarDescripcion");
+    fila("DetalleModificadores", "CodigoEnfermedad CodigoFosforo CodigoAzufre Descripcion");
+    fila("FOSFORO", "FOSFOROCODIGO FOSFOROMODIFICADOR");
+    fila("AZUFRE", "AZUFRECODIGO AZUFREMODIFICADOR");
+    fila("ENFERMEDAD", "ENFERMEDADCODIGO ENFERMEDADMODIFICADOR");
+}
+
+void TstStore::columnasEnElOrdenDelEsquema()
+{
+    QFETCH(QString, tabla);
+    QFETCH(QStringList, columnas);
+    // The installed database, as users get it, not the schema text.
+    BaseDePrueba base(BaseDePrueba::Contenido::Muestra);
+    store::Tabla t(base.db, tabla);
+    t.open();
+    QStringList reales = t.fieldNames();
+    reales.removeLast(); // the rowid the table adds for its own edits
+    QCOMPARE(reales, columnas);
+}
+
+void TstStore::nuloSeLeeComoCeroVacioYFalso()
+{
+    BaseDePrueba base;
+    base.db.EjecutarConsulta(QStringLiteral("INSERT INTO Analisis (AnalisisNombre) VALUES (?)"), {QStringLiteral("A")});
+    base.db.EjecutarConsulta(QStringLiteral("INSERT INTO Escenarios (EscenarioAnalisisID) VALUES (1)"));
+    Consulta q(base.db);
+    store::AbrirConsulta(q, QStringLiteral("SELECT * FROM Analisis, Escenarios"));
+    QVERIFY(q.isNull(QStringLiteral("AnalisisGraficoMinimoEjeX")));
+    QCOMPARE(q.asInt(QStringLiteral("AnalisisGraficoMinimoEjeX")), 0);
+    QCOMPARE(q.asDouble(QStringLiteral("AnalisisNDispRefDensidad0020")), 0.0);
+    QCOMPARE(q.asString(QStringLiteral("AnalisisObservaciones")), QString());
+    QVERIFY(!q.asBool(QStringLiteral("EscenarioP80")));
+    QCOMPARE(q.asInt(QStringLiteral("EscenarioColor")), 0);
+}
+
+void TstStore::camposSinDistinguirMayusculas()
+{
+    BaseDePrueba base;
+    Consulta q(base.db);
+    store::AbrirConsulta(q, QStringLiteral("SELECT AnalisisId, PrecioTrigo FROM Estado"));
+    QCOMPARE(q.fieldIndex(QStringLiteral("ANALISISID")), 0);
+    QCOMPARE(q.fieldIndex(QStringLiteral("analisisid")), 0);
+    QCOMPARE(q.fieldIndex(QStringLiteral("preciotrigo")), 1);
+    QCOMPARE(q.fieldIndex(QStringLiteral("RegionId")), -1);
+    QVERIFY_THROWS_EXCEPTION(store::ErrorBD, q.asInt(QStringLiteral("NoExiste")));
+}
+
+void TstStore::primeraLinea_data()
+{
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<QString>("linea");
+    QTest::newRow("vacio") << QString() << QString();
+    QTest::newRow("una linea") << QStringLiteral("Suelo profundo") << QStringLiteral("Suelo profundo");
+    QTest::newRow("empieza con salto") << QStringLiteral("\r\nsegunda") << QString();
+    QTest::newRow("CR LF") << QStringLiteral("primera\r\nsegunda") << QStringLiteral("primera");
+    QTest::newRow("solo LF") << QStringLiteral("primera\nsegunda") << QStringLiteral("primera");
+    QTest::newRow("solo CR") << QStringLiteral("primera\rsegunda") << QStringLiteral("primera");
+    QTest::newRow("termina con salto") << QStringLiteral("única\n") << QStringLiteral("única");
+}
+
+void TstStore::primeraLinea()
+{
+    QFETCH(QString, texto);
+    QFETCH(QString, linea);
+    QCOMPARE(store::PrimeraLinea(texto), linea);
+}
+
+void TstStore::abrirConsultaDosVecesDejaLaSegunda()
+{
+    BaseDePrueba base;
+    Consulta q(base.db);
+    store::AbrirConsulta(q, QStringLiteral("SELECT AnalisisId FROM Estado"));
+    store::AbrirConsulta(q, QStringLiteral("SELECT PrecioTrigo, RegionId FROM Estado"));
+    QCOMPARE(q.sql(), QStringLiteral("SELECT PrecioTrigo, RegionId FROM Estado"));
+    QCOMPARE(q.fieldNames(), QStringList({QStringLiteral("PrecioTrigo"), QStringLiteral("RegionId")}));
+    QVERIFY(q.isOpen());
+    QCOMPARE(q.recNo(), 1);
+}
+
+void TstStore::abrirConsultaConInstruccionSinFilasFalla()
+{
+    BaseDePrueba base;
+    Consulta q(base.db);
+    try {
+        store::AbrirConsulta(q, QStringLiteral("UPDATE Estado SET RegionId = 7"));
+        QFAIL("a statement without rows must not open");
+    } catch (const store::ErrorBD &e) {
+        QVERIFY(!e.texto().isEmpty());
+    }
+    QVERIFY(!q.isOpen());
+    // It was run all the same, as the engine would.
+    QCOMPARE(base.db.escalar(QStringLiteral("SELECT RegionId FROM Estado")).toInt(), 7);
+}
+
+void TstStore::textoConComillasIdaYVuelta()
+{
+    BaseDePrueba base;
+    const QString nombre = QStringLiteral("Loma d'Arriba \"norte\"; DROP TABLE Analisis; --");
+    base.db.EjecutarConsulta(QStringLiteral("INSERT INTO Analisis (AnalisisNombre) VALUES (?)"), {nombre});
+    Consulta q(base.db);
+    store::AbrirConsulta(q, QStringLiteral("SELECT AnalisisNombre FROM Analisis WHERE AnalisisNombre LIKE ?"), {nombre});
+    QCOMPARE(q.recordCount(), 1);
+    QCOMPARE(q.asString(QStringLiteral("AnalisisNombre")), nombre);
+}
+
+void TstStore::like_data()
+{
+    QTest::addColumn<QString>("patron");
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<bool>("coincide");
+    QTest::newRow("igual") << "Húm." << "Húm." << true;
+    QTest::newRow("mayúsculas") << "HÚM." << "húm." << true;
+    QTest::newRow("sin acento") << "Hum." << "Húm." << true;
+    QTest::newRow("eñe se pliega") << "Pena" << "Peña" << true; // accents fold: users type names without them
+    QTest::newRow("no es prefijo") << "Mod" << "Mod.Húm." << false;
+    QTest::newRow("no es sufijo") << "Húm." << "Mod.Húm." << false;
+    QTest::newRow("comodín %") << "Mod%" << "Mod.Húm." << true;
+    QTest::newRow("comodín _") << "S_co" << "Seco" << true;
+    QTest::newRow("vacío con vacío") << "" << "" << true;
+    QTest::newRow("vacío con texto") << "" << "x" << false;
+    QTest::newRow("Ñ mayúscula") << "ÑANDÚ" << "ñandu" << true;
+}
+
+void TstStore::like()
+{
+    QFETCH(QString, patron);
+    QFETCH(QString, texto);
+    QFETCH(bool, coincide);
+    QCOMPARE(store::CoincideLike(patron, texto), coincide);
+}
+
+void TstStore::likeEnSql()
+{
+    BaseDePrueba base;
+    base.db.EjecutarConsulta(QStringLiteral("INSERT INTO Cultivares VALUES (1, 'Baguette Premium 11', 'x'), (2, 'Ñandú', 'y')"));
+    auto cuenta = [&](const QString &patron) {
+        return base.db.escalar(QStringLiteral("SELECT count(*) FROM Cultivares WHERE CultivarNombre LIKE ?"), {patron}).toInt();
+    };
+    QCOMPARE(cuenta(QStringLiteral("BAGUETTE PREMIUM 11")), 1);
+    QCOMPARE(cuenta(QStringLiteral("Baguette")), 0);
+    QCOMPARE(cuenta(QStringLiteral("nandu")), 1);
+    QCOMPARE(cuenta(QStringLiteral("%")), 2);
+    QCOMPARE(base.db.escalar(QStringLiteral("SELECT 'a%b' LIKE 'A!%B' ESCAPE '!'")).toInt(), 1);
+    QCOMPARE(base.db.escalar(QStringLiteral("SELECT 'axb' LIKE 'a!%b' ESCAPE '!'")).toInt(), 0);
+    QVERIFY(base.db.escalar(QStringLiteral("SELECT NULL LIKE 'a'")).isNull());
+}
+
+void TstStore::tablaEditaInsertaYBorra()
+{
+    BaseDePrueba base;
+    store::Tabla t(base.db, QStringLiteral("fertilizantes"));
+    t.open();
+    QCOMPARE(t.recordCount(), 0);
+    const qint64 id = t.append({{QStringLiteral("Nombre"), QStringLiteral("Urea")},
+                                {QStringLiteral("PorcentajeNitrogeno"), 46.0}});
+    QCOMPARE(t.asString(QStringLiteral("nombre")), QStringLiteral("Urea"));
+    t.setValue(QStringLiteral("COSTO"), 520.5);
+    QCOMPARE(base.db.escalar(QStringLiteral("SELECT Costo FROM Fertilizantes WHERE ID = ?"), {id}).toDouble(), 520.5);
+    QVERIFY_THROWS_EXCEPTION(store::ErrorBD, t.setValue(QStringLiteral("Inventada"), 1));
+    t.deleteCurrent();
+    QCOMPARE(t.recordCount(), 0);
+
+    store::Tabla falsa(base.db, QStringLiteral("Estado; DROP TABLE Analisis"));
+    QVERIFY_THROWS_EXCEPTION(store::ErrorBD, falsa.open());
+}
+
+void TstStore::transaccionSinConfirmarSeDeshace()
+{
+    BaseDePrueba base;
+    try {
+        store::Transaccion tr(base.db);
+        base.db.EjecutarConsulta(QStringLiteral("INSERT INTO Analisis (AnalisisNombre) VALUES ('uno')"));
+        base.db.EjecutarConsulta(QStringLiteral("INSERT INTO NoExiste VALUES (1)"));
+        tr.confirmar();
+    } catch (const store::ErrorBD &) {
+    }
+    QCOMPARE(base.db.escalar(QStringLiteral("SELECT count(*) FROM Analisis")).toInt(), 0);
+    {
+        store::Transaccion tr(base.db);
+        base.db.EjecutarConsulta(QStringLiteral("INSERT INTO Analisis (AnalisisNombre) VALUES ('dos')"));
+        tr.confirmar();
+    }
+    QCOMPARE(base.db.escalar(QStringLiteral("SELECT count(*) FROM Analisis")).toInt(), 1);
+}
+
+void TstStore::estadoCerradoAvisa()
+{
+    BaseDePrueba base;
+    base.estado.setPrecioTrigo(185.5);
+    QCOMPARE(base.db.escalar(QStringLiteral("SELECT PrecioTrigo FROM Estado")).toDouble(), 185.5);
+    QSignalSpy cambios(&base.estado, &store::Estado::cambiado);
+    base.estado.setAnalisisId(3);
+    QCOMPARE(cambios.size(), 1);
+    QCOMPARE(cambios.at(0).at(0).toString(), QStringLiteral("AnalisisId"));
+    base.estado.close();
+    QVERIFY_THROWS_EXCEPTION(store::ErrorBD, base.estado.analisisId());
+}
+
+void TstStore::baseInexistenteOAjena()
+{
+    QTemporaryDir dir;
+    store::Database db;
+    db.setArchivo(dir.filePath(QStringLiteral("surcador2.db")));
+    QVERIFY_THROWS_EXCEPTION(store::ErrorBD, db.conectar());
+    QVERIFY(!QFile::exists(db.archivo())); // the driver must not have made an empty file
+    // Every later use tries again and says the same.
+    QVERIFY_THROWS_EXCEPTION(store::ErrorBD, db.EjecutarConsulta(QStringLiteral("SELECT 1")));
+
+    const QString ajena = dir.filePath(QStringLiteral("otra.db"));
+    store::EjecutarGuion(ajena, QStringLiteral("CREATE TABLE x (a);"));
+    db.setArchivo(ajena);
+    QVERIFY_THROWS_EXCEPTION(store::ErrorBD, db.conectar());
+    QVERIFY(!db.conectado());
+}
+
+void TstStore::locate()
+{
+    BaseDePrueba base;
+    base.db.EjecutarConsulta(
+        QStringLiteral("INSERT INTO Fertilizantes (Nombre, PorcentajeNitrogeno) VALUES ('Urea', 46), ('UAN', 32), ('Nitrato de Amonio', 34)"));
+    Consulta q(base.db);
+    store::AbrirConsulta(q, QStringLiteral("SELECT * FROM Fertilizantes ORDER BY Nombre"));
+    QVERIFY(q.locate(QStringLiteral("PorcentajeNitrogeno"), 32));
+    QCOMPARE(q.asString(QStringLiteral("Nombre")), QStringLiteral("UAN"));
+    QVERIFY(!q.locate(QStringLiteral("Nombre"), QStringLiteral("urea")));
+    QCOMPARE(q.asString(QStringLiteral("Nombre")), QStringLiteral("UAN")); // a miss stays put
+    QVERIFY(q.locate(QStringLiteral("Nombre"), QStringLiteral("urea"), true));
+    QCOMPARE(q.recNo(), 3);
+}
+
+QTEST_GUILESS_MAIN(TstStore)
+#include "tst_store.moc"
