@@ -1,0 +1,538 @@
+#include "Chart.h"
+
+#include <QChart>
+#include <QChartView>
+#include <QGraphicsLayout>
+#include <QLegend>
+#include <QLegendMarker>
+#include <QLineSeries>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QValueAxis>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
+
+namespace charts {
+
+namespace {
+// Every change of points gets a number no other series ever had, so that a
+// series made afresh is never taken for the one that stood at its place.
+quint64 NuevaVersion()
+{
+    static quint64 contador = 0;
+    return ++contador;
+}
+// Beyond this many ticks an increment is no longer a useful grid.
+constexpr double kMaximoMarcas = 60;
+} // namespace
+
+// --- LineSeries -------------------------------------------------------------
+
+LineSeries::LineSeries(Chart *chart) : QObject(chart), m_chart(chart), m_version(NuevaVersion()) {}
+
+void LineSeries::cambiado(bool puntos)
+{
+    if (puntos)
+        m_version = NuevaVersion();
+    m_chart->marcar();
+}
+
+void LineSeries::setActive(bool active)
+{
+    if (m_active == active)
+        return;
+    m_active = active;
+    cambiado();
+}
+
+void LineSeries::setShowInLegend(bool mostrar)
+{
+    if (m_showInLegend == mostrar)
+        return;
+    m_showInLegend = mostrar;
+    cambiado();
+}
+
+void LineSeries::setColor(const QColor &color)
+{
+    if (m_color == color)
+        return;
+    m_color = color;
+    cambiado();
+}
+
+void LineSeries::setPenWidth(int ancho)
+{
+    if (m_penWidth == ancho)
+        return;
+    m_penWidth = ancho;
+    cambiado();
+}
+
+void LineSeries::setVerticalAxis(Eje eje)
+{
+    if (m_eje == eje)
+        return;
+    m_eje = eje;
+    cambiado();
+}
+
+void LineSeries::setTitle(const QString &titulo)
+{
+    if (m_title == titulo)
+        return;
+    m_title = titulo;
+    cambiado();
+}
+
+void LineSeries::replace(const QList<QPointF> &puntos)
+{
+    m_points = puntos;
+    cambiado(true);
+}
+
+// --- Axis -------------------------------------------------------------------
+
+double Axis::minimum() const
+{
+    return m_automatic ? m_chart->rangoAutomatico(*this).first : m_min;
+}
+
+double Axis::maximum() const
+{
+    return m_automatic ? m_chart->rangoAutomatico(*this).second : m_max;
+}
+
+void Axis::cambiado()
+{
+    m_chart->marcar();
+}
+
+void Axis::setMinimum(double valor)
+{
+    m_min = valor;
+    if (m_max < m_min)
+        m_max = m_min;
+    cambiado();
+}
+
+void Axis::setMaximum(double valor)
+{
+    m_max = valor;
+    if (m_min > m_max)
+        m_min = m_max;
+    cambiado();
+}
+
+void Axis::setMinMax(double minimo, double maximo)
+{
+    m_min = std::min(minimo, maximo);
+    m_max = std::max(minimo, maximo);
+    cambiado();
+}
+
+void Axis::setIncrement(double valor)
+{
+    m_increment = valor > 0 ? valor : 0;
+    cambiado();
+}
+
+void Axis::setAutomatic(bool automatico)
+{
+    m_automatic = automatico;
+    cambiado();
+}
+
+void Axis::setTitle(const QString &titulo)
+{
+    m_title = titulo;
+    cambiado();
+}
+
+void Axis::setVisible(bool visible)
+{
+    m_visible = visible;
+    cambiado();
+}
+
+void Axis::setGridVisible(bool visible)
+{
+    m_grid = visible;
+    cambiado();
+}
+
+void Axis::setLineVisible(bool visible)
+{
+    m_linea = visible;
+    cambiado();
+}
+
+double Axis::calcPosValue(double valor) const
+{
+    const QRectF area = m_chart->plotArea();
+    const double minimo = minimum();
+    const double maximo = maximum();
+    const double rango = maximo - minimo;
+    if (rango == 0)
+        return m_tipo == Tipo::Inferior ? area.left() : area.bottom();
+    const double fraccion = (valor - minimo) / rango;
+    if (m_tipo == Tipo::Inferior)
+        return area.left() + fraccion * area.width();
+    return area.bottom() - fraccion * area.height();
+}
+
+double Axis::calcPosPoint(double pixel) const
+{
+    const QRectF area = m_chart->plotArea();
+    const double minimo = minimum();
+    const double maximo = maximum();
+    if (m_tipo == Tipo::Inferior)
+        return area.width() == 0 ? minimo : minimo + (pixel - area.left()) / area.width() * (maximo - minimo);
+    return area.height() == 0 ? minimo : minimo + (area.bottom() - pixel) / area.height() * (maximo - minimo);
+}
+
+// --- Chart ------------------------------------------------------------------
+
+// The Qt Charts view: hands the chart's painter to whoever draws over the
+// curves, and reports clicks and pointer moves in the chart's pixels.
+class Chart::Vista : public QChartView
+{
+public:
+    Vista(QChart *qchart, Chart *chart) : QChartView(qchart, chart), m_chart(chart)
+    {
+        setFrameShape(QFrame::NoFrame);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setRenderHint(QPainter::Antialiasing);
+        setMouseTracking(true);
+    }
+
+protected:
+    void drawForeground(QPainter *painter, const QRectF &rect) override
+    {
+        QChartView::drawForeground(painter, rect);
+        painter->save();
+        emit m_chart->afterDraw(*painter);
+        painter->restore();
+    }
+    void mousePressEvent(QMouseEvent *evento) override
+    {
+        QChartView::mousePressEvent(evento);
+        m_presionado = evento->button() == Qt::LeftButton;
+    }
+    void mouseReleaseEvent(QMouseEvent *evento) override
+    {
+        QChartView::mouseReleaseEvent(evento);
+        if (m_presionado && evento->button() == Qt::LeftButton && rect().contains(evento->position().toPoint()))
+            emit m_chart->clicked(evento->position().toPoint());
+        m_presionado = false;
+    }
+    void mouseMoveEvent(QMouseEvent *evento) override
+    {
+        QChartView::mouseMoveEvent(evento);
+        emit m_chart->mouseMoved(evento->position().toPoint());
+    }
+
+private:
+    Chart *m_chart;
+    bool m_presionado = false;
+};
+
+Chart::Chart(QWidget *padre) : QWidget(padre)
+{
+    m_qchart = new QChart;
+    m_qchart->setLocalizeNumbers(true);
+    m_qchart->legend()->setAlignment(m_leyendaAlineacion);
+    QFont fuente = m_qchart->titleFont();
+    fuente.setBold(true);
+    m_qchart->setTitleFont(fuente);
+    m_qchart->setBackgroundRoundness(0);
+
+    m_qinferior = new QValueAxis;
+    m_qizquierdo = new QValueAxis;
+    m_qderecho = new QValueAxis;
+    for (QValueAxis *eje : {m_qinferior, m_qizquierdo, m_qderecho}) {
+        eje->setLabelFormat(QStringLiteral("%g"));
+        QFont titulo = eje->titleFont();
+        titulo.setBold(true);
+        eje->setTitleFont(titulo);
+    }
+    m_qchart->addAxis(m_qinferior, Qt::AlignBottom);
+    m_qchart->addAxis(m_qizquierdo, Qt::AlignLeft);
+    m_qchart->addAxis(m_qderecho, Qt::AlignRight);
+
+    m_vista = new Vista(m_qchart, this);
+    auto *disposicion = new QVBoxLayout(this);
+    disposicion->setContentsMargins(0, 0, 0, 0);
+    disposicion->addWidget(m_vista);
+}
+
+Chart::~Chart()
+{
+    // The series go first, so that nothing reaches them while the view dies.
+    qDeleteAll(m_series);
+    m_series.clear();
+}
+
+QChart *Chart::qchart() const
+{
+    return m_qchart;
+}
+
+LineSeries *Chart::series(int indice) const
+{
+    return indice >= 0 && indice < m_series.size() ? m_series.at(indice) : nullptr;
+}
+
+LineSeries *Chart::addSeries()
+{
+    auto *serie = new LineSeries(this);
+    m_series.append(serie);
+    marcar();
+    return serie;
+}
+
+void Chart::removeSeries(int indice)
+{
+    if (indice < 0 || indice >= m_series.size())
+        return;
+    delete m_series.takeAt(indice);
+    marcar();
+}
+
+void Chart::removeLast()
+{
+    removeSeries(seriesCount() - 1);
+}
+
+void Chart::clearSeries()
+{
+    if (m_series.isEmpty())
+        return;
+    qDeleteAll(m_series);
+    m_series.clear();
+    marcar();
+}
+
+QStringList Chart::legendEntries() const
+{
+    QStringList titulos;
+    if (!m_leyendaVisible)
+        return titulos;
+    for (const LineSeries *serie : m_series)
+        if (serie->enLeyenda())
+            titulos.append(serie->title());
+    return titulos;
+}
+
+void Chart::setTitle(const QString &titulo)
+{
+    m_title = titulo;
+    marcar();
+}
+
+void Chart::setBackgroundColor(const QColor &color)
+{
+    m_fondo = color;
+    marcar();
+}
+
+void Chart::setLegendVisible(bool visible)
+{
+    m_leyendaVisible = visible;
+    marcar();
+}
+
+void Chart::setLegendAlignment(Qt::Alignment alineacion)
+{
+    m_leyendaAlineacion = alineacion;
+    marcar();
+}
+
+void Chart::marcar(bool)
+{
+    m_sucio = true;
+    if (isVisible() && !m_pendiente) {
+        m_pendiente = true;
+        QMetaObject::invokeMethod(this, &Chart::sincronizar, Qt::QueuedConnection);
+    }
+}
+
+QPair<double, double> Chart::rangoAutomatico(const Axis &eje) const
+{
+    double minimo = 0;
+    double maximo = 0;
+    bool hay = false;
+    for (const LineSeries *serie : m_series) {
+        if (!serie->active() || serie->points().isEmpty())
+            continue;
+        if (eje.m_tipo == Axis::Tipo::Izquierdo && serie->verticalAxis() != LineSeries::Eje::Izquierdo)
+            continue;
+        if (eje.m_tipo == Axis::Tipo::Derecho && serie->verticalAxis() != LineSeries::Eje::Derecho)
+            continue;
+        for (const QPointF &p : serie->points()) {
+            const double v = eje.m_tipo == Axis::Tipo::Inferior ? p.x() : p.y();
+            if (!hay) {
+                minimo = maximo = v;
+                hay = true;
+            } else {
+                minimo = std::min(minimo, v);
+                maximo = std::max(maximo, v);
+            }
+        }
+    }
+    if (!hay)
+        return {0, 1};
+    if (minimo == maximo)
+        return {minimo - 1, maximo + 1};
+    return {minimo, maximo};
+}
+
+void Chart::sincronizarEje(const Axis &eje, QValueAxis *qeje)
+{
+    const double minimo = eje.minimum();
+    const double maximo = eje.maximum();
+    qeje->setRange(minimo, maximo);
+    const double rango = maximo - minimo;
+    if (eje.m_increment > 0 && rango > 0 && rango / eje.m_increment <= kMaximoMarcas) {
+        qeje->setTickType(QValueAxis::TicksDynamic);
+        qeje->setTickAnchor(eje.m_automatic ? std::ceil(minimo / eje.m_increment) * eje.m_increment : minimo);
+        qeje->setTickInterval(eje.m_increment);
+    } else {
+        qeje->setTickType(QValueAxis::TicksFixed);
+        qeje->setTickCount(5);
+    }
+    qeje->setTitleText(eje.m_title);
+    qeje->setVisible(eje.m_visible);
+    qeje->setGridLineVisible(eje.m_grid);
+    qeje->setLineVisible(eje.m_linea);
+}
+
+void Chart::sincronizar()
+{
+    m_pendiente = false;
+    if (!m_sucio)
+        return;
+    m_sucio = false;
+
+    while (m_espejos.size() < m_series.size()) {
+        auto *qserie = new QLineSeries;
+        m_qchart->addSeries(qserie);
+        qserie->attachAxis(m_qinferior);
+        qserie->attachAxis(m_qizquierdo);
+        const int indice = int(m_espejos.size());
+        connect(qserie, &QLineSeries::hovered, this, [this, indice](const QPointF &, bool entra) {
+            if (LineSeries *serie = series(indice)) {
+                if (entra)
+                    emit serie->mouseEnter(serie);
+                else
+                    emit serie->mouseLeave(serie);
+            }
+        });
+        m_espejos.append(Espejo{qserie, nullptr, 0, LineSeries::Eje::Izquierdo});
+    }
+
+    QLegend *leyenda = m_qchart->legend();
+    for (qsizetype i = 0; i < m_espejos.size(); ++i) {
+        Espejo &espejo = m_espejos[i];
+        QLineSeries *qserie = espejo.serie;
+        const LineSeries *serie = i < m_series.size() ? m_series.at(i) : nullptr;
+        if (!serie) {
+            // Kept for reuse, neither drawn nor listed.
+            if (qserie->isVisible())
+                qserie->setVisible(false);
+            for (QLegendMarker *marca : leyenda->markers(qserie))
+                marca->setVisible(false);
+            continue;
+        }
+        if (espejo.version != serie->m_version) {
+            if (qserie->points() != serie->points()) {
+                qserie->replace(serie->points());
+                ++m_entregas;
+            }
+            espejo.version = serie->m_version;
+        }
+        if (espejo.eje != serie->verticalAxis()) {
+            const bool derecho = serie->verticalAxis() == LineSeries::Eje::Derecho;
+            qserie->detachAxis(derecho ? m_qizquierdo : m_qderecho);
+            qserie->attachAxis(derecho ? m_qderecho : m_qizquierdo);
+            espejo.eje = serie->verticalAxis();
+        }
+        QPen pluma(serie->color(), serie->penWidth());
+        if (qserie->pen() != pluma)
+            qserie->setPen(pluma);
+        if (qserie->name() != serie->title())
+            qserie->setName(serie->title());
+        if (qserie->isVisible() != serie->active())
+            qserie->setVisible(serie->active());
+        for (QLegendMarker *marca : leyenda->markers(qserie))
+            if (marca->isVisible() != serie->enLeyenda())
+                marca->setVisible(serie->enLeyenda());
+    }
+
+    sincronizarEje(m_inferior, m_qinferior);
+    sincronizarEje(m_izquierdo, m_qizquierdo);
+    sincronizarEje(m_derecho, m_qderecho);
+    if (m_qchart->title() != m_title)
+        m_qchart->setTitle(m_title);
+    if (m_qchart->backgroundBrush().color() != m_fondo)
+        m_qchart->setBackgroundBrush(m_fondo);
+    leyenda->setVisible(m_leyendaVisible);
+    if (leyenda->alignment() != m_leyendaAlineacion)
+        leyenda->setAlignment(m_leyendaAlineacion);
+    m_vista->viewport()->update();
+}
+
+void Chart::preparar()
+{
+    sincronizar();
+    if (m_qchart->size() != QSizeF(size()))
+        m_qchart->resize(size());
+    if (QGraphicsLayout *disposicion = m_qchart->layout())
+        disposicion->activate();
+}
+
+QRectF Chart::plotArea()
+{
+    preparar();
+    return m_qchart->plotArea();
+}
+
+void Chart::render(QPainter &painter, const QRectF &destino)
+{
+    preparar();
+    const QRectF origen(QPointF(0, 0), m_qchart->size());
+    m_qchart->scene()->render(&painter, destino, origen, Qt::IgnoreAspectRatio);
+    // What is drawn after the curves, in the chart's pixels scaled to the target.
+    painter.save();
+    painter.translate(destino.topLeft());
+    painter.scale(destino.width() / origen.width(), destino.height() / origen.height());
+    painter.setClipRect(origen);
+    emit afterDraw(painter);
+    painter.restore();
+}
+
+QImage Chart::toImage(const QSize &tamanio)
+{
+    const QSize medida = tamanio.isEmpty() ? size() : tamanio;
+    QImage imagen(medida, QImage::Format_ARGB32_Premultiplied);
+    imagen.fill(Qt::white);
+    QPainter painter(&imagen);
+    painter.setRenderHint(QPainter::Antialiasing);
+    render(painter, QRectF(QPointF(0, 0), medida));
+    return imagen;
+}
+
+void Chart::showEvent(QShowEvent *evento)
+{
+    QWidget::showEvent(evento);
+    sincronizar();
+}
+
+void Chart::resizeEvent(QResizeEvent *evento)
+{
+    QWidget::resizeEvent(evento);
+}
+
+} // namespace charts

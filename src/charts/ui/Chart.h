@@ -1,0 +1,233 @@
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QList>
+#include <QPointF>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+class QChart;
+class QChartView;
+class QLineSeries;
+class QPainter;
+class QValueAxis;
+
+// The chart layer of the windows: charts that hold an ordered list of line
+// series and three value axes, as the chart window and the enlarged charts talk
+// about them (series by position, Active, ShowInLegend, Tag, left or right
+// axis). Qt Charts draws them, but only this layer knows it.
+//
+// Every change is kept here first and handed to Qt Charts in one pass
+// (sincronizar), when the chart is on screen and the event loop runs, or when
+// it is drawn into an image or asked for pixel positions. Qt Charts spends its
+// time per series on geometry, so its series are kept and reused, their points
+// replaced in one call and only when they differ; a hidden chart is not laid
+// out at all until it is shown.
+namespace charts {
+
+class Chart;
+
+class LineSeries : public QObject
+{
+    Q_OBJECT
+public:
+    enum class Eje { Izquierdo, Derecho };
+
+    Chart *chart() const { return m_chart; }
+
+    bool active() const { return m_active; }
+    void setActive(bool active);
+    bool showInLegend() const { return m_showInLegend; }
+    void setShowInLegend(bool mostrar);
+    // Listed in the legend: drawn and marked for it.
+    bool enLeyenda() const { return m_active && m_showInLegend; }
+
+    QColor color() const { return m_color; }
+    void setColor(const QColor &color);
+    int penWidth() const { return m_penWidth; }
+    void setPenWidth(int ancho);
+    Eje verticalAxis() const { return m_eje; }
+    void setVerticalAxis(Eje eje);
+
+    QString title() const { return m_title; }
+    void setTitle(const QString &titulo);
+    int tag() const { return m_tag; }
+    void setTag(int tag) { m_tag = tag; }
+
+    const QList<QPointF> &points() const { return m_points; }
+    int count() const { return int(m_points.size()); }
+    void replace(const QList<QPointF> &puntos); // all points in one call
+    void clear() { replace({}); }
+
+signals:
+    // The mouse pointer came onto the drawn line, or left it.
+    void mouseEnter(charts::LineSeries *serie);
+    void mouseLeave(charts::LineSeries *serie);
+
+private:
+    friend class Chart;
+    explicit LineSeries(Chart *chart);
+    void cambiado(bool puntos = false);
+
+    Chart *m_chart;
+    bool m_active = true;
+    bool m_showInLegend = true;
+    QColor m_color = Qt::black;
+    int m_penWidth = 1;
+    Eje m_eje = Eje::Izquierdo;
+    QString m_title;
+    int m_tag = 0;
+    QList<QPointF> m_points;
+    quint64 m_version = 1; // of the points, so unchanged points are not handed over again
+};
+
+// One value axis. While automatic, its range follows the drawn series that use it.
+class Axis
+{
+public:
+    double minimum() const;
+    double maximum() const;
+    double increment() const { return m_increment; }
+    bool automatic() const { return m_automatic; }
+
+    void setMinimum(double valor);
+    void setMaximum(double valor);
+    void setMinMax(double minimo, double maximo); // both at once: never refused half-way
+    void setIncrement(double valor);
+    void setAutomatic(bool automatico);
+
+    QString title() const { return m_title; }
+    void setTitle(const QString &titulo);
+    bool visible() const { return m_visible; }
+    void setVisible(bool visible);
+    bool gridVisible() const { return m_grid; }
+    void setGridVisible(bool visible);
+    bool lineVisible() const { return m_linea; }
+    void setLineVisible(bool visible);
+
+    // A value of the axis to a pixel of the chart (x for the bottom axis, y for
+    // the vertical ones) and back; the chart is laid out first when needed.
+    double calcPosValue(double valor) const;
+    double calcPosPoint(double pixel) const;
+
+private:
+    friend class Chart;
+    enum class Tipo { Inferior, Izquierdo, Derecho };
+    Axis(Chart *chart, Tipo tipo) : m_chart(chart), m_tipo(tipo) {}
+    void cambiado();
+
+    Chart *m_chart;
+    Tipo m_tipo;
+    double m_min = 0;
+    double m_max = 0;
+    double m_increment = 0; // 0: the axis chooses its ticks
+    bool m_automatic = false;
+    QString m_title;
+    bool m_visible = true;
+    bool m_grid = true;
+    bool m_linea = true;
+};
+
+class Chart : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit Chart(QWidget *padre = nullptr);
+    ~Chart() override;
+
+    // --- series, in drawing order ---
+    int seriesCount() const { return int(m_series.size()); }
+    LineSeries *series(int indice) const; // nullptr outside the list
+    const QList<LineSeries *> &seriesList() const { return m_series; }
+    LineSeries *addSeries();               // a new series at the end, owned by the chart
+    void removeSeries(int indice);         // destroyed: no longer drawn, no more mouse events
+    void removeLast();
+    void clearSeries();
+    // The titles listed in the legend, in series order.
+    QStringList legendEntries() const;
+
+    // --- axes ---
+    Axis &bottomAxis() { return m_inferior; }
+    Axis &leftAxis() { return m_izquierdo; }
+    Axis &rightAxis() { return m_derecho; }
+    const Axis &bottomAxis() const { return m_inferior; }
+    const Axis &leftAxis() const { return m_izquierdo; }
+    const Axis &rightAxis() const { return m_derecho; }
+
+    // --- the rest of the picture ---
+    QString title() const { return m_title; }
+    void setTitle(const QString &titulo);
+    QColor backgroundColor() const { return m_fondo; }
+    void setBackgroundColor(const QColor &color);
+    bool legendVisible() const { return m_leyendaVisible; }
+    void setLegendVisible(bool visible);
+    Qt::Alignment legendAlignment() const { return m_leyendaAlineacion; }
+    void setLegendAlignment(Qt::Alignment alineacion);
+
+    // The area inside the axes, in the chart's pixels (laid out first when needed).
+    QRectF plotArea();
+
+    // Draws the chart, with what is drawn after the curves, into any painter
+    // (a printer, a PDF, an image), scaled to the target rectangle.
+    void render(QPainter &painter, const QRectF &destino);
+    QImage toImage(const QSize &tamanio = {}); // the widget's size when empty
+
+    // Hands every pending change to Qt Charts now.
+    void sincronizar();
+    // How many times Qt Charts was given new points since the chart was made:
+    // the measure of the layer's work (tests and benchmarks).
+    int puntosEntregados() const { return m_entregas; }
+    QChart *qchart() const;
+
+signals:
+    // Run after the curves, axes and legend are drawn, on the same painter, in
+    // the chart's pixels: whatever is drawn over the picture (areas, bands).
+    void afterDraw(QPainter &painter);
+    void clicked(QPoint posicion);
+    void mouseMoved(QPoint posicion);
+
+protected:
+    void showEvent(QShowEvent *evento) override;
+    void resizeEvent(QResizeEvent *evento) override;
+
+private:
+    friend class LineSeries;
+    friend class Axis;
+    class Vista;
+
+    void marcar(bool estructura = false);
+    void preparar(); // synchronises and lays out, also while hidden
+    void sincronizarEje(const Axis &eje, QValueAxis *qeje);
+    QPair<double, double> rangoAutomatico(const Axis &eje) const;
+
+    QList<LineSeries *> m_series;
+    Axis m_inferior{this, Axis::Tipo::Inferior};
+    Axis m_izquierdo{this, Axis::Tipo::Izquierdo};
+    Axis m_derecho{this, Axis::Tipo::Derecho};
+    QString m_title;
+    QColor m_fondo = Qt::white;
+    bool m_leyendaVisible = true;
+    Qt::Alignment m_leyendaAlineacion = Qt::AlignBottom;
+
+    Vista *m_vista = nullptr;
+    QChart *m_qchart = nullptr;
+    QValueAxis *m_qinferior = nullptr;
+    QValueAxis *m_qizquierdo = nullptr;
+    QValueAxis *m_qderecho = nullptr;
+    // Qt Charts series kept for reuse; the first seriesCount() stand for m_series.
+    struct Espejo
+    {
+        QLineSeries *serie = nullptr;
+        const LineSeries *de = nullptr;
+        quint64 version = 0;
+        LineSeries::Eje eje = LineSeries::Eje::Izquierdo;
+    };
+    QList<Espejo> m_espejos;
+    bool m_sucio = true;
+    bool m_pendiente = false;
+    int m_entregas = 0;
+};
+
+} // namespace charts

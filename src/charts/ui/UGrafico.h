@@ -1,0 +1,180 @@
+#pragma once
+
+#include "ComboBusqueda.h"
+#include "store/Consulta.h"
+#include "store/Database.h"
+#include "store/Estado.h"
+#include "store/Tabla.h"
+
+#include <QColor>
+#include <QDialog>
+#include <QHash>
+#include <array>
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QTableWidget;
+
+namespace charts {
+class Chart;
+class LineSeries;
+} // namespace charts
+
+// The chart window of one analysis: the yield chart and the economic chart of
+// all its scenarios side by side, the scenario grid with the curve switches
+// below them and the economic inputs on the right.
+//
+// Opening it: store the analysis in Estado.AnalisisId, make a new window into
+// FGrafico, set dbComboAnalisis's key value to the analysis and exec() it:
+//     FGrafico = new TFGrafico(db, estado);
+//     FGrafico->dbComboAnalisis->setKeyValue(analisisId);
+//     FGrafico->exec();
+// Showing it runs FormShow, which rebuilds everything from the store.
+class TFGrafico : public QDialog
+{
+    Q_OBJECT
+public:
+    TFGrafico(store::Database &db, store::Estado &estado, QWidget *parent = nullptr);
+    ~TFGrafico() override;
+
+    // A query whose current row can be changed in memory, so that the grid
+    // shows what the window wrote into Escenarios without reading it again.
+    class Grilla : public store::Consulta
+    {
+    public:
+        using store::Consulta::Consulta;
+        void setValor(const QString &columna, const QVariant &valor);
+    };
+
+    // --- the position of a scenario's series in the four charts ---
+    // A scenario with curves owns six consecutive series in each chart; the
+    // offset of each series inside the block:
+    static constexpr int kOffsetP20 = 0;   // P20 main; +1 its secondary
+    static constexpr int kOffsetP80 = 2;   // P80 main; +1 its secondary
+    static constexpr int kOffsetProm = 4;  // Prom. main; +1 its secondary
+    static constexpr int kSeriesPorEscenario = 6;
+    // The first position of the scenario's block, or -1 when the last build
+    // found no curves for it (its stored ESCENARIOINDICE is then stale and
+    // must not be used to reach series).
+    int IndiceSeries(qint64 escenarioId) const;
+    // Whether the scenario has a curve of this label ("P80", "Prom.", "P20")
+    // drawn in its block.
+    bool TieneCurva(qint64 escenarioId, const QString &curva) const;
+
+    // --- widgets ---
+    ComboBusqueda *dbComboAnalisis = nullptr;
+    QPushButton *btnCopiarGrafico = nullptr;
+    QMenu *menuCopia = nullptr;
+    QAction *Rendimiento1 = nullptr;
+    QAction *Econmico1 = nullptr;
+
+    QWidget *Panel5 = nullptr;  // holds Grafico
+    QWidget *Panel6 = nullptr;  // holds Grafico2
+    QWidget *sPanel1 = nullptr; // the inputs on the right
+    charts::Chart *Grafico = nullptr;
+    charts::Chart *Grafico2 = nullptr;
+
+    QComboBox *CBFertilizantes = nullptr;
+    QLineEdit *ECostoFert = nullptr;
+    QLineEdit *EPrecio = nullptr;
+    QLineEdit *ENDispRef = nullptr;
+
+    QTableWidget *grilla = nullptr;
+    QPushButton *Button6 = nullptr; // "Cambiar color escenario"
+    QPushButton *Button8 = nullptr; // "Cambiar color gráfico"
+    QPushButton *Button1 = nullptr; // "Salir"
+
+    // --- data ---
+    Grilla qryGrilla;
+    store::Tabla tabAnalisis;
+    store::Consulta qryFertilizantes;
+    // The default colours of the scenarios, by grid row (index 1 to 10).
+    std::array<QColor, 11> ColoresEscenario;
+
+    // The grid's columns; the index counts the hidden ones too.
+    enum Columna {
+        colId = 0,
+        colNombre = 1,
+        colP80 = 2,
+        colProm = 3,
+        colP20 = 4,
+        colIncremento = 5,
+        colMargen = 6,
+    };
+
+    // --- handlers ---
+    void FormShow();
+    void FormClose();
+    void FormResize();
+    void LimpiarGraficos();
+    void dbComboAnalisisClick();
+    void tabAnalisisAfterScroll();
+
+    void grillaCellClick(int columna);
+    void Button6Click();
+    void Button8Click();
+
+    void CargarComboFertilizantes();
+    void GraficarCostoN();
+    void CBFertilizantesClick();
+    void CBFertilizantesChange();
+    void ECostoFertExit();
+    void ECostoFertKeyPress(); // Enter
+    void EPrecioExit();
+    void EPrecioKeyPress();    // Enter
+    void EdtMargenExit();      // leaving ENDispRef
+    void ENDispRefKeyPress();  // Enter
+
+    void btnCopiarGraficoClick();
+    void Rendimiento1Click();
+    void Econmico1Click();
+    void Button1Click();
+
+    // Y'(X), kg of grain per kg of N.
+    double ValorFuncionDerivada(double modificador, double valorB, double valorC, double valorX) const;
+
+    store::Database &baseDatos() const { return m_db; }
+    store::Estado &estado() const { return m_estado; }
+
+protected:
+    void showEvent(QShowEvent *evento) override;
+    void closeEvent(QCloseEvent *evento) override;
+    void resizeEvent(QResizeEvent *evento) override;
+    void done(int resultado) override;
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
+
+private:
+    struct Bloque
+    {
+        int indice = -1;
+        bool curvas[3] = {false, false, false}; // P20, P80, Prom.
+    };
+
+    void construir();
+    void GraficarEscenario(int indiceColor);
+    void MostrarOcultarCurva(int columna, double fosforo, double azufre, double enfermedad);
+    void CambiarColorSeries(charts::Chart *chart, const QColor &color);
+    void llenarGrilla();
+    void mostrarFilaGrilla(int fila);
+    void escribirEscenario(const QVariantMap &valores);
+    void invertirBandera(int columna);
+    QList<charts::Chart *> cuatroGraficos() const;
+    bool posicionarAnalisis();
+    bool posicionarFertilizante(const QString &nombre);
+    void devolverFoco(QLineEdit *edit);
+    void copiarAlPortapapeles(charts::Chart *chart);
+
+    store::Database &m_db;
+    store::Estado &m_estado;
+    QHash<qint64, Bloque> m_bloques;   // by ESCENARIOID, rebuilt by FormShow
+    QColor m_colorDialogo = Qt::white; // the colour dialog starts on white, then keeps the last choice
+    bool m_enFormShow = false;
+    bool m_saliendo = false;
+};
+
+// The chart window that is open, if any.
+extern TFGrafico *FGrafico;
