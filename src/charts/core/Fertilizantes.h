@@ -40,8 +40,8 @@ struct ValorIngresado
 };
 
 // A percentage: empty, or a number in the locale's format from 0 to 100.
-ValorIngresado LeerPorcentajeNitrogeno(const QString &texto, const QLocale &locale = QLocale::system());
+ValorIngresado LeerPorcentajeNitrogeno(const QString &texto, const QLocale &locale = QLocale());
 // A cost: empty, or a number in the locale's format (never FueraDeRango).
-ValorIngresado LeerCosto(const QString &texto, const QLocale &locale = QLocale::system());
+ValorIngresado LeerCosto(const QString &texto, const QLocale &locale = QLocale());
 
 } // namespace charts

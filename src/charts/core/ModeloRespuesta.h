@@ -126,19 +126,20 @@ QList<QPointF> PuntosMargenReferencia(double modificador, const FilaCurva &curva
                                       std::optional<double> costoNUsdTn, std::optional<double> nRefKgHa);
 
 // --- Texts ---------------------------------------------------------------------
+// The default locale is the system's unless the program sets another.
 
 // A number in the general format: at most 15 significant digits, no thousands
 // separator, no trailing zeros, the locale's decimal separator, an exponent
 // only for very large or very small magnitudes.
-QString NumeroGeneral(double valor, const QLocale &locale = QLocale::system());
+QString NumeroGeneral(double valor, const QLocale &locale = QLocale());
 
 // The function text of a curve: "Y = M * (A + B * X + C * X²)", each number in
 // the general format of the locale, e.g. "Y = 0,9 * (1000 + 50 * X + -0,2 * X²)".
 QString TextoFuncion(double modificador, double valorA, double valorB, double valorC,
-                     const QLocale &locale = QLocale::system());
+                     const QLocale &locale = QLocale());
 
 // A number typed by the user in the locale's format ("350,5" with a comma
 // locale); surrounding blanks are ignored. Empty when the text is no number.
-std::optional<double> LeerNumero(const QString &texto, const QLocale &locale = QLocale::system());
+std::optional<double> LeerNumero(const QString &texto, const QLocale &locale = QLocale());
 
 } // namespace charts

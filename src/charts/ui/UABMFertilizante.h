@@ -57,6 +57,7 @@ protected:
 private:
     void construir();
     void cargar(std::optional<qint64> seleccionar);
+    void irAFila(int fila);
     void mostrarFila(int fila);
     void marcarFilaActual(int fila, int anterior);
     void habilitarEdiciones(bool habilitar);
@@ -67,4 +68,6 @@ private:
     QList<charts::Fertilizante> m_filas;
     Modo m_modo = Modo::Consulta;
     int m_filaMarcada = -1;
+    int m_filaAntesDeAlta = -1;
+    bool m_abierta = false;
 };
