@@ -3,6 +3,7 @@
 #include "store/Consulta.h"
 #include "store/Database.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace charts {
@@ -34,11 +35,28 @@ QString TextoCondicionHidrica(int condicionHidrica)
 namespace {
 
 // The names of the reference tables are compared whole: a '%' or '_' inside a
-// stored name must not act as a wildcard, so the name is escaped before it is
-// used as the pattern.
-QString PatronLiteral(const QString &columna)
+// stored name must not act as a wildcard.
+QString PatronLiteral(QString nombre)
 {
-    return QStringLiteral("replace(replace(replace(%1, '\\', '\\\\'), '%', '\\%'), '_', '\\_')").arg(columna);
+    return nombre.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
+        .replace(QLatin1Char('%'), QStringLiteral("\\%"))
+        .replace(QLatin1Char('_'), QStringLiteral("\\_"));
+}
+
+bool Menor(const FilaCurva &a, const FilaCurva &b)
+{
+    if (a.curva != b.curva)
+        return a.curva < b.curva;
+    if (a.valorA != b.valorA)
+        return a.valorA < b.valorA;
+    if (a.valorB != b.valorB)
+        return a.valorB < b.valorB;
+    return a.valorC < b.valorC;
+}
+
+bool Igual(const FilaCurva &a, const FilaCurva &b)
+{
+    return a.curva == b.curva && a.valorA == b.valorA && a.valorB == b.valorB && a.valorC == b.valorC;
 }
 
 } // namespace
@@ -49,33 +67,47 @@ QList<FilaCurva> ObtenerCurvas(store::Database &db, const ClaveCurvas &clave)
     if (condicion.isEmpty())
         return {};
 
-    const QString escape = QStringLiteral(" ESCAPE '\\'");
-    QString sql = QStringLiteral("SELECT DISTINCT C.CurvaCurva, C.CurvaValorA, C.CurvaValorB, C.CurvaValorC "
-                                 "FROM Curvas C, Nucleos N, Cultivares CUL, Series S "
-                                 "WHERE C.CurvaNucleo LIKE ")
-        + PatronLiteral(QStringLiteral("N.NucleoNombre")) + escape
-        + QStringLiteral(" AND C.CurvaCultivar LIKE ") + PatronLiteral(QStringLiteral("CUL.CultivarNombre")) + escape
-        + QStringLiteral(" AND C.CurvaSerie LIKE ") + PatronLiteral(QStringLiteral("S.SerieNombre")) + escape
-        + QStringLiteral(" AND N.NucleoID = ? AND CUL.CultivarID = ? AND S.SerieCodigo = ?"
-                         " AND C.CurvaCondicionHidrica LIKE ?")
-        + escape;
-    QVariantList valores{clave.nucleoId, clave.cultivarId, clave.serieCodigo,
-                         QString(condicion).replace(QLatin1Char('_'), QStringLiteral("\\_"))};
-    // Without a sowing date the scenario takes the curves of every date.
-    if (!clave.fechaSiembra.trimmed().isEmpty()) {
-        sql += QStringLiteral(" AND C.CurvaFechaSiembra = ?");
-        valores.append(clave.fechaSiembra);
-    }
-    // The charts lay a scenario's series out in this order: P20, P80, Prom.
-    sql += QStringLiteral(" ORDER BY C.CurvaCurva, C.CurvaValorA, C.CurvaValorB, C.CurvaValorC");
+    // The names first: a series has one row per horizon, and matching the large
+    // curve table once per name rather than once per horizon keeps the lookup
+    // quick. The names are then compared with the store's LIKE, which ignores
+    // case and accents.
+    store::Consulta nombres(db);
+    store::AbrirConsulta(nombres,
+                         QStringLiteral("SELECT DISTINCT N.NucleoNombre, CUL.CultivarNombre, S.SerieNombre "
+                                        "FROM Nucleos N, Cultivares CUL, Series S "
+                                        "WHERE N.NucleoID = ? AND CUL.CultivarID = ? AND S.SerieCodigo = ? "
+                                        "AND N.NucleoNombre IS NOT NULL AND CUL.CultivarNombre IS NOT NULL "
+                                        "AND S.SerieNombre IS NOT NULL"),
+                         {clave.nucleoId, clave.cultivarId, clave.serieCodigo});
 
-    store::Consulta q(db);
-    store::AbrirConsulta(q, sql, valores);
+    // Without a sowing date the scenario takes the curves of every date.
+    const bool conFecha = !clave.fechaSiembra.trimmed().isEmpty();
+    QString sql = QStringLiteral("SELECT C.CurvaCurva, C.CurvaValorA, C.CurvaValorB, C.CurvaValorC FROM Curvas C WHERE ");
+    if (conFecha)
+        sql += QStringLiteral("C.CurvaFechaSiembra = ? AND ");
+    sql += QStringLiteral("C.CurvaSerie LIKE ? ESCAPE '\\' AND C.CurvaNucleo LIKE ? ESCAPE '\\' "
+                          "AND C.CurvaCultivar LIKE ? ESCAPE '\\' AND C.CurvaCondicionHidrica LIKE ? ESCAPE '\\'");
+
     QList<FilaCurva> filas;
-    filas.reserve(q.recordCount());
-    for (q.first(); !q.eof(); q.next())
-        filas.append({q.asString(QStringLiteral("CurvaCurva")), q.asDouble(QStringLiteral("CurvaValorA")),
-                      q.asDouble(QStringLiteral("CurvaValorB")), q.asDouble(QStringLiteral("CurvaValorC"))});
+    store::Consulta curvas(db);
+    for (nombres.first(); !nombres.eof(); nombres.next()) {
+        QVariantList valores;
+        if (conFecha)
+            valores.append(clave.fechaSiembra);
+        valores << PatronLiteral(nombres.asString(QStringLiteral("SerieNombre")))
+                << PatronLiteral(nombres.asString(QStringLiteral("NucleoNombre")))
+                << PatronLiteral(nombres.asString(QStringLiteral("CultivarNombre"))) << PatronLiteral(condicion);
+        store::AbrirConsulta(curvas, sql, valores);
+        for (curvas.first(); !curvas.eof(); curvas.next())
+            filas.append({curvas.asString(QStringLiteral("CurvaCurva")),
+                          curvas.asDouble(QStringLiteral("CurvaValorA")),
+                          curvas.asDouble(QStringLiteral("CurvaValorB")),
+                          curvas.asDouble(QStringLiteral("CurvaValorC"))});
+    }
+    // One row per distinct label and coefficients, in ascending order: the
+    // charts lay a scenario's series out as P20, P80, Prom.
+    std::sort(filas.begin(), filas.end(), Menor);
+    filas.erase(std::unique(filas.begin(), filas.end(), Igual), filas.end());
     return filas;
 }
 
