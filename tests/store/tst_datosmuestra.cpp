@@ -455,9 +455,15 @@ private slots:
                 { n[0] });
             QVERIFY2(unidades.size() >= 2, qPrintable(n[1].toString()));
             // The nucleus map finds a unit by its name within the nucleus.
+            // A description beginning with "*" is a label of the map, and one of
+            // 130 characters or more is never shown as the unit under the pointer.
             QSet<QString> nombres;
-            for (const QVariantList &u : unidades)
-                nombres.insert(store::Plegar(u[1].toString()));
+            for (const QVariantList &u : unidades) {
+                const QString nombre = u[1].toString();
+                QVERIFY2(!nombre.isEmpty() && !nombre.startsWith(QLatin1Char('*')) && nombre.size() < 130,
+                    qPrintable(nombre));
+                nombres.insert(store::Plegar(nombre));
+            }
             QCOMPARE(nombres.size(), unidades.size());
         }
         QCOMPARE(entero(QStringLiteral("SELECT COUNT(*) FROM Toposecuencias WHERE ToposecuenciaNucleoID NOT IN "

@@ -209,6 +209,9 @@ void GenerarCurvas(const QString &archivo)
     for (nucleos.first(); !nucleos.eof(); nucleos.next()) {
         const int nucleoId = nucleos.asInt(QStringLiteral("NucleoID"));
         const QString nucleo = nucleos.asString(QStringLiteral("NucleoNombre"));
+        // Nuclei and cultivars shift the yield by a few percent and the optimum
+        // by a few kg N/ha, a fixed function of their identifiers so that every
+        // build gives the same curves.
         const double factorNucleo = 0.97 + 0.015 * (nucleoId % 5);
         const QList<Serie> series = SeriesDelNucleo(db, nucleoId);
 
@@ -223,6 +226,9 @@ void GenerarCurvas(const QString &archivo)
                     Curva curvas[3][3];
                     for (int k = 0; k < 3; ++k) {
                         const Condicion &cond = kCondiciones[k];
+                        // In a wet season the poorest soil tops at about 5 t/ha,
+                        // the best at about 6.4 t/ha; better soils need somewhat
+                        // more nitrogen to reach their maximum.
                         const double ymax = (5000 + 1400 * serie.calidad) * factorCultivar * factorNucleo
                             * fecha.factorRinde * cond.factorRinde;
                         const double optimo = cond.optimoKgHa + corrimientoCultivar + 6 * serie.calidad - 3;
