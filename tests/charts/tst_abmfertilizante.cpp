@@ -108,6 +108,7 @@ private slots:
     void eliminarEnCatalogoVacio();
     void marcaLaFilaActual();
     void salirConCambioPendiente();
+    void escCierra();
     void leerValoresIngresados_data();
     void leerValoresIngresados();
 
@@ -495,6 +496,18 @@ void TstABMFertilizante::salirConCambioPendiente()
     // The opener looks the pending name up in its own list and finds nothing.
     QCOMPARE(w.nombreActual(), QStringLiteral("Abono foliar"));
     QVERIFY(!w.fertilizanteActual().has_value());
+}
+
+void TstABMFertilizante::escCierra()
+{
+    BaseDePrueba base(BaseDePrueba::Contenido::Vacia, QString::fromUtf8(kCatalogo));
+    TfrmFertilizante w(base.db);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.btnModificarClick();
+    QTest::keyClick(w.dbeDescripcion, Qt::Key_Escape);
+    QVERIFY(!w.isVisible());
+    QCOMPARE(w.result(), int(QDialog::Rejected));
 }
 
 void TstABMFertilizante::leerValoresIngresados_data()

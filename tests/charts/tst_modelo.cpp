@@ -181,6 +181,7 @@ void TstModelo::margenReferenciaDesdeNref()
     for (const QPointF &p : mr)
         QVERIFY(Cerca(p.y(), ValorMargen(0.9, 1000, 50, -0.2, p.x(), kPrecio, CNt()) - margenRef));
     QVERIFY(!MargenReferencia(0.9, 1000, 50, -0.2, nRef - 0.5, kPrecio, CNt(), nRef).has_value());
+    QVERIFY(!MargenReferencia(0.9, 1000, 50, -0.2, 100, kPrecio, CNt(), std::nan("")).has_value());
 }
 
 void TstModelo::costoDeNitrogeno_data()

@@ -201,7 +201,7 @@ double ValorMargen(double modificador, double valorA, double valorB, double valo
 std::optional<double> MargenReferencia(double modificador, double valorA, double valorB, double valorC,
                                        double valorX, double precioUsdTn, double costoNUsdTn, double nRefKgHa)
 {
-    if (valorX < nRefKgHa)
+    if (!std::isfinite(nRefKgHa) || valorX < nRefKgHa)
         return std::nullopt;
     return ValorMargen(modificador, valorA, valorB, valorC, valorX, precioUsdTn, costoNUsdTn)
         - ValorMargen(modificador, valorA, valorB, valorC, nRefKgHa, precioUsdTn, costoNUsdTn);

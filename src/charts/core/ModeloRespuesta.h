@@ -109,7 +109,8 @@ std::optional<double> CostoNKg(double costoFertUsdTn, std::optional<double> porc
 // MG(X) = Y(X) · P / 1000 − X · CNt / 1000, u$s/ha.
 double ValorMargen(double modificador, double valorA, double valorB, double valorC, double valorX,
                    double precioUsdTn, double costoNUsdTn);
-// MR(X) = MG(X) − MG(Nref), u$s/ha; defined only for X >= Nref (empty below).
+// MR(X) = MG(X) − MG(Nref), u$s/ha; defined only for X >= Nref (empty below,
+// and for an Nref that is no finite number).
 std::optional<double> MargenReferencia(double modificador, double valorA, double valorB, double valorC,
                                        double valorX, double precioUsdTn, double costoNUsdTn, double nRefKgHa);
 
