@@ -2,6 +2,8 @@
 
 #include "Fondo.h"
 #include "ZonaClic.h"
+#include "analysis/ui/UABMAnalisis.h"
+#include "analysis/ui/UNuevoAnalisis.h"
 #include "store/Consulta.h"
 
 #include <QCoreApplication>
@@ -45,6 +47,8 @@ TFMain::TFMain(const QString &carpeta, QWidget *padre) : QWidget(padre), m_carpe
     menuSistema = new QMenu(this);
     menuSistema->setObjectName(QStringLiteral("menuSistema"));
     connect(imgSistema, &ZonaClic::clicked, this, &TFMain::Button5Click);
+    connect(imgNuevo, &ZonaClic::clicked, this, &TFMain::AdvSmoothButton1Click);
+    connect(imgAnteriores, &ZonaClic::clicked, this, &TFMain::AdvSmoothButton4Click);
 
     FormResize();
 }
@@ -99,4 +103,16 @@ QPoint TFMain::posicionMenuSistema() const
 void TFMain::Button5Click()
 {
     menuSistema->popup(posicionMenuSistema());
+}
+
+void TFMain::AdvSmoothButton1Click()
+{
+    TFNuevoAnalisis editor(BDSurcador, tabEstado, this);
+    editor.exec();
+}
+
+void TFMain::AdvSmoothButton4Click()
+{
+    TFABMAnalisis lista(BDSurcador, tabEstado, this);
+    lista.exec();
 }

@@ -37,6 +37,8 @@ public:
     void FormShow();
     void FormResize();
     void Button5Click();
+    void AdvSmoothButton1Click(); // imgNuevo: a new analysis
+    void AdvSmoothButton4Click(); // imgAnteriores: the list of analyses
 
 protected:
     void showEvent(QShowEvent *evento) override;

@@ -1,0 +1,127 @@
+#include "Analisis.h"
+
+#include "store/Consulta.h"
+#include "store/Database.h"
+#include "store/Estado.h"
+
+#include <QCollator>
+#include <QLocale>
+#include <QRegularExpression>
+#include <algorithm>
+
+namespace analisis {
+
+QString NombreAnalisisNumero(int numero)
+{
+    return QStringLiteral("Análisis %1").arg(numero);
+}
+
+QString NombrePropuestoAnalisis(store::Database &db)
+{
+    const int cantidad = db.escalar(QStringLiteral("SELECT count(AnalisisID) FROM Analisis")).toInt();
+    return NombreAnalisisNumero(cantidad + 1);
+}
+
+QList<DatosAnalisis> ListaAnalisis(store::Database &db)
+{
+    store::Consulta q(db);
+    store::AbrirConsulta(q,
+                         QStringLiteral("SELECT AnalisisID, AnalisisNombre, AnalisisObservaciones FROM Analisis "
+                                        "ORDER BY AnalisisNombre, AnalisisID"));
+    QList<DatosAnalisis> lista;
+    for (q.first(); !q.eof(); q.next())
+        lista.append({q.asInt(QStringLiteral("AnalisisID")), q.asString(QStringLiteral("AnalisisNombre")),
+                      q.asString(QStringLiteral("AnalisisObservaciones"))});
+    // SQLite orders texts by code point; a reader expects the dictionary order.
+    QCollator orden(QLocale(QLocale::Spanish));
+    orden.setCaseSensitivity(Qt::CaseInsensitive);
+    std::stable_sort(lista.begin(), lista.end(), [&orden](const DatosAnalisis &a, const DatosAnalisis &b) {
+        return orden.compare(a.nombre, b.nombre) < 0;
+    });
+    return lista;
+}
+
+DatosAnalisis LeerAnalisis(store::Database &db, int analisisId)
+{
+    store::Consulta q(db);
+    store::AbrirConsulta(q,
+                         QStringLiteral("SELECT AnalisisID, AnalisisNombre, AnalisisObservaciones FROM Analisis "
+                                        "WHERE AnalisisID = ?"),
+                         {analisisId});
+    DatosAnalisis datos;
+    if (!q.isEmpty()) {
+        datos.id = q.asInt(QStringLiteral("AnalisisID"));
+        datos.nombre = q.asString(QStringLiteral("AnalisisNombre"));
+        datos.observaciones = q.asString(QStringLiteral("AnalisisObservaciones"));
+    }
+    return datos;
+}
+
+int InsertarAnalisis(store::Database &db, const QString &nombre, const QString &observaciones)
+{
+    db.EjecutarConsulta(QStringLiteral("INSERT INTO Analisis (AnalisisNombre, AnalisisObservaciones) VALUES (?, ?)"),
+                        {nombre, observaciones});
+    return int(db.ultimoId());
+}
+
+void CambiarNombreAnalisis(store::Database &db, int analisisId, const QString &nombre)
+{
+    db.EjecutarConsulta(QStringLiteral("UPDATE Analisis SET AnalisisNombre = ? WHERE AnalisisID = ?"),
+                        {nombre, analisisId});
+}
+
+void CambiarObservacionesAnalisis(store::Database &db, int analisisId, const QString &observaciones)
+{
+    db.EjecutarConsulta(QStringLiteral("UPDATE Analisis SET AnalisisObservaciones = ? WHERE AnalisisID = ?"),
+                        {observaciones, analisisId});
+}
+
+void BorrarAnalisis(store::Database &db, store::Estado &estado, int analisisId)
+{
+    {
+        store::Transaccion transaccion(db);
+        db.EjecutarConsulta(QStringLiteral("DELETE FROM Escenarios WHERE EscenarioAnalisisID = ?"), {analisisId});
+        db.EjecutarConsulta(QStringLiteral("DELETE FROM Analisis WHERE AnalisisID = ?"), {analisisId});
+        db.EjecutarConsulta(QStringLiteral("UPDATE Estado SET AnalisisId = 0 WHERE AnalisisId = ?"), {analisisId});
+        transaccion.confirmar();
+    }
+    // The state row keeps a copy of its values; bring it in line with the file.
+    if (estado.isOpen() && estado.analisisId() == analisisId)
+        estado.setAnalisisId(0);
+}
+
+bool TieneEscenarios(store::Database &db, int analisisId)
+{
+    return db.escalar(QStringLiteral("SELECT EscenarioID FROM Escenarios WHERE EscenarioAnalisisID = ? LIMIT 1"),
+                      {analisisId})
+        .isValid();
+}
+
+namespace {
+QStringList Lineas(const QString &texto)
+{
+    if (texto.isEmpty())
+        return {};
+    static const QRegularExpression fin(QStringLiteral("\r\n|\r|\n"));
+    QStringList lineas = texto.split(fin);
+    if (lineas.size() > 1 && lineas.last().isEmpty())
+        lineas.removeLast();
+    return lineas;
+}
+} // namespace
+
+QString TextoConLineas(const QString &texto)
+{
+    QString resultado;
+    for (const QString &linea : Lineas(texto))
+        resultado += linea + QStringLiteral("\r\n");
+    return resultado;
+}
+
+QString TextoUnido(const QString &texto)
+{
+    static const QRegularExpression fin(QStringLiteral("\r\n|\r|\n"));
+    return texto.isEmpty() ? QString() : texto.split(fin).join(QStringLiteral("\r\n"));
+}
+
+} // namespace analisis

@@ -1,0 +1,374 @@
+#include "UEscenario.h"
+
+#include "GrupoOpciones.h"
+#include "UEscenarioNucleo.h"
+#include "UEscenarioPaisaje.h"
+#include "analysis/core/Escenarios.h"
+#include "analysis/core/ReferenciasEscenario.h"
+#include "store/Error.h"
+#include "ui/Dialogos.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+struct ColumnaHorizonte
+{
+    const char *titulo;
+    const char *campo;
+    int ancho;
+    enum { Texto, UnDecimalOpcional, UnDecimal } formato;
+};
+
+const ColumnaHorizonte kColumnasHorizonte[] = {
+    {"Horizonte", "SerieHorizonte", 56, ColumnaHorizonte::Texto},
+    {"Prof. cm", "SerieProfundidad", 52, ColumnaHorizonte::UnDecimalOpcional},
+    {"Arena %", "SerieArena", 50, ColumnaHorizonte::UnDecimalOpcional},
+    {"Arcilla%", "SerieArcilla", 50, ColumnaHorizonte::UnDecimalOpcional},
+    {"Limo %", "SerieLimo", 50, ColumnaHorizonte::UnDecimalOpcional},
+    {"pH", "SeriePh", 50, ColumnaHorizonte::UnDecimal},
+    {"M.O. %", "SerieMO", 50, ColumnaHorizonte::UnDecimal},
+};
+
+// The horizon rows alternate between two pale tones.
+const QColor kColoresHorizonte[] = {QColor(0xE3, 0xE3, 0xAC), QColor(0xEB, 0xEA, 0xC5)};
+
+// A list the user must choose from: filling it selects nothing.
+void SinSeleccionAlLlenar(QComboBox *combo)
+{
+    QObject::connect(combo->model(), &QAbstractItemModel::rowsInserted, combo,
+                     [combo](const QModelIndex &, int primera, int ultima) {
+                         if (combo->count() == ultima - primera + 1)
+                             combo->setCurrentIndex(-1);
+                     });
+}
+
+} // namespace
+
+TFEscenario::TFEscenario(store::Database &db, store::Estado &estado, QWidget *parent)
+    : QDialog(parent), qrySeries(db), m_db(db), m_estado(estado)
+{
+    setObjectName(QStringLiteral("FEscenario"));
+    construir();
+}
+
+TFEscenario::~TFEscenario() = default;
+
+void TFEscenario::construir()
+{
+    setWindowTitle(QStringLiteral("Escenario"));
+    setFixedSize(709, 527);
+
+    Label1 = new QLabel(QStringLiteral("Nombre"), this);
+    ENombreEscenario = new QLineEdit(this);
+    ENombreEscenario->setObjectName(QStringLiteral("ENombreEscenario"));
+    ENombreEscenario->setMaxLength(150);
+    Label1->setBuddy(ENombreEscenario);
+
+    panNucleo = new QGroupBox(QStringLiteral("Núcleo"), this);
+    panNucleo->setObjectName(QStringLiteral("panNucleo"));
+    imgNucleo = new QLabel(panNucleo);
+    imgNucleo->setObjectName(QStringLiteral("imgNucleo"));
+    imgNucleo->setFixedSize(200, 200);
+    imgNucleo->setScaledContents(true);
+    imgNucleo->setFrameShape(QFrame::StyledPanel);
+    Button3 = new QPushButton(QStringLiteral("Seleccionar Núcleo"), panNucleo);
+    Button3->setObjectName(QStringLiteral("Button3"));
+    auto *columnaNucleo = new QVBoxLayout(panNucleo);
+    columnaNucleo->addWidget(imgNucleo, 0, Qt::AlignHCenter);
+    columnaNucleo->addStretch();
+    columnaNucleo->addWidget(Button3);
+
+    panSerie = new QGroupBox(QStringLiteral("Serie"), this);
+    panSerie->setObjectName(QStringLiteral("panSerie"));
+    lblUnidad = new QLabel(QStringLiteral("Unidad de paisaje:"), panSerie);
+    lblUnidad->setObjectName(QStringLiteral("lblUnidad"));
+    lblUnidad->setWordWrap(true);
+    lblUnidad->setFixedHeight(36);
+    lblUnidad->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    dbgSeries = new QTableWidget(0, int(std::size(kColumnasHorizonte)), panSerie);
+    dbgSeries->setObjectName(QStringLiteral("dbgSeries"));
+    QFont letraGrilla = dbgSeries->font();
+    letraGrilla.setPointSize(10);
+    dbgSeries->setFont(letraGrilla);
+    dbgSeries->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    dbgSeries->setSelectionMode(QAbstractItemView::NoSelection);
+    dbgSeries->setFocusPolicy(Qt::NoFocus);
+    dbgSeries->verticalHeader()->hide();
+    QStringList titulos;
+    for (int c = 0; c < int(std::size(kColumnasHorizonte)); ++c) {
+        titulos.append(QString::fromUtf8(kColumnasHorizonte[c].titulo));
+        dbgSeries->setColumnWidth(c, kColumnasHorizonte[c].ancho + 8);
+    }
+    dbgSeries->setHorizontalHeaderLabels(titulos);
+    dbgSeries->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    BSeleccionarSerie = new QPushButton(QStringLiteral("Seleccionar Serie"), panSerie);
+    BSeleccionarSerie->setObjectName(QStringLiteral("BSeleccionarSerie"));
+    BSeleccionarSerie->setEnabled(false);
+    auto *columnaSerie = new QVBoxLayout(panSerie);
+    columnaSerie->addWidget(lblUnidad);
+    columnaSerie->addWidget(dbgSeries, 1);
+    columnaSerie->addWidget(BSeleccionarSerie);
+
+    auto enCaja = [this](const QString &titulo, QWidget *control) {
+        auto *caja = new QGroupBox(titulo, this);
+        auto *l = new QVBoxLayout(caja);
+        l->addWidget(control);
+        return caja;
+    };
+    cbFecha = new QComboBox(this);
+    cbFecha->setObjectName(QStringLiteral("cbFecha"));
+    CBCultivares = new QComboBox(this);
+    CBCultivares->setObjectName(QStringLiteral("CBCultivares"));
+    CBCondHidrica = new QComboBox(this);
+    CBCondHidrica->setObjectName(QStringLiteral("CBCondHidrica"));
+    SinSeleccionAlLlenar(cbFecha);
+    SinSeleccionAlLlenar(CBCultivares);
+    SinSeleccionAlLlenar(CBCondHidrica);
+    CBCondHidrica->addItems(analisis::TextosCondicionHidrica());
+
+    auto *modificadores = new QGroupBox(QStringLiteral("Modificadores"), this);
+    RGEnfermedades = new GrupoOpciones(QStringLiteral("Enfermedades"), analisis::TextosModEnfermedad(), modificadores);
+    RGEnfermedades->setObjectName(QStringLiteral("RGEnfermedades"));
+    RGFosforo = new GrupoOpciones(QStringLiteral("Fósforo"), analisis::TextosModFosforo(), modificadores);
+    RGFosforo->setObjectName(QStringLiteral("RGFosforo"));
+    RGAzufre = new GrupoOpciones(QStringLiteral("Azufre"), analisis::TextosModAzufre(), modificadores);
+    RGAzufre->setObjectName(QStringLiteral("RGAzufre"));
+    RGEnfermedades->setItemIndex(0);
+    RGFosforo->setItemIndex(0);
+    RGAzufre->setItemIndex(0);
+    auto *filaModificadores = new QHBoxLayout(modificadores);
+    filaModificadores->addWidget(RGEnfermedades);
+    filaModificadores->addWidget(RGFosforo);
+    filaModificadores->addWidget(RGAzufre);
+
+    Button2 = new QPushButton(QStringLiteral("Aceptar"), this);
+    Button2->setObjectName(QStringLiteral("Button2"));
+    Button1 = new QPushButton(QStringLiteral("Cancelar"), this);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    // Enter must not accept a half-composed scenario: no default button.
+    for (QPushButton *b : {Button1, Button2, Button3, BSeleccionarSerie}) {
+        b->setAutoDefault(false);
+        b->setDefault(false);
+    }
+
+    auto *filaNombre = new QHBoxLayout;
+    filaNombre->addWidget(Label1);
+    filaNombre->addWidget(ENombreEscenario, 1);
+
+    auto *filaMapas = new QHBoxLayout;
+    filaMapas->addWidget(panNucleo);
+    filaMapas->addWidget(panSerie, 1);
+
+    auto *columnaElecciones = new QVBoxLayout;
+    columnaElecciones->addWidget(enCaja(QStringLiteral("Fecha"), cbFecha));
+    columnaElecciones->addWidget(enCaja(QStringLiteral("Cultivar"), CBCultivares));
+    columnaElecciones->addWidget(enCaja(QStringLiteral("Condición hídrica"), CBCondHidrica));
+    auto *filaElecciones = new QHBoxLayout;
+    filaElecciones->addLayout(columnaElecciones, 2);
+    filaElecciones->addWidget(modificadores, 5);
+
+    auto *filaBotones = new QHBoxLayout;
+    filaBotones->addStretch();
+    filaBotones->addWidget(Button2);
+    filaBotones->addWidget(Button1);
+
+    auto *principal = new QVBoxLayout(this);
+    principal->addLayout(filaNombre);
+    principal->addLayout(filaMapas, 1);
+    principal->addLayout(filaElecciones);
+    principal->addLayout(filaBotones);
+
+    connect(Button3, &QPushButton::clicked, this, &TFEscenario::AdvSmoothButton4Click);
+    connect(BSeleccionarSerie, &QPushButton::clicked, this, &TFEscenario::BSeleccionarSerieClick);
+    connect(CBCultivares, &QComboBox::activated, this, &TFEscenario::CBCultivaresClick);
+    connect(cbFecha, &QComboBox::activated, this, &TFEscenario::CBCultivaresClick);
+    connect(CBCondHidrica, &QComboBox::activated, this, &TFEscenario::CBCondHidricaClick);
+    connect(Button2, &QPushButton::clicked, this, &TFEscenario::Button2Click);
+    connect(Button1, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TFEscenario::showEvent(QShowEvent *evento)
+{
+    QDialog::showEvent(evento);
+    FormShow();
+}
+
+void TFEscenario::FormShow()
+{
+    if (NucleoID != 0) {
+        const auto nucleo = analisis::BuscarNucleo(m_db, NucleoID);
+        m_nucleoNombre = nucleo ? nucleo->nombre : QString();
+        if (nucleo && !nucleo->img350.isEmpty()) {
+            MostrarNucleo(nucleo->img350, nucleo->nombre);
+            BSeleccionarSerie->setEnabled(true);
+            VaciarSerie();
+        } else {
+            BSeleccionarSerie->setEnabled(false);
+        }
+    }
+    if (ToposecuenciaID != 0)
+        lblUnidad->setText(analisis::NombreToposecuencia(m_db, ToposecuenciaID));
+    if (SerieCodigo != 0) {
+        AbrirSerie(SerieCodigo);
+        LlenarFechas();
+        cbFecha->setCurrentIndex(cbFecha->findText(fecha, Qt::MatchExactly | Qt::MatchCaseSensitive));
+    } else {
+        VaciarSerie();
+    }
+    ActualizarAceptacion();
+}
+
+void TFEscenario::MostrarNucleo(const QString &img350, const QString &nombre)
+{
+    const QPixmap imagen(analisis::ArchivoDeDatos(img350, QStringLiteral(".png")));
+    imgNucleo->setPixmap(imagen);
+    panNucleo->setTitle(nombre);
+}
+
+void TFEscenario::AbrirSerie(int serieCodigo)
+{
+    analisis::AbrirHorizontes(qrySeries, serieCodigo);
+    qrySeries.first();
+    panSerie->setTitle(QStringLiteral("Serie: ") + qrySeries.asString(QStringLiteral("SerieNombre")));
+
+    dbgSeries->setRowCount(qrySeries.recordCount());
+    int fila = 0;
+    for (qrySeries.first(); !qrySeries.eof(); qrySeries.next(), ++fila) {
+        for (int c = 0; c < int(std::size(kColumnasHorizonte)); ++c) {
+            const ColumnaHorizonte &columna = kColumnasHorizonte[c];
+            const QString campo = QString::fromLatin1(columna.campo);
+            QString texto;
+            if (columna.formato == ColumnaHorizonte::Texto)
+                texto = qrySeries.asString(campo);
+            else
+                texto = analisis::TextoHorizonte(qrySeries.asDouble(campo),
+                                                 columna.formato == ColumnaHorizonte::UnDecimal);
+            auto *celda = new QTableWidgetItem(texto);
+            celda->setTextAlignment(Qt::AlignCenter);
+            celda->setBackground(kColoresHorizonte[fila % 2]);
+            dbgSeries->setItem(fila, c, celda);
+        }
+    }
+    qrySeries.first();
+}
+
+void TFEscenario::VaciarSerie()
+{
+    analisis::AbrirHorizontes(qrySeries, 0);
+    dbgSeries->setRowCount(0);
+}
+
+void TFEscenario::LlenarFechas()
+{
+    qrySeries.first();
+    const QString serie = qrySeries.asString(QStringLiteral("SerieNombre"));
+    cbFecha->clear();
+    cbFecha->addItems(analisis::FechasDeSiembra(m_db, serie, m_nucleoNombre));
+    cbFecha->setCurrentIndex(-1);
+}
+
+void TFEscenario::ActualizarAceptacion()
+{
+    m_aceptable = analisis::DatosCompletos(CBCultivares->currentText(), CBCondHidrica->currentText(), SerieCodigo,
+                                           qrySeries.isOpen() ? qrySeries.recordCount() : 0);
+}
+
+bool TFEscenario::Aceptable() const
+{
+    return m_aceptable;
+}
+
+void TFEscenario::AdvSmoothButton4Click()
+{
+    int elegido = 0;
+    {
+        TFEscenarioNucleo ventana(m_db, m_estado, this);
+        ventana.exec();
+        elegido = ventana.NucleoID;
+    }
+    TomarNucleo(elegido);
+}
+
+void TFEscenario::TomarNucleo(int nucleoId)
+{
+    if (nucleoId != 0) {
+        NucleoID = nucleoId;
+        SerieCodigo = 0;
+        ToposecuenciaID = 0;
+        PosicionEnTopo = 0;
+        const auto nucleo = analisis::BuscarNucleo(m_db, NucleoID);
+        m_nucleoNombre = nucleo ? nucleo->nombre : QString();
+        if (nucleo)
+            MostrarNucleo(nucleo->img350, nucleo->nombre);
+        VaciarSerie();
+        panSerie->setTitle(QStringLiteral("Serie"));
+        lblUnidad->setText(QString());
+    }
+    BSeleccionarSerie->setEnabled(NucleoID != 0);
+    ActualizarAceptacion();
+}
+
+void TFEscenario::BSeleccionarSerieClick()
+{
+    TFEscenarioPaisaje ventana(m_db, m_estado, this);
+    ventana.NucleoID = NucleoID;
+    ventana.SerieCodigo = SerieCodigo;
+    ventana.ToposecuenciaID = ToposecuenciaID;
+    ventana.PosicionEnTopo = PosicionEnTopo;
+    try {
+        if (const auto nucleo = analisis::BuscarNucleo(m_db, NucleoID))
+            ventana.CargarNucleo(nucleo->nombre, nucleo->img350);
+        ventana.CargarUnidad(ToposecuenciaID);
+    } catch (const store::ErrorBD &e) {
+        // A missing map leaves nothing to choose on; say so and stay as we were.
+        ui::Dialogos::mensaje(this, QMessageBox::Critical, QStringLiteral("Surcador"), e.texto());
+        return;
+    }
+    if (ventana.exec() == QDialog::Accepted)
+        TomarSerie(ventana.SerieCodigo, ventana.ToposecuenciaID, ventana.PosicionEnTopo,
+                   ventana.UnidadSeleccionada());
+}
+
+void TFEscenario::TomarSerie(int serieCodigo, int toposecuenciaId, int posicionEnTopo, const QString &unidad)
+{
+    if (serieCodigo != 0) {
+        AbrirSerie(serieCodigo);
+        lblUnidad->setText(unidad);
+    }
+    SerieCodigo = serieCodigo;
+    ToposecuenciaID = toposecuenciaId;
+    PosicionEnTopo = posicionEnTopo;
+    LlenarFechas();
+    ActualizarAceptacion();
+}
+
+void TFEscenario::CBCultivaresClick()
+{
+    ActualizarAceptacion();
+}
+
+void TFEscenario::CBCondHidricaClick()
+{
+    ActualizarAceptacion();
+}
+
+void TFEscenario::Button2Click()
+{
+    ActualizarAceptacion();
+    if (m_aceptable) {
+        accept();
+        return;
+    }
+    ui::Dialogos::mensaje(this, QMessageBox::Information, QStringLiteral("Atención"),
+                          QStringLiteral("Faltan completar datos."));
+}

@@ -1,0 +1,367 @@
+#include "UNuevoAnalisis.h"
+
+#include "GrillaFilaActual.h"
+#include "GrupoOpciones.h"
+#include "UEscenario.h"
+#include "analysis/core/Analisis.h"
+#include "analysis/core/Escenarios.h"
+#include "charts/ui/UGrafico.h"
+#include "ui/Dialogos.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+const QString kAtencion = QStringLiteral("Atención");
+} // namespace
+
+TFNuevoAnalisis::TFNuevoAnalisis(store::Database &db, store::Estado &estado, QWidget *parent)
+    : QDialog(parent), qryEscenarios(db), m_db(db), m_estado(estado)
+{
+    setObjectName(QStringLiteral("FNuevoAnalisis"));
+    construir();
+}
+
+TFNuevoAnalisis::~TFNuevoAnalisis() = default;
+
+void TFNuevoAnalisis::construir()
+{
+    setWindowTitle(QStringLiteral("Análisis"));
+    setFixedSize(860, 520);
+
+    lblNombre = new QLabel(QStringLiteral("Nombre"), this);
+    ENombreAnalisis = new QLineEdit(this);
+    ENombreAnalisis->setObjectName(QStringLiteral("ENombreAnalisis"));
+    ENombreAnalisis->setMaxLength(150);
+    lblNombre->setBuddy(ENombreAnalisis);
+    lblObservaciones = new QLabel(QStringLiteral("Observaciones"), this);
+    MObservaciones = new QPlainTextEdit(this);
+    MObservaciones->setObjectName(QStringLiteral("MObservaciones"));
+    MObservaciones->setTabChangesFocus(true);
+    MObservaciones->setFixedHeight(72);
+    lblObservaciones->setBuddy(MObservaciones);
+
+    dbgEscenarios = new QTableWidget(0, kColumnas, this);
+    dbgEscenarios->setObjectName(QStringLiteral("dbgEscenarios"));
+    dbgEscenarios->setHorizontalHeaderLabels(
+        {QStringLiteral("Nombre"), QStringLiteral("Núcleo"), QStringLiteral("Unidad de paisaje"),
+         QStringLiteral("Serie"), QStringLiteral("Cultivar"), QStringLiteral("Condicion hídrica"),
+         QStringLiteral("Mod. Enfermedad"), QStringLiteral("Mod. Fósforo"), QStringLiteral("Mod. Azufre"),
+         QStringLiteral("Modificadores")});
+    dbgEscenarios->setColumnHidden(colModEnfermedad, true);
+    dbgEscenarios->setColumnHidden(colModFosforo, true);
+    dbgEscenarios->setColumnHidden(colModAzufre, true);
+    const int anchos[kColumnas] = {120, 110, 160, 100, 100, 130, 100, 100, 100, 260};
+    for (int c = 0; c < kColumnas; ++c)
+        dbgEscenarios->setColumnWidth(c, anchos[c]);
+    m_filaActual = GrillaFilaActual::Aplicar(dbgEscenarios);
+    connect(dbgEscenarios, &QTableWidget::currentCellChanged, this,
+            [this](int fila) { qryEscenarios.setRecNo(fila + 1); });
+
+    BGrafico = new QPushButton(QStringLiteral("Grafico"), this);
+    BGrafico->setObjectName(QStringLiteral("BGrafico"));
+    BAgregar = new QPushButton(QStringLiteral("Agregar Escenario"), this);
+    BAgregar->setObjectName(QStringLiteral("BAgregar"));
+    BModificar = new QPushButton(QStringLiteral("Modificar Escenario"), this);
+    BModificar->setObjectName(QStringLiteral("BModificar"));
+    BBorrar = new QPushButton(QStringLiteral("Borrar Escenario"), this);
+    BBorrar->setObjectName(QStringLiteral("BBorrar"));
+    BCancelar = new QPushButton(QStringLiteral("Salir"), this);
+    BCancelar->setObjectName(QStringLiteral("BCancelar"));
+    for (QPushButton *b : {BGrafico, BAgregar, BModificar, BBorrar, BCancelar}) {
+        b->setAutoDefault(false);
+        b->setDefault(false);
+    }
+    for (QPushButton *b : {BGrafico, BAgregar, BModificar, BBorrar})
+        b->setEnabled(false);
+
+    auto *datos = new QGridLayout;
+    datos->addWidget(lblNombre, 0, 0);
+    datos->addWidget(ENombreAnalisis, 0, 1);
+    datos->addWidget(lblObservaciones, 1, 0, Qt::AlignTop);
+    datos->addWidget(MObservaciones, 1, 1);
+    datos->setColumnStretch(1, 1);
+
+    auto *botones = new QHBoxLayout;
+    for (QPushButton *b : {BGrafico, BAgregar, BModificar, BBorrar})
+        botones->addWidget(b);
+    botones->addStretch();
+    botones->addWidget(BCancelar);
+
+    auto *principal = new QVBoxLayout(this);
+    principal->addLayout(datos);
+    principal->addWidget(dbgEscenarios, 1);
+    principal->addLayout(botones);
+
+    ENombreAnalisis->installEventFilter(this);
+    MObservaciones->installEventFilter(this);
+    connect(ENombreAnalisis, &QLineEdit::textChanged, this, &TFNuevoAnalisis::ENombreAnalisisChange);
+    connect(BAgregar, &QPushButton::clicked, this, &TFNuevoAnalisis::AdvSmoothButton4Click);
+    connect(BModificar, &QPushButton::clicked, this, &TFNuevoAnalisis::AdvSmoothButton5Click);
+    connect(BBorrar, &QPushButton::clicked, this, &TFNuevoAnalisis::AdvSmoothButton6Click);
+    connect(BGrafico, &QPushButton::clicked, this, &TFNuevoAnalisis::BGraficoClick);
+    connect(BCancelar, &QPushButton::clicked, this, &TFNuevoAnalisis::BCancelarClick);
+}
+
+void TFNuevoAnalisis::EditarAnalisis(int analisisId, const QString &nombre, const QString &observaciones)
+{
+    AnalisisID = analisisId;
+    Edicion = true;
+    ENombreAnalisis->setText(nombre);
+    // The memo shows the lines; a break after the last one is no line of its own.
+    QString texto = observaciones;
+    texto.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    if (texto.endsWith(QLatin1Char('\n')))
+        texto.chop(1);
+    MObservaciones->setPlainText(texto);
+}
+
+void TFNuevoAnalisis::showEvent(QShowEvent *evento)
+{
+    QDialog::showEvent(evento);
+    if (!evento->spontaneous())
+        FormShow();
+}
+
+bool TFNuevoAnalisis::eventFilter(QObject *objeto, QEvent *evento)
+{
+    if (evento->type() == QEvent::FocusOut) {
+        if (objeto == ENombreAnalisis)
+            ENombreAnalisisExit();
+        else if (objeto == MObservaciones)
+            MObservacionesExit();
+    }
+    return QDialog::eventFilter(objeto, evento);
+}
+
+void TFNuevoAnalisis::FormShow()
+{
+    ENombreAnalisis->setFocus();
+    AbrirEscenarios();
+    if (!Edicion)
+        ENombreAnalisis->setText(analisis::NombrePropuestoAnalisis(m_db));
+}
+
+void TFNuevoAnalisis::AbrirEscenarios(int escenarioActual)
+{
+    const int filaAnterior = dbgEscenarios->currentRow();
+    analisis::AbrirEscenariosDeAnalisis(qryEscenarios, AnalisisID);
+
+    const QSignalBlocker bloqueo(dbgEscenarios);
+    dbgEscenarios->clearContents();
+    dbgEscenarios->setRowCount(qryEscenarios.recordCount());
+    int fila = 0;
+    int filaActual = -1;
+    for (qryEscenarios.first(); !qryEscenarios.eof(); qryEscenarios.next(), ++fila) {
+        const analisis::Escenario e = analisis::EscenarioDeFila(qryEscenarios);
+        if (e.id == escenarioActual)
+            filaActual = fila;
+        const QString textos[kColumnas] = {
+            e.nombre,
+            qryEscenarios.asString(QStringLiteral("NombreNucleo")),
+            qryEscenarios.asString(QStringLiteral("NombreUnidadPaisaje")),
+            qryEscenarios.asString(QStringLiteral("NombreSerie")),
+            qryEscenarios.asString(QStringLiteral("NombreCultivar")),
+            analisis::TextoCondicionHidrica(e.condicionHidrica),
+            analisis::TextoModEnfermedad(e.modEnfermedad),
+            analisis::TextoModFosforo(e.modFosforo),
+            analisis::TextoModAzufre(e.modAzufre),
+            qryEscenarios.asString(QStringLiteral("DetalleModificadores")),
+        };
+        for (int c = 0; c < kColumnas; ++c) {
+            auto *celda = new QTableWidgetItem(textos[c]);
+            if (c == colNombre)
+                celda->setData(Qt::UserRole, e.id);
+            dbgEscenarios->setItem(fila, c, celda);
+        }
+    }
+    if (filaActual < 0 && dbgEscenarios->rowCount() > 0)
+        filaActual = qBound(0, filaAnterior, dbgEscenarios->rowCount() - 1);
+    if (filaActual >= 0)
+        dbgEscenarios->setCurrentCell(filaActual, colNombre);
+    qryEscenarios.setRecNo(filaActual + 1);
+    m_filaActual->actualizarMarca();
+}
+
+int TFNuevoAnalisis::EscenarioActual() const
+{
+    const int fila = dbgEscenarios->currentRow();
+    if (fila < 0 || !dbgEscenarios->item(fila, colNombre))
+        return 0;
+    return dbgEscenarios->item(fila, colNombre)->data(Qt::UserRole).toInt();
+}
+
+void TFNuevoAnalisis::ENombreAnalisisChange()
+{
+    const bool hayNombre = !ENombreAnalisis->text().isEmpty();
+    for (QPushButton *b : {BAgregar, BModificar, BBorrar, BGrafico})
+        b->setEnabled(hayNombre);
+}
+
+void TFNuevoAnalisis::ENombreAnalisisExit()
+{
+    if (!Edicion || ENombreAnalisis->text().isEmpty())
+        return;
+    if (ENombreAnalisis->text() != analisis::LeerAnalisis(m_db, AnalisisID).nombre)
+        analisis::CambiarNombreAnalisis(m_db, AnalisisID, ENombreAnalisis->text());
+}
+
+void TFNuevoAnalisis::MObservacionesExit()
+{
+    const QString texto = MObservaciones->toPlainText();
+    if (!Edicion || texto.isEmpty())
+        return;
+    const QString observaciones = analisis::TextoConLineas(texto);
+    if (observaciones != analisis::TextoConLineas(analisis::LeerAnalisis(m_db, AnalisisID).observaciones))
+        analisis::CambiarObservacionesAnalisis(m_db, AnalisisID, observaciones);
+}
+
+void TFNuevoAnalisis::PresetearDesde(TFEscenario &dialogo, const analisis::Escenario &e)
+{
+    dialogo.NucleoID = e.nucleoId;
+    dialogo.SerieCodigo = e.serieCodigo;
+    dialogo.ToposecuenciaID = e.toposecuenciaId;
+    dialogo.PosicionEnTopo = e.posicionEnTopo;
+    if (e.cultivarId)
+        if (const auto cultivar = analisis::CultivarPorId(m_cultivares, *e.cultivarId))
+            dialogo.CBCultivares->setCurrentIndex(
+                dialogo.CBCultivares->findText(cultivar->descripcion, Qt::MatchExactly | Qt::MatchCaseSensitive));
+    dialogo.CBCondHidrica->setCurrentIndex(e.condicionHidrica >= 1 && e.condicionHidrica <= 3 ? e.condicionHidrica - 1
+                                                                                              : -1);
+    dialogo.RGEnfermedades->setItemIndex(e.modEnfermedad);
+    dialogo.RGFosforo->setItemIndex(e.modFosforo);
+    dialogo.RGAzufre->setItemIndex(e.modAzufre);
+}
+
+analisis::Escenario TFNuevoAnalisis::EscenarioDe(const TFEscenario &d) const
+{
+    analisis::Escenario e;
+    e.nombre = d.ENombreEscenario->text();
+    e.nucleoId = d.NucleoID;
+    e.serieCodigo = d.SerieCodigo;
+    e.toposecuenciaId = d.ToposecuenciaID;
+    e.posicionEnTopo = qMax(0, d.PosicionEnTopo);
+    if (const auto cultivar = analisis::CultivarPorDescripcion(m_cultivares, d.CBCultivares->currentText()))
+        e.cultivarId = cultivar->id;
+    e.condicionHidrica = d.CBCondHidrica->currentIndex() + 1;
+    e.modEnfermedad = qMax(0, d.RGEnfermedades->itemIndex());
+    e.modFosforo = qMax(0, d.RGFosforo->itemIndex());
+    e.modAzufre = qMax(0, d.RGAzufre->itemIndex());
+    e.fechaSiembra = d.cbFecha->currentText();
+    return e;
+}
+
+bool TFNuevoAnalisis::PedirEscenario(TFEscenario &dialogo, int excluirId)
+{
+    for (int resultado = dialogo.exec(); resultado == QDialog::Accepted; resultado = dialogo.exec()) {
+        const QString nombre = dialogo.ENombreEscenario->text();
+        if (!nombre.isEmpty() && !analisis::NombreEscenarioRepetido(m_db, AnalisisID, nombre, excluirId))
+            return true;
+        ui::Dialogos::mensaje(this, QMessageBox::Information, kAtencion,
+                              QStringLiteral("El nombre del escenario no puede estar vacío o repetido."));
+    }
+    return false;
+}
+
+void TFNuevoAnalisis::AdvSmoothButton4Click()
+{
+    TFEscenario dialogo(m_db, m_estado, this);
+    m_cultivares = analisis::LeerCultivares(m_db);
+    for (const analisis::Cultivar &c : std::as_const(m_cultivares))
+        dialogo.CBCultivares->addItem(c.descripcion);
+
+    if (qryEscenarios.isEmpty()) {
+        dialogo.ENombreEscenario->setText(analisis::NombreEscenarioNumero(1));
+    } else {
+        dialogo.ENombreEscenario->setText(analisis::NombrePropuestoEscenario(m_db, AnalisisID));
+        if (const auto ultimo = analisis::UltimoEscenario(m_db, AnalisisID))
+            PresetearDesde(dialogo, *ultimo);
+    }
+
+    if (!PedirEscenario(dialogo, 0))
+        return;
+    analisis::Escenario escenario = EscenarioDe(dialogo);
+    // A new analysis is stored with its first scenario, both or neither.
+    store::Transaccion transaccion(m_db);
+    int analisisId = AnalisisID;
+    if (analisisId == 0)
+        analisisId = analisis::InsertarAnalisis(m_db, ENombreAnalisis->text(),
+                                                analisis::TextoConLineas(MObservaciones->toPlainText()));
+    escenario.analisisId = analisisId;
+    const int nuevo = analisis::InsertarEscenario(m_db, escenario);
+    transaccion.confirmar();
+    AnalisisID = analisisId;
+    AbrirEscenarios(nuevo);
+}
+
+void TFNuevoAnalisis::AdvSmoothButton5Click()
+{
+    if (qryEscenarios.isEmpty())
+        return;
+    const analisis::Escenario actual = analisis::EscenarioDeFila(qryEscenarios);
+    TFEscenario dialogo(m_db, m_estado, this);
+    m_cultivares = analisis::LeerCultivares(m_db);
+    for (const analisis::Cultivar &c : std::as_const(m_cultivares))
+        dialogo.CBCultivares->addItem(c.descripcion);
+    PresetearDesde(dialogo, actual);
+    dialogo.fecha = actual.fechaSiembra;
+    dialogo.ENombreEscenario->setText(actual.nombre);
+
+    if (!PedirEscenario(dialogo, actual.id))
+        return;
+    analisis::Escenario escenario = EscenarioDe(dialogo);
+    escenario.id = actual.id;
+    analisis::ModificarEscenario(m_db, escenario);
+    AbrirEscenarios(actual.id);
+}
+
+void TFNuevoAnalisis::AdvSmoothButton6Click()
+{
+    if (qryEscenarios.isEmpty())
+        return;
+    if (!ui::Dialogos::preguntar(this, kAtencion, QStringLiteral("¿Realmente desea borrar el escenario seleccionado?")))
+        return;
+    analisis::BorrarEscenario(m_db, EscenarioActual());
+    AbrirEscenarios();
+}
+
+void TFNuevoAnalisis::BGraficoClick()
+{
+    if (qryEscenarios.isEmpty()) {
+        ui::Dialogos::mensaje(this, QMessageBox::Information, kAtencion,
+                              QStringLiteral("Debe tener un escenario seleccionado para ver su gráfico."));
+        return;
+    }
+    m_estado.setAnalisisId(AnalisisID);
+    const int actual = EscenarioActual();
+    auto *grafico = new TFGrafico(m_db, m_estado);
+    FGrafico = grafico;
+    grafico->dbComboAnalisis->setKeyValue(AnalisisID);
+    grafico->exec();
+    if (FGrafico == grafico)
+        FGrafico = nullptr;
+    delete grafico;
+    // The chart window adds, changes and deletes scenarios of its own.
+    AbrirEscenarios(actual);
+}
+
+void TFNuevoAnalisis::BCancelarClick()
+{
+    reject();
+}
+
+void TFNuevoAnalisis::reject()
+{
+    Edicion = false;
+    QDialog::reject();
+}

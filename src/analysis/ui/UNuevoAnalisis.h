@@ -1,0 +1,103 @@
+#pragma once
+
+#include "analysis/core/ReferenciasEscenario.h"
+#include "store/Consulta.h"
+#include "store/Database.h"
+#include "store/Estado.h"
+
+#include <QDialog>
+
+class GrillaFilaActual;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTableWidget;
+class TFEscenario;
+
+namespace analisis {
+struct Escenario;
+} // namespace analisis
+
+// The window of one analysis: its name and observations above the grid of its
+// scenarios, which it adds, modifies and deletes through the scenario dialog,
+// and the button that opens the chart window on it.
+//
+// Opened empty it is a new analysis (AnalisisID 0), which exists only here
+// until its first scenario is stored: that stores the analysis row first.
+// The list of analyses opens it on a stored one with EditarAnalisis(); then
+// leaving the name or the observations stores a change.
+class TFNuevoAnalisis : public QDialog
+{
+    Q_OBJECT
+public:
+    TFNuevoAnalisis(store::Database &db, store::Estado &estado, QWidget *parent = nullptr);
+    ~TFNuevoAnalisis() override;
+
+    int AnalisisID = 0;
+    bool Edicion = false;
+
+    // Opens the window on a stored analysis: AnalisisID, Edicion and the two
+    // fields. Call before exec().
+    void EditarAnalisis(int analisisId, const QString &nombre, const QString &observaciones);
+
+    QLabel *lblNombre = nullptr;
+    QLineEdit *ENombreAnalisis = nullptr;
+    QLabel *lblObservaciones = nullptr;
+    QPlainTextEdit *MObservaciones = nullptr;
+    QTableWidget *dbgEscenarios = nullptr;
+    QPushButton *BGrafico = nullptr;
+    QPushButton *BAgregar = nullptr;
+    QPushButton *BModificar = nullptr;
+    QPushButton *BBorrar = nullptr;
+    QPushButton *BCancelar = nullptr; // "Salir"
+
+    store::Consulta qryEscenarios; // the grid's rows, with their display texts
+
+    // The grid's columns, in order; three are kept hidden.
+    enum Columna {
+        colNombre,
+        colNucleo,
+        colUnidadPaisaje,
+        colSerie,
+        colCultivar,
+        colCondicionHidrica,
+        colModEnfermedad,
+        colModFosforo,
+        colModAzufre,
+        colModificadores,
+        kColumnas
+    };
+
+    void FormShow();
+    void ENombreAnalisisChange();
+    void ENombreAnalisisExit();
+    void MObservacionesExit();
+    void AdvSmoothButton4Click(); // "Agregar Escenario"
+    void AdvSmoothButton5Click(); // "Modificar Escenario"
+    void AdvSmoothButton6Click(); // "Borrar Escenario"
+    void BGraficoClick();
+    void BCancelarClick();        // "Salir"
+
+    // The scenario of the grid's current row; 0 when the grid is empty.
+    int EscenarioActual() const;
+
+protected:
+    void showEvent(QShowEvent *evento) override;
+    void reject() override;
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
+
+private:
+    void construir();
+    void AbrirEscenarios(int escenarioActual = 0);
+    void PresetearDesde(TFEscenario &dialogo, const analisis::Escenario &escenario);
+    analisis::Escenario EscenarioDe(const TFEscenario &dialogo) const;
+    // Shows the dialog until it is cancelled or holds a name that is neither
+    // empty nor used by another scenario of the analysis (excluirId aside).
+    bool PedirEscenario(TFEscenario &dialogo, int excluirId);
+
+    store::Database &m_db;
+    store::Estado &m_estado;
+    GrillaFilaActual *m_filaActual = nullptr;
+    QList<analisis::Cultivar> m_cultivares; // read for each scenario dialog
+};
