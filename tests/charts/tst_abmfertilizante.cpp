@@ -167,7 +167,7 @@ void TstABMFertilizante::nuevoGuardaElFertilizante()
     QVERIFY(!w.btnEliminar->isEnabled());
     QVERIFY(!w.SMDBGrid1->isEnabled());
 
-    Escribir(w.dbeDescripcion, QStringLiteral("Sulfato de amonio"));
+    Escribir(w.dbeDescripcion, QStringLiteral("Sulfato 'granulado'"));
     Escribir(w.dbePorcentaje, QStringLiteral("21,5"));
     Escribir(w.dbeCosto, QStringLiteral("380"));
     Clic(w.btnAceptar);
@@ -176,13 +176,13 @@ void TstABMFertilizante::nuevoGuardaElFertilizante()
     QVERIFY(EdicionesDeshabilitadas(w));
     QVERIFY(w.btnNuevo->isEnabled());
     QVERIFY(w.SMDBGrid1->isEnabled());
-    QCOMPARE(Tabla(base.db).split(QLatin1Char('\n')).last(), QStringLiteral("5|Sulfato de amonio|21.5|380"));
+    QCOMPARE(Tabla(base.db).split(QLatin1Char('\n')).last(), QStringLiteral("5|Sulfato 'granulado'|21.5|380"));
     QCOMPARE(Nombres(w).at(4), QStringLiteral("Urea"));
-    QCOMPARE(Nombres(w).at(3), QStringLiteral("Sulfato de amonio"));
+    QCOMPARE(Nombres(w).at(3), QStringLiteral("Sulfato 'granulado'"));
     QCOMPARE(w.SMDBGrid1->currentRow(), 3);
     QCOMPARE(w.SMDBGrid1->item(3, 2)->text(), QStringLiteral("21,5"));
     QCOMPARE(w.fertilizanteActual()->id, 5);
-    QCOMPARE(w.nombreActual(), QStringLiteral("Sulfato de amonio"));
+    QCOMPARE(w.nombreActual(), QStringLiteral("Sulfato 'granulado'"));
     QVERIFY(FilaMarcada(w, 3));
 }
 
