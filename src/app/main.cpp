@@ -1,5 +1,7 @@
 #include "app/Aplicacion.h"
 #include "app/UMain.h"
+#include "charts/ui/UGraficoAmpliado.h"
+#include "charts/ui/UGraficoAmpliadoAnalisis.h"
 
 int main(int argc, char *argv[])
 {
@@ -8,6 +10,8 @@ int main(int argc, char *argv[])
     // Windows that live for the whole run, in this order; the first is the main window.
     FMain = new TFMain;
     FMain->setAttribute(Qt::WA_DeleteOnClose);
+    frmGraficoAmpliado = new TfrmGraficoAmpliado;
+    frmGraficoAnalisis = new TfrmGraficoAnalisis;
 
     FMain->showMaximized();
     return app.exec();

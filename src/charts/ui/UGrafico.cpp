@@ -1,19 +1,160 @@
 #include "UGrafico.h"
 
 #include "Chart.h"
+#include "UGraficoAmpliado.h"
+#include "UGraficoAmpliadoAnalisis.h"
+#include "charts/core/ModeloRespuesta.h"
+#include "store/Database.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCursor>
+#include <QDoubleValidator>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QScopeGuard>
+#include <QTableWidget>
+#include <QVBoxLayout>
 
 TFGrafico *FGrafico = nullptr;
 
+namespace {
+
+constexpr int kAnchoPanelDerecho = 159;
+constexpr int kAltoBarra = 41;
+constexpr int kAltoGrilla = 168;
+
+// The grid's columns after the five switches: (caption, field, shown).
+struct ColumnaGrilla
+{
+    const char *titulo;
+    const char *campo;
+    bool visible;
+};
+const ColumnaGrilla kColumnas[] = {
+    {"ID", "ESCENARIOID", false},
+    {"Nombre", "ESCENARIONOMBRE", true},
+    {"P80", "ESCENARIOP80", true},
+    {"Promedio", "ESCENARIOPROM", true},
+    {"P20", "ESCENARIOP20", true},
+    {"Incremento", "ESCENARIOINCREMENTO", true},
+    {"Margen", "ESCENARIOMARGEN", true},
+    {"Índice", "ESCENARIOINDICE", false},
+    {"Núcleo ID", "ESCENARIONUCLEOID", false},
+    {"Cultivar ID", "ESCENARIOCULTIVARID", false},
+    {"Serie código", "ESCENARIOSERIECODIGO", false},
+    {"Toposecuencia ID", "ESCENARIOTOPOSECUENCIAID", false},
+    {"Posición", "ESCENARIOPOSICIONENTOPO", false},
+    {"Enfermedad", "ESCENARIOMODENFERMEDAD", false},
+    {"Fósforo", "ESCENARIOMODFOSFORO", false},
+    {"Azufre", "ESCENARIOMODAZUFRE", false},
+    {"Núcleo", "NUCLEONOMBRE", true},
+    {"Serie", "NOMBRESERIE", true},
+    {"Cultivar", "CULTIVARDESCRIPCION", true},
+    {"Condición Hídrica", "CONDICIONHIDRICA", true},
+    {"P80 A", "ESCENARIOP80VALORA", false},
+    {"P80 B", "ESCENARIOP80VALORB", false},
+    {"P80 C", "ESCENARIOP80VALORC", false},
+    {"Prom A", "ESCENARIOPROMVALORA", false},
+    {"Prom B", "ESCENARIOPROMVALORB", false},
+    {"Prom C", "ESCENARIOPROMVALORC", false},
+    {"P20 A", "ESCENARIOP20VALORA", false},
+    {"P20 B", "ESCENARIOP20VALORB", false},
+    {"P20 C", "ESCENARIOP20VALORC", false},
+    {"Modificadores", "DESCRIPCION", true},
+    {"Fecha de Siembra", "ESCENARIOFECHASIEMBRA", true},
+    {"Función P80", "ESCENARIOP80FUNCION", true},
+    {"Función Prom", "ESCENARIOPROMFUNCION", true},
+    {"Funcion P20", "ESCENARIOP20FUNCION", true},
+};
+constexpr int kCantidadColumnas = int(sizeof kColumnas / sizeof kColumnas[0]);
+
+bool EsInterruptor(int columna)
+{
+    return columna >= TFGrafico::colP80 && columna <= TFGrafico::colMargen;
+}
+
+// Typing gives decimal digits only; what the program itself puts into the edit
+// (a stored cost with decimals) is left alone. A pasted text must be a number.
+class SoloDigitos : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *objeto, QEvent *evento) override
+    {
+        if (evento->type() == QEvent::KeyPress) {
+            const auto *tecla = static_cast<QKeyEvent *>(evento);
+            const QString texto = tecla->text();
+            if (!texto.isEmpty() && texto.at(0).isPrint() && !texto.at(0).isDigit()
+                && !(tecla->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+                return true;
+        }
+        return QObject::eventFilter(objeto, evento);
+    }
+};
+
+// Whole texts that are numbers in the locale (or nothing): a paste of words
+// into a number edit is refused where it is typed.
+class ValidadorNumero : public QValidator
+{
+public:
+    using QValidator::QValidator;
+    State validate(QString &texto, int &) const override
+    {
+        if (texto.trimmed().isEmpty() || charts::LeerNumero(texto))
+            return Acceptable;
+        return Invalid;
+    }
+};
+
+QLabel *Etiqueta(const QString &texto, QWidget *padre, bool negrita = false)
+{
+    auto *etiqueta = new QLabel(texto, padre);
+    if (negrita) {
+        QFont fuente = etiqueta->font();
+        fuente.setBold(true);
+        etiqueta->setFont(fuente);
+    }
+    return etiqueta;
+}
+
+} // namespace
+
 void TFGrafico::Grilla::setValor(const QString &columna, const QVariant &valor)
 {
-    filaActual()[fieldIndex(columna)] = valor;
+    const int indice = fieldIndex(columna);
+    if (indice >= 0 && !isEmpty())
+        filaActual()[indice] = valor;
 }
 
 TFGrafico::TFGrafico(store::Database &db, store::Estado &estado, QWidget *parent)
-    : QDialog(parent), qryGrilla(db), tabAnalisis(db, QStringLiteral("Analisis")), qryFertilizantes(db), m_db(db),
-      m_estado(estado)
+    : QDialog(parent), qryGrilla(db), tabAnalisis(db, QStringLiteral("Analisis")), m_db(db), m_estado(estado)
 {
-    dbComboAnalisis = new ComboBusqueda(this);
+    // The enlarged charts are made at start-up; a window opened without them
+    // (a test, a tool) makes them, so that every series has its copy.
+    if (!frmGraficoAmpliado)
+        frmGraficoAmpliado = new TfrmGraficoAmpliado;
+    if (!frmGraficoAnalisis)
+        frmGraficoAnalisis = new TfrmGraficoAnalisis;
+
+    for (int i = 1; i <= 10; ++i)
+        ColoresEscenario[i] = charts::ColorEscenarioPorDefecto(i);
+    construir();
+    connect(&m_estado, &store::Estado::cambiado, this, [this](const QString &columna) {
+        if (columna.compare(QStringLiteral("PrecioTrigo"), Qt::CaseInsensitive) == 0)
+            mostrarPrecio();
+    });
 }
 
 TFGrafico::~TFGrafico()
@@ -22,15 +163,526 @@ TFGrafico::~TFGrafico()
         FGrafico = nullptr;
 }
 
-int TFGrafico::IndiceSeries(qint64 escenarioId) const
+void TFGrafico::construir()
 {
-    return m_bloques.value(escenarioId).indice;
+    setObjectName(QStringLiteral("FGrafico"));
+    setWindowTitle(QStringLiteral("ZENA - Ombuverde :: Surcador 2"));
+    resize(1045, 684);
+    setWindowState(Qt::WindowMaximized);
+    setWindowFlag(Qt::WindowMaximizeButtonHint);
+
+    auto *columna = new QVBoxLayout(this);
+    columna->setContentsMargins(0, 0, 0, 4);
+    columna->setSpacing(0);
+
+    // Top bar: the analysis selector and the copy of a chart.
+    auto *barra = new QWidget(this);
+    barra->setFixedHeight(kAltoBarra);
+    auto *filaBarra = new QHBoxLayout(barra);
+    filaBarra->setContentsMargins(8, 0, 8, 0);
+    filaBarra->addWidget(Etiqueta(QStringLiteral("Análisis"), barra, true));
+    dbComboAnalisis = new ComboBusqueda(barra);
+    dbComboAnalisis->setObjectName(QStringLiteral("dbComboAnalisis"));
+    dbComboAnalisis->setMinimumWidth(260);
+    filaBarra->addWidget(dbComboAnalisis);
+    filaBarra->addSpacing(12);
+    btnCopiarGrafico = new QPushButton(QStringLiteral("Copiar gráfico"), barra);
+    btnCopiarGrafico->setObjectName(QStringLiteral("btnCopiarGrafico"));
+    btnCopiarGrafico->setAutoDefault(false);
+    filaBarra->addWidget(btnCopiarGrafico);
+    filaBarra->addStretch(1);
+    columna->addWidget(barra);
+
+    menuCopia = new QMenu(this);
+    menuCopia->setObjectName(QStringLiteral("menuCopia"));
+    Rendimiento1 = menuCopia->addAction(QStringLiteral("Rendimiento"));
+    Rendimiento1->setObjectName(QStringLiteral("Rendimiento1"));
+    Econmico1 = menuCopia->addAction(QStringLiteral("Económico"));
+    Econmico1->setObjectName(QStringLiteral("Econmico1"));
+
+    // Middle area: both charts and the inputs; the widths follow FormResize.
+    auto *medio = new QWidget(this);
+    medio->setObjectName(QStringLiteral("medio"));
+    medio->installEventFilter(this);
+    columna->addWidget(medio, 1);
+
+    Panel5 = new QWidget(medio);
+    Panel5->setObjectName(QStringLiteral("Panel5"));
+    auto *l5 = new QVBoxLayout(Panel5);
+    l5->setContentsMargins(2, 2, 1, 2);
+    Grafico = new charts::Chart(Panel5);
+    Grafico->setObjectName(QStringLiteral("Grafico"));
+    l5->addWidget(Grafico);
+
+    Panel6 = new QWidget(medio);
+    Panel6->setObjectName(QStringLiteral("Panel6"));
+    auto *l6 = new QVBoxLayout(Panel6);
+    l6->setContentsMargins(1, 2, 2, 2);
+    Grafico2 = new charts::Chart(Panel6);
+    Grafico2->setObjectName(QStringLiteral("Grafico2"));
+    l6->addWidget(Grafico2);
+
+    sPanel1 = new QWidget(medio);
+    sPanel1->setObjectName(QStringLiteral("sPanel1"));
+    auto *derecha = new QVBoxLayout(sPanel1);
+    derecha->setContentsMargins(6, 6, 6, 6);
+    derecha->setSpacing(3);
+    derecha->addWidget(Etiqueta(QStringLiteral("Fertilizantes"), sPanel1));
+    CBFertilizantes = new QComboBox(sPanel1);
+    CBFertilizantes->setObjectName(QStringLiteral("CBFertilizantes"));
+    derecha->addWidget(CBFertilizantes);
+    derecha->addSpacing(6);
+    derecha->addWidget(Etiqueta(QStringLiteral("Costo fertilizante u$s/tn"), sPanel1));
+    ECostoFert = new QLineEdit(sPanel1);
+    ECostoFert->setObjectName(QStringLiteral("ECostoFert"));
+    derecha->addWidget(ECostoFert);
+    derecha->addSpacing(6);
+    derecha->addWidget(Etiqueta(QStringLiteral("Precio neto del grano u$s/tn"), sPanel1));
+    EPrecio = new QLineEdit(sPanel1);
+    EPrecio->setObjectName(QStringLiteral("EPrecio"));
+    derecha->addWidget(EPrecio);
+    derecha->addSpacing(6);
+    derecha->addWidget(Etiqueta(QStringLiteral("N disp. de referencia kg/ha"), sPanel1));
+    ENDispRef = new QLineEdit(sPanel1);
+    ENDispRef->setObjectName(QStringLiteral("ENDispRef"));
+    ENDispRef->setToolTip(QStringLiteral("Nivel de N según restricción o manejo típico del productor o grupo\n"
+                                         "(N para referencia)"));
+    derecha->addWidget(ENDispRef);
+    derecha->addStretch(1);
+
+    auto *soloDigitos = new SoloDigitos(this);
+    for (QLineEdit *edit : {ECostoFert, ENDispRef}) {
+        edit->setAlignment(Qt::AlignRight);
+        edit->installEventFilter(soloDigitos);
+        edit->setValidator(new ValidadorNumero(edit));
+    }
+    auto *validadorPrecio = new QDoubleValidator(EPrecio);
+    validadorPrecio->setNotation(QDoubleValidator::ScientificNotation);
+    EPrecio->setValidator(validadorPrecio);
+    for (QLineEdit *edit : {ECostoFert, EPrecio, ENDispRef})
+        edit->installEventFilter(this);
+
+    // Bottom area: the scenario grid and its buttons.
+    grilla = new QTableWidget(0, kCantidadColumnas, this);
+    grilla->setObjectName(QStringLiteral("grilla"));
+    grilla->setFixedHeight(kAltoGrilla);
+    grilla->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grilla->setSelectionMode(QAbstractItemView::SingleSelection);
+    grilla->setSelectionBehavior(QAbstractItemView::SelectItems);
+    grilla->verticalHeader()->setDefaultSectionSize(20);
+    grilla->verticalHeader()->setFixedWidth(14);
+    QStringList titulos;
+    for (const ColumnaGrilla &c : kColumnas)
+        titulos.append(QString::fromUtf8(c.titulo));
+    grilla->setHorizontalHeaderLabels(titulos);
+    for (int c = 0; c < kCantidadColumnas; ++c) {
+        grilla->setColumnHidden(c, !kColumnas[c].visible);
+        if (EsInterruptor(c))
+            grilla->setColumnWidth(c, 72);
+    }
+    grilla->setColumnWidth(colNombre, 150);
+    columna->addWidget(grilla);
+
+    auto *botones = new QHBoxLayout;
+    botones->setContentsMargins(6, 4, 6, 0);
+    Button6 = new QPushButton(QStringLiteral("Cambiar color escenario"), this);
+    Button6->setObjectName(QStringLiteral("Button6"));
+    Button8 = new QPushButton(QStringLiteral("Cambiar color gráfico"), this);
+    Button8->setObjectName(QStringLiteral("Button8"));
+    Button1 = new QPushButton(QStringLiteral("Salir"), this);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    for (QPushButton *b : {btnCopiarGrafico, Button6, Button8, Button1})
+        b->setAutoDefault(false);
+    botones->addWidget(Button6);
+    botones->addWidget(Button8);
+    botones->addStretch(1);
+    botones->addWidget(Button1);
+    columna->addLayout(botones);
+
+    // The charts as designed; the analysis's own axes and titles replace these.
+    Grafico->setTitle(QStringLiteral("Rendimiento de trigo en función del N disponible"));
+    Grafico->bottomAxis().setMinMax(0, 200);
+    Grafico->bottomAxis().setIncrement(40);
+    Grafico->bottomAxis().setTitle(QStringLiteral("Nitrógeno Disponible (Kg/ha)"));
+    Grafico->leftAxis().setMinMax(0, 9000);
+    Grafico->leftAxis().setIncrement(1000);
+    Grafico->leftAxis().setLineVisible(false);
+    Grafico->leftAxis().setTitle(QStringLiteral("Rendimiento (kg/ha) 14 % HR"));
+    Grafico->rightAxis().setAutomatic(true);
+    Grafico->rightAxis().setIncrement(5);
+    Grafico->rightAxis().setGridVisible(false);
+    Grafico->rightAxis().setTitle(QStringLiteral("Incremento del rendimiento por kg de N agregado (kg/ha)"));
+
+    Grafico2->setTitle(QStringLiteral("Óptimo económico para la fertilización"));
+    Grafico2->bottomAxis().setMinMax(0, 200);
+    Grafico2->bottomAxis().setIncrement(40);
+    Grafico2->bottomAxis().setTitle(QStringLiteral("Nitrógeno disponible (kg N/ha)"));
+    Grafico2->leftAxis().setMinMax(0, 10);
+    Grafico2->leftAxis().setIncrement(2);
+    Grafico2->leftAxis().setTitle(QStringLiteral("Ingreso costo marginal (u$s/ha)"));
+    Grafico2->rightAxis().setAutomatic(true);
+    Grafico2->rightAxis().setIncrement(10);
+    Grafico2->rightAxis().setGridVisible(false);
+    Grafico2->rightAxis().setTitle(QStringLiteral("Margen respecto de la situación de referencia (u$s/ha)"));
+
+    connect(dbComboAnalisis, &ComboBusqueda::elegido, this, [this] { dbComboAnalisisClick(); });
+    connect(btnCopiarGrafico, &QPushButton::clicked, this, &TFGrafico::btnCopiarGraficoClick);
+    connect(Rendimiento1, &QAction::triggered, this, &TFGrafico::Rendimiento1Click);
+    connect(Econmico1, &QAction::triggered, this, &TFGrafico::Econmico1Click);
+    connect(grilla, &QTableWidget::cellClicked, this, &TFGrafico::ClicEnCelda);
+    connect(grilla, &QTableWidget::currentCellChanged, this,
+            [this](int fila, int, int anterior, int) {
+                if (fila != anterior)
+                    irAFila(fila);
+            });
+    connect(Button6, &QPushButton::clicked, this, &TFGrafico::Button6Click);
+    connect(Button8, &QPushButton::clicked, this, &TFGrafico::Button8Click);
+    connect(Button1, &QPushButton::clicked, this, &TFGrafico::Button1Click);
+    connect(CBFertilizantes, &QComboBox::activated, this, [this] {
+        // A pick by the user: the click first, then the change.
+        CBFertilizantesClick();
+        CBFertilizantesChange();
+    });
 }
 
-bool TFGrafico::TieneCurva(qint64, const QString &) const { return false; }
-void TFGrafico::FormShow() {}
-void TFGrafico::showEvent(QShowEvent *e) { QDialog::showEvent(e); }
-void TFGrafico::closeEvent(QCloseEvent *e) { QDialog::closeEvent(e); }
-void TFGrafico::resizeEvent(QResizeEvent *e) { QDialog::resizeEvent(e); }
-void TFGrafico::done(int r) { QDialog::done(r); }
-bool TFGrafico::eventFilter(QObject *o, QEvent *e) { return QDialog::eventFilter(o, e); }
+// --- lifecycle ----------------------------------------------------------------
+
+void TFGrafico::showEvent(QShowEvent *evento)
+{
+    QDialog::showEvent(evento);
+    if (!evento->spontaneous()) {
+        FormResize();
+        FormShow();
+    }
+}
+
+void TFGrafico::closeEvent(QCloseEvent *evento)
+{
+    QDialog::closeEvent(evento);
+}
+
+void TFGrafico::done(int resultado)
+{
+    m_cerrando = true;
+    FormClose();
+    QDialog::done(resultado);
+    m_cerrando = false;
+}
+
+void TFGrafico::FormClose()
+{
+    // The analysis picked in the selector is already in Estado, and every
+    // switch was written when it was made: nothing is left pending here.
+    qryGrilla.close();
+    tabAnalisis.close();
+    if (frmGraficoAmpliado)
+        frmGraficoAmpliado->graficoRendimiento->clearSeries();
+    if (frmGraficoAnalisis)
+        frmGraficoAnalisis->graficoAnalisis->clearSeries();
+    m_bloques.clear();
+}
+
+void TFGrafico::resizeEvent(QResizeEvent *evento)
+{
+    QDialog::resizeEvent(evento);
+    FormResize();
+}
+
+void TFGrafico::FormResize()
+{
+    QWidget *medio = Panel5->parentWidget();
+    const int ancho = width();
+    const int alto = medio->height();
+    const int anchoRendimiento = std::max(0, (ancho - kAnchoPanelDerecho) / 2);
+    Panel5->setGeometry(0, 0, anchoRendimiento, alto);
+    Panel6->setGeometry(anchoRendimiento, 0, std::max(0, ancho - kAnchoPanelDerecho - anchoRendimiento), alto);
+    sPanel1->setGeometry(ancho - kAnchoPanelDerecho, 0, kAnchoPanelDerecho, alto);
+}
+
+bool TFGrafico::eventFilter(QObject *objeto, QEvent *evento)
+{
+    if (Panel5 && objeto == Panel5->parentWidget() && evento->type() == QEvent::Resize) {
+        FormResize();
+        return false;
+    }
+    auto *edit = qobject_cast<QLineEdit *>(objeto);
+    if (!edit || m_cerrando || !isVisible())
+        return QDialog::eventFilter(objeto, evento);
+    if (evento->type() == QEvent::FocusOut) {
+        if (static_cast<QFocusEvent *>(evento)->reason() == Qt::PopupFocusReason)
+            return false;
+        if (edit == ECostoFert)
+            ECostoFertExit();
+        else if (edit == EPrecio)
+            EPrecioExit();
+        else if (edit == ENDispRef)
+            EdtMargenExit();
+        return false;
+    }
+    if (evento->type() == QEvent::KeyPress) {
+        const int tecla = static_cast<QKeyEvent *>(evento)->key();
+        if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
+            if (edit == ECostoFert)
+                ECostoFertKeyPress();
+            else if (edit == EPrecio)
+                EPrecioKeyPress();
+            else if (edit == ENDispRef)
+                ENDispRefKeyPress();
+            return true; // Enter is the edit's, never the dialog's default button
+        }
+    }
+    return QDialog::eventFilter(objeto, evento);
+}
+
+void TFGrafico::Button1Click()
+{
+    close();
+}
+
+// --- the show handler -------------------------------------------------------------
+
+QList<charts::Chart *> TFGrafico::cuatroGraficos() const
+{
+    return {Grafico, Grafico2, frmGraficoAmpliado->graficoRendimiento, frmGraficoAnalisis->graficoAnalisis};
+}
+
+void TFGrafico::LimpiarGraficos()
+{
+    for (charts::Chart *chart : cuatroGraficos())
+        chart->clearSeries();
+    m_bloques.clear();
+}
+
+bool TFGrafico::analisisPosicionado() const
+{
+    return tabAnalisis.isOpen() && !tabAnalisis.isEmpty() && dbComboAnalisis->keyValue().isValid()
+        && tabAnalisis.asInt64(QStringLiteral("ANALISISID")) == dbComboAnalisis->keyValue().toLongLong();
+}
+
+bool TFGrafico::posicionarAnalisis()
+{
+    if (!tabAnalisis.isOpen() || !dbComboAnalisis->keyValue().isValid())
+        return false;
+    return tabAnalisis.locate(QStringLiteral("ANALISISID"), dbComboAnalisis->keyValue().toLongLong());
+}
+
+void TFGrafico::guardarAnalisis(const QString &columna, const QVariant &valor)
+{
+    if (analisisPosicionado())
+        tabAnalisis.setValue(columna, valor);
+}
+
+void TFGrafico::FormShow()
+{
+    if (m_enFormShow)
+        return;
+    m_enFormShow = true;
+    const auto fin = qScopeGuard([this] {
+        grilla->setEnabled(true);
+        m_enFormShow = false;
+    });
+
+    setWindowTitle(QStringLiteral("ZENA - Ombuverde :: Surcador 2"));
+    qryFertilizantes = charts::ListarFertilizantes(m_db);
+    LimpiarGraficos();
+
+    tabAnalisis.open();
+    if (!m_estado.isOpen())
+        m_estado.open();
+    if (!dbComboAnalisis->keyValue().isValid())
+        dbComboAnalisis->setKeyValue(m_estado.analisisId());
+    QList<QPair<QVariant, QString>> analisis;
+    for (tabAnalisis.first(); !tabAnalisis.eof(); tabAnalisis.next())
+        analisis.append({tabAnalisis.asInt64(QStringLiteral("ANALISISID")),
+                         tabAnalisis.asString(QStringLiteral("ANALISISNOMBRE"))});
+    dbComboAnalisis->setEntradas(analisis);
+    const bool hayAnalisis = posicionarAnalisis();
+    if (hayAnalisis)
+        tabAnalisisAfterScroll();
+
+    CargarComboFertilizantes();
+    m_fertilizanteAnalisis.reset();
+    if (hayAnalisis && !tabAnalisis.isNull(QStringLiteral("AnalisisFertilizanteID"))) {
+        const qint64 id = tabAnalisis.asInt64(QStringLiteral("AnalisisFertilizanteID"));
+        for (const charts::Fertilizante &f : qryFertilizantes)
+            if (f.id == id) {
+                m_fertilizanteAnalisis = f;
+                seleccionarFertilizante(f.nombre, Qt::CaseSensitive);
+                break;
+            }
+    }
+
+    auto textoColumna = [this, hayAnalisis](const char *columna) {
+        const QString nombre = QLatin1String(columna);
+        if (!hayAnalisis || tabAnalisis.isNull(nombre))
+            return QString();
+        return charts::NumeroGeneral(tabAnalisis.asDouble(nombre));
+    };
+    ECostoFert->setText(textoColumna("AnalisisCostoFertTn"));
+    ENDispRef->setText(textoColumna("AnalisisNDispRef"));
+    mostrarPrecio();
+
+    charts::AbrirGrillaEscenarios(qryGrilla, hayAnalisis ? dbComboAnalisis->keyValue().toLongLong() : -1);
+
+    // The curves of every scenario are built and written back in one
+    // transaction: the grid stays disabled meanwhile and the store writes once.
+    grilla->setEnabled(false);
+    {
+        store::Transaccion transaccion(m_db);
+        int fila = 0;
+        for (qryGrilla.first(); !qryGrilla.eof(); qryGrilla.next(), ++fila)
+            GraficarEscenario(charts::IndiceColorDeFila(fila));
+        transaccion.confirmar();
+    }
+    llenarGrilla();
+
+    qryGrilla.first();
+    irAFila(qryGrilla.isEmpty() ? -1 : 0);
+
+    GraficarCostoN();
+
+    // An analysis whose colour was never chosen keeps white charts.
+    const bool conColor = hayAnalisis && !tabAnalisis.isNull(QStringLiteral("ANALISISCOLOR"));
+    const QColor fondo =
+        conColor ? charts::ColorDesdeValor(tabAnalisis.asInt64(QStringLiteral("ANALISISCOLOR"))) : QColor(Qt::white);
+    Grafico->setBackgroundColor(fondo);
+    Grafico2->setBackgroundColor(fondo);
+}
+
+void TFGrafico::tabAnalisisAfterScroll()
+{
+    if (!tabAnalisis.isNull(QStringLiteral("AnalisisFertilizanteID"))) {
+        qryFertilizantes = charts::ListarFertilizantes(m_db);
+        const qint64 id = tabAnalisis.asInt64(QStringLiteral("AnalisisFertilizanteID"));
+        for (const charts::Fertilizante &f : qryFertilizantes)
+            if (f.id == id)
+                seleccionarFertilizante(f.nombre, Qt::CaseSensitive);
+    }
+    ECostoFert->setText(tabAnalisis.isNull(QStringLiteral("AnalisisCostoFertTn"))
+                            ? QString()
+                            : charts::NumeroGeneral(tabAnalisis.asDouble(QStringLiteral("AnalisisCostoFertTn"))));
+    GraficarCostoN();
+}
+
+void TFGrafico::dbComboAnalisisClick()
+{
+    // The selector is bound to Estado.AnalisisId: the pick is the current analysis.
+    m_estado.setAnalisisId(dbComboAnalisis->keyValue().toInt());
+    FormShow();
+}
+
+// --- the grid -------------------------------------------------------------------
+
+void TFGrafico::llenarGrilla()
+{
+    const QSignalBlocker bloqueo(grilla);
+    m_filaMarcada = -1;
+    grilla->setRowCount(qryGrilla.recordCount());
+    int fila = 0;
+    for (qryGrilla.first(); !qryGrilla.eof(); qryGrilla.next(), ++fila)
+        mostrarFilaGrilla(fila);
+}
+
+void TFGrafico::mostrarFilaGrilla(int fila)
+{
+    for (int c = 0; c < kCantidadColumnas; ++c) {
+        const QString campo = QLatin1String(kColumnas[c].campo);
+        QTableWidgetItem *item = grilla->item(fila, c);
+        if (!item) {
+            item = new QTableWidgetItem;
+            item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+            grilla->setItem(fila, c, item);
+        }
+        if (EsInterruptor(c)) {
+            item->setData(Qt::CheckStateRole, qryGrilla.asBool(campo) ? Qt::Checked : Qt::Unchecked);
+        } else {
+            const QVariant valor = qryGrilla.value(campo);
+            item->setText(valor.typeId() == QMetaType::Double ? charts::NumeroGeneral(valor.toDouble())
+                                                               : valor.toString());
+        }
+    }
+}
+
+void TFGrafico::marcarFilaActual(int fila, int anterior)
+{
+    // The current row is painted sky blue ($F0CAA6), the focused cell keeping
+    // the selection's own colour.
+    const QColor celeste = charts::ColorDesdeValor(0xF0CAA6);
+    if (anterior >= 0 && anterior < grilla->rowCount())
+        for (int c = 0; c < kCantidadColumnas; ++c)
+            if (QTableWidgetItem *item = grilla->item(anterior, c))
+                item->setData(Qt::BackgroundRole, QVariant());
+    if (fila >= 0 && fila < grilla->rowCount())
+        for (int c = 0; c < kCantidadColumnas; ++c)
+            if (QTableWidgetItem *item = grilla->item(fila, c))
+                item->setBackground(celeste);
+    m_filaMarcada = fila;
+}
+
+void TFGrafico::irAFila(int fila)
+{
+    if (fila >= 0 && fila < qryGrilla.recordCount())
+        qryGrilla.setRecNo(fila + 1);
+    if (fila != m_filaMarcada)
+        marcarFilaActual(fila, m_filaMarcada);
+    if (fila >= 0 && grilla->currentRow() != fila) {
+        const QSignalBlocker bloqueo(grilla);
+        grilla->setCurrentCell(fila, std::max(grilla->currentColumn(), int(colNombre)));
+    }
+}
+
+void TFGrafico::escribirEscenario(const QVariantMap &valores)
+{
+    if (qryGrilla.isEmpty())
+        return;
+    charts::GuardarEscenario(m_db, qryGrilla.asInt64(QStringLiteral("ESCENARIOID")), valores);
+    for (auto it = valores.cbegin(); it != valores.cend(); ++it)
+        qryGrilla.setValor(it.key(), it.value());
+    // While the show handler builds, the grid is filled once at the end.
+    const int fila = qryGrilla.recNo() - 1;
+    if (!m_enFormShow && fila >= 0 && fila < grilla->rowCount())
+        mostrarFilaGrilla(fila);
+}
+
+void TFGrafico::ClicEnCelda(int fila, int columna)
+{
+    if (fila < 0 || fila >= qryGrilla.recordCount())
+        return;
+    irAFila(fila);
+    grillaCellClick(columna);
+    if (EsInterruptor(columna))
+        invertirBandera(columna);
+}
+
+void TFGrafico::invertirBandera(int columna)
+{
+    const QString campo = QLatin1String(kColumnas[columna].campo);
+    escribirEscenario({{campo, !qryGrilla.asBool(campo)}});
+}
+
+// --- copy and calculator ------------------------------------------------------------
+
+void TFGrafico::btnCopiarGraficoClick()
+{
+    menuCopia->popup(QCursor::pos() + QPoint(0, 10));
+}
+
+void TFGrafico::Rendimiento1Click()
+{
+    copiarAlPortapapeles(Grafico);
+}
+
+void TFGrafico::Econmico1Click()
+{
+    copiarAlPortapapeles(Grafico2);
+}
+
+void TFGrafico::copiarAlPortapapeles(charts::Chart *chart)
+{
+    QApplication::clipboard()->setImage(chart->toImage());
+}
+
+double TFGrafico::ValorFuncionDerivada(double modificador, double valorB, double valorC, double valorX) const
+{
+    return charts::ValorFuncionDerivada(modificador, valorB, valorC, valorX);
+}

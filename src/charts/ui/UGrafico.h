@@ -1,6 +1,8 @@
 #pragma once
 
 #include "ComboBusqueda.h"
+#include "charts/core/Fertilizantes.h"
+#include "charts/core/GrillaEscenarios.h"
 #include "store/Consulta.h"
 #include "store/Database.h"
 #include "store/Estado.h"
@@ -9,7 +11,9 @@
 #include <QColor>
 #include <QDialog>
 #include <QHash>
+#include <QPointer>
 #include <array>
+#include <optional>
 
 class QAction;
 class QComboBox;
@@ -91,7 +95,8 @@ public:
     // --- data ---
     Grilla qryGrilla;
     store::Tabla tabAnalisis;
-    store::Consulta qryFertilizantes;
+    // The fertiliser catalogue in name order, as the fertiliser list shows it.
+    QList<charts::Fertilizante> qryFertilizantes;
     // The default colours of the scenarios, by grid row (index 1 to 10).
     std::array<QColor, 11> ColoresEscenario;
 
@@ -129,6 +134,10 @@ public:
     void EdtMargenExit();      // leaving ENDispRef
     void ENDispRefKeyPress();  // Enter
 
+    // What a mouse click on a grid cell does: the row becomes current, the
+    // cell-click handler runs, then the grid inverts a clicked switch.
+    void ClicEnCelda(int fila, int columna);
+
     void btnCopiarGraficoClick();
     void Rendimiento1Click();
     void Econmico1Click();
@@ -160,11 +169,20 @@ private:
     void CambiarColorSeries(charts::Chart *chart, const QColor &color);
     void llenarGrilla();
     void mostrarFilaGrilla(int fila);
+    void marcarFilaActual(int fila, int anterior);
+    void irAFila(int fila);
     void escribirEscenario(const QVariantMap &valores);
     void invertirBandera(int columna);
     QList<charts::Chart *> cuatroGraficos() const;
     bool posicionarAnalisis();
-    bool posicionarFertilizante(const QString &nombre);
+    bool analisisPosicionado() const;
+    std::optional<charts::Fertilizante> fertilizantePorNombre(const QString &nombre) const;
+    std::optional<charts::Fertilizante> fertilizanteElegido() const;
+    void seleccionarFertilizante(const QString &nombre, Qt::CaseSensitivity mayusculas);
+    void guardarAnalisis(const QString &columna, const QVariant &valor);
+    void mostrarPrecio();
+    bool escribirPrecio();
+    bool validarNDispRef();
     void devolverFoco(QLineEdit *edit);
     void copiarAlPortapapeles(charts::Chart *chart);
 
@@ -172,8 +190,14 @@ private:
     store::Estado &m_estado;
     QHash<qint64, Bloque> m_bloques;   // by ESCENARIOID, rebuilt by FormShow
     QColor m_colorDialogo = Qt::white; // the colour dialog starts on white, then keeps the last choice
+    std::optional<charts::Fertilizante> m_fertilizanteAnalisis; // %N of the margins
+    QPointer<charts::LineSeries> m_costoN[2];                  // in Grafico2 and graficoAnalisis
+    int m_filaMarcada = -1;
+    int m_salidasCosto = 0;  // runs of ECostoFertExit, to tell whether leaving the edit ran it
+    int m_salidasPrecio = 0; // the same for EPrecioExit
     bool m_enFormShow = false;
-    bool m_saliendo = false;
+    bool m_validando = false;
+    bool m_cerrando = false;
 };
 
 // The chart window that is open, if any.

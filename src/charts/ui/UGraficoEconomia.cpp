@@ -1,0 +1,262 @@
+// The chart window's economic inputs (fertiliser, its cost, the grain price,
+// the reference available nitrogen) and the "Costo del N" line.
+#include "UGrafico.h"
+
+#include "Chart.h"
+#include "UABMFertilizante.h"
+#include "UGraficoAmpliadoAnalisis.h"
+#include "charts/core/ModeloRespuesta.h"
+#include "ui/Dialogos.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QScopeGuard>
+
+namespace {
+
+const QString kModificarFertilizantes = QStringLiteral("Modificar Fertilizantes");
+const QString kCostoDelN = QStringLiteral("Costo del N");
+
+// The reference level is where the margin is measured from; below 40 kg/ha
+// the curves are not defined.
+constexpr double kNDispRefMinimoKgHa = 40;
+
+} // namespace
+
+// --- the fertiliser list ---------------------------------------------------------
+
+void TFGrafico::CargarComboFertilizantes()
+{
+    const QSignalBlocker bloqueo(CBFertilizantes);
+    CBFertilizantes->clear();
+    qryFertilizantes = charts::ListarFertilizantes(m_db);
+    for (const charts::Fertilizante &f : qryFertilizantes)
+        CBFertilizantes->addItem(f.nombre);
+    CBFertilizantes->addItem(kModificarFertilizantes);
+    CBFertilizantes->setCurrentIndex(-1);
+}
+
+std::optional<charts::Fertilizante> TFGrafico::fertilizantePorNombre(const QString &nombre) const
+{
+    for (const charts::Fertilizante &f : qryFertilizantes)
+        if (f.nombre == nombre)
+            return f;
+    return std::nullopt;
+}
+
+std::optional<charts::Fertilizante> TFGrafico::fertilizanteElegido() const
+{
+    const int indice = CBFertilizantes->currentIndex();
+    if (indice < 0 || indice >= CBFertilizantes->count() - 1)
+        return std::nullopt;
+    return fertilizantePorNombre(CBFertilizantes->itemText(indice));
+}
+
+void TFGrafico::seleccionarFertilizante(const QString &nombre, Qt::CaseSensitivity mayusculas)
+{
+    const QSignalBlocker bloqueo(CBFertilizantes);
+    int elegido = -1;
+    for (int i = 0; i < CBFertilizantes->count() - 1 && !nombre.isEmpty(); ++i)
+        if (CBFertilizantes->itemText(i).compare(nombre, mayusculas) == 0) {
+            elegido = i;
+            break;
+        }
+    CBFertilizantes->setCurrentIndex(elegido);
+}
+
+void TFGrafico::CBFertilizantesClick()
+{
+    if (const auto f = fertilizantePorNombre(CBFertilizantes->currentText()))
+        ECostoFert->setText(f->costo ? charts::NumeroGeneral(*f->costo) : QString());
+}
+
+void TFGrafico::CBFertilizantesChange()
+{
+    if (CBFertilizantes->currentIndex() == CBFertilizantes->count() - 1
+        && CBFertilizantes->currentText() == kModificarFertilizantes) {
+        QString nombre;
+        {
+            TfrmFertilizante catalogo(m_db);
+            catalogo.exec();
+            nombre = catalogo.nombreActual();
+        }
+        CargarComboFertilizantes();
+        seleccionarFertilizante(nombre, Qt::CaseInsensitive);
+    }
+    GraficarCostoN();
+    const auto elegido = fertilizanteElegido();
+    guardarAnalisis(QStringLiteral("AnalisisFertilizanteID"), elegido ? QVariant(elegido->id) : QVariant());
+    FormShow();
+}
+
+// --- the cost of the fertiliser ------------------------------------------------------
+
+void TFGrafico::ECostoFertExit()
+{
+    ++m_salidasCosto;
+    if (m_validando)
+        return;
+    const std::optional<double> costo = charts::LeerNumero(ECostoFert->text());
+    // An empty edit, or a text that is no number, is refused where it is:
+    // nothing stored, nothing redrawn.
+    if (!costo) {
+        devolverFoco(ECostoFert);
+        return;
+    }
+    guardarAnalisis(QStringLiteral("AnalisisCostoFertTn"), *costo);
+    GraficarCostoN();
+    FormShow();
+}
+
+void TFGrafico::ECostoFertKeyPress()
+{
+    GraficarCostoN();
+    const std::optional<double> costo = charts::LeerNumero(ECostoFert->text());
+    if (!costo) {
+        devolverFoco(ECostoFert);
+        return;
+    }
+    guardarAnalisis(QStringLiteral("AnalisisCostoFertTn"), *costo);
+    GraficarCostoN();
+    // Moving on to the price leaves the cost edit, which stores and rebuilds.
+    const int antes = m_salidasCosto;
+    EPrecio->setFocus(Qt::TabFocusReason);
+    if (m_salidasCosto == antes)
+        ECostoFertExit();
+    EPrecio->selectAll();
+}
+
+// --- the grain price ---------------------------------------------------------------
+
+void TFGrafico::mostrarPrecio()
+{
+    // The edit shows the Estado row's price unless the user is typing one.
+    if (EPrecio->isModified() || !m_estado.isOpen())
+        return;
+    const QVariant precio = m_estado.leer(QStringLiteral("PrecioTrigo"));
+    EPrecio->setText(precio.isNull() ? QString() : charts::NumeroGeneral(precio.toDouble()));
+}
+
+bool TFGrafico::escribirPrecio()
+{
+    if (!EPrecio->isModified())
+        return true;
+    const QString texto = EPrecio->text().trimmed();
+    if (texto.isEmpty()) {
+        m_estado.escribir(QStringLiteral("PrecioTrigo"), QVariant());
+    } else {
+        // A sign or an exponent without its digits is refused in the edit.
+        const std::optional<double> precio = charts::LeerNumero(texto);
+        if (!precio)
+            return false;
+        m_estado.setPrecioTrigo(*precio);
+    }
+    EPrecio->setModified(false);
+    return true;
+}
+
+void TFGrafico::EPrecioExit()
+{
+    ++m_salidasPrecio;
+    if (m_validando)
+        return;
+    if (!escribirPrecio() || EPrecio->text().trimmed().isEmpty()) {
+        devolverFoco(EPrecio);
+        return;
+    }
+    FormShow();
+}
+
+void TFGrafico::EPrecioKeyPress()
+{
+    FormShow();
+    if (EPrecio->text().trimmed().isEmpty()) {
+        devolverFoco(EPrecio);
+        return;
+    }
+    FormShow();
+    // Moving on to the reference nitrogen leaves the price edit, which
+    // writes the typed price and rebuilds with it.
+    const int antes = m_salidasPrecio;
+    ENDispRef->setFocus(Qt::TabFocusReason);
+    if (m_salidasPrecio == antes)
+        EPrecioExit();
+    ENDispRef->selectAll();
+}
+
+// --- the reference available nitrogen -------------------------------------------------
+
+bool TFGrafico::validarNDispRef()
+{
+    const std::optional<double> nRef = charts::LeerNumero(ENDispRef->text());
+    if (nRef && *nRef >= kNDispRefMinimoKgHa) {
+        guardarAnalisis(QStringLiteral("AnalisisNDispRef"), *nRef);
+        return true;
+    }
+    // Below the floor, and also empty: the margin needs a reference level.
+    m_validando = true;
+    const auto fin = qScopeGuard([this] { m_validando = false; });
+    ui::Dialogos::mensaje(nullptr, QMessageBox::Information, QStringLiteral("Atención"),
+                          QStringLiteral("El N disponible de referencia debe tener un valor mínimo de 40 kg/ha."));
+    devolverFoco(ENDispRef);
+    return false;
+}
+
+void TFGrafico::EdtMargenExit()
+{
+    if (m_validando)
+        return;
+    if (validarNDispRef())
+        FormShow();
+}
+
+void TFGrafico::ENDispRefKeyPress()
+{
+    EdtMargenExit();
+}
+
+void TFGrafico::devolverFoco(QLineEdit *edit)
+{
+    edit->setFocus(Qt::OtherFocusReason);
+    edit->selectAll();
+}
+
+// --- the cost line -------------------------------------------------------------------
+
+void TFGrafico::GraficarCostoN()
+{
+    charts::Chart *economicos[2] = {Grafico2, frmGraficoAnalisis->graficoAnalisis};
+    // Whatever ran before, each economic chart keeps at most one cost line.
+    for (int g = 0; g < 2; ++g) {
+        if (m_costoN[g]) {
+            charts::Chart *chart = economicos[g];
+            chart->removeSeries(int(chart->seriesList().indexOf(m_costoN[g].data())));
+        }
+        m_costoN[g].clear();
+    }
+    const auto fertilizante = fertilizanteElegido();
+    if (!fertilizante || ECostoFert->text().trimmed().isEmpty())
+        return;
+    const std::optional<double> costo = charts::LeerNumero(ECostoFert->text());
+    if (!costo)
+        return;
+    // A fertiliser without nitrogen has no cost per kilogram of it: no line.
+    const std::optional<double> costoNKg = charts::CostoNKg(*costo, fertilizante->porcentajeNitrogeno);
+    if (!costoNKg)
+        return;
+    QList<QPointF> puntos;
+    puntos.reserve(201);
+    for (int x = 0; x <= 200; ++x)
+        puntos.append(QPointF(x, *costoNKg));
+    for (int g = 0; g < 2; ++g) {
+        charts::LineSeries *serie = economicos[g]->addSeries();
+        serie->setTitle(kCostoDelN);
+        serie->setColor(Qt::black);
+        serie->setPenWidth(3);
+        serie->setTag(0);
+        serie->setShowInLegend(true);
+        serie->setActive(true);
+        serie->replace(puntos);
+        m_costoN[g] = serie;
+    }
+}

@@ -1,0 +1,778 @@
+// The chart window on real widgets: how the scenarios' curves are laid out in
+// the four charts, their colours, the curve switches, the economic inputs and
+// the cost line.
+#include "DatosGrafico.h"
+#include "Fixture.h"
+#include "Respondedor.h"
+
+#include "charts/core/GrillaEscenarios.h"
+#include "charts/ui/Chart.h"
+#include "charts/ui/UGrafico.h"
+#include "charts/ui/UGraficoAmpliado.h"
+#include "charts/ui/UGraficoAmpliadoAnalisis.h"
+#include "store/Consulta.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+#include <memory>
+
+using charts::Chart;
+using charts::LineSeries;
+using datos::Escenario;
+
+namespace {
+
+struct Ventana
+{
+    explicit Ventana(const QString &sql, int analisis = 1)
+        : base(BaseDePrueba::Contenido::Vacia, datos::Referencias() + sql)
+    {
+        w = std::make_unique<TFGrafico>(base.db, base.estado);
+        w->dbComboAnalisis->setKeyValue(analisis);
+        w->show();
+    }
+    ~Ventana()
+    {
+        if (w && w->isVisible())
+            w->close();
+    }
+
+    QList<Chart *> cuatro() const
+    {
+        return {w->Grafico, w->Grafico2, frmGraficoAmpliado->graficoRendimiento, frmGraficoAnalisis->graficoAnalisis};
+    }
+    QVariant columna(int escenario, const QString &nombre)
+    {
+        return base.db.escalar(QStringLiteral("SELECT %1 FROM Escenarios WHERE EscenarioID = ?").arg(nombre),
+                               {escenario});
+    }
+    void clic(int fila, int columna)
+    {
+        const QRect celda = w->grilla->visualRect(w->grilla->model()->index(fila, columna));
+        QTest::mouseClick(w->grilla->viewport(), Qt::LeftButton, {}, celda.center());
+    }
+
+    BaseDePrueba base;
+    std::unique_ptr<TFGrafico> w;
+};
+
+QString Escenarios(const QList<Escenario> &lista)
+{
+    QString sql;
+    for (const Escenario &e : lista)
+        sql += datos::Sql(e);
+    return sql;
+}
+
+// Which of a block's six series are drawn, as a text: "P20 p20 P80 p80 Prom prom",
+// capitals for main series, '-' for an inactive one.
+QString Activas(Chart *chart, int indice)
+{
+    static const char *nombres[6] = {"P20", "p20", "P80", "p80", "Prom", "prom"};
+    QStringList partes;
+    for (int i = 0; i < 6; ++i) {
+        LineSeries *s = chart->series(indice + i);
+        partes.append(s && s->active() ? QLatin1String(nombres[i]) : QStringLiteral("-"));
+    }
+    return partes.join(QLatin1Char(' '));
+}
+
+// The block positions listed in the legend.
+QList<int> EnLeyenda(Chart *chart, int indice)
+{
+    QList<int> offsets;
+    for (int i = 0; i < 6; ++i)
+        if (chart->series(indice + i)->enLeyenda())
+            offsets.append(i);
+    return offsets;
+}
+
+} // namespace
+
+class TestGrafico : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Argentina));
+    }
+    void cleanup()
+    {
+        QApplication::clipboard()->clear();
+    }
+
+    // --- layout ---------------------------------------------------------------
+
+    void layoutDeTresEscenarios_data()
+    {
+        QTest::addColumn<int>("serieDelMedio");
+        QTest::addColumn<QList<int>>("indices"); // stored ESCENARIOINDICE, NULL read as 0
+        QTest::addColumn<int>("series");
+        QTest::newRow("completos") << datos::kSerieCompleta << QList<int>{0, 6, 12} << 18;
+        QTest::newRow("el del medio sin curvas") << datos::kSerieSinCurvas << QList<int>{0, 99, 6} << 12;
+    }
+    void layoutDeTresEscenarios()
+    {
+        QFETCH(int, serieDelMedio);
+        QFETCH(QList<int>, indices);
+        QFETCH(int, series);
+        Escenario a, b, c;
+        a.id = 1;
+        b.id = 2;
+        b.serie = serieDelMedio;
+        b.indice = QStringLiteral("99"); // what an earlier build left
+        c.id = 3;
+        Ventana v(datos::Analisis(1, QStringLiteral("Trigo")) + Escenarios({a, b, c}));
+
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(v.columna(i + 1, QStringLiteral("EscenarioIndice")).toInt(), indices[i]);
+        QCOMPARE(v.w->Grafico->seriesCount(), series);
+        QCOMPARE(frmGraficoAmpliado->graficoRendimiento->seriesCount(), series);
+        QCOMPARE(v.w->Grafico2->seriesCount(), series + 1); // and the cost line
+        QCOMPARE(frmGraficoAnalisis->graficoAnalisis->seriesCount(), series + 1);
+        QCOMPARE(v.w->IndiceSeries(2), serieDelMedio == datos::kSerieSinCurvas ? -1 : 6);
+
+        // Every block: the same pen widths, tags, axes and titles in the four charts.
+        const int pen[6] = {1, 1, 2, 2, 3, 3};
+        const int tag[6] = {3, 33, 1, 11, 2, 22};
+        for (Chart *chart : v.cuatro()) {
+            for (int i = 0; i < series; ++i) {
+                LineSeries *s = chart->series(i);
+                QCOMPARE(s->penWidth(), pen[i % 6]);
+                QCOMPARE(s->tag(), tag[i % 6]);
+                QCOMPARE(s->verticalAxis(), i % 2 ? LineSeries::Eje::Derecho : LineSeries::Eje::Izquierdo);
+            }
+            QCOMPARE(chart->series(0)->title(), QStringLiteral("Escenario 1"));
+            QCOMPARE(chart->series(series - 1)->title(), QStringLiteral("Escenario 3"));
+            // One legend entry per scenario with curves: its Prom. main series.
+            QCOMPARE(chart->series(4)->showInLegend(), true);
+            QCOMPARE(chart->series(10)->showInLegend(), true);
+        }
+        // The points: 151 of yield, increment and marginal income from 40 to 190.
+        LineSeries *p80 = v.w->Grafico->series(2);
+        QCOMPARE(p80->count(), 151);
+        QCOMPARE(p80->points().first().x(), 40.0);
+        QVERIFY(Cerca(p80->points().first().y(), 1200 + 55 * 40 - 0.2 * 1600));
+        QVERIFY(Cerca(v.w->Grafico->series(3)->points().first().y(), 55 - 0.2 * 81));
+        QVERIFY(Cerca(v.w->Grafico2->series(2)->points().first().y(), (55 - 0.4 * 40) * 200 / 1000.0));
+        QCOMPARE(v.w->Grafico2->series(3)->count(), 151); // Nref 40
+    }
+
+    void coeficientesYTextosGuardados()
+    {
+        Escenario a;
+        a.prom = false;
+        a.fosforo = 1; // M 0.9
+        Ventana v(datos::Analisis(1, QStringLiteral("Trigo")) + Escenarios({a}));
+        QCOMPARE(v.columna(1, QStringLiteral("EscenarioP80ValorA")).toDouble(), 1200.0);
+        QCOMPARE(v.columna(1, QStringLiteral("EscenarioP20ValorC")).toDouble(), -0.2);
+        QCOMPARE(v.columna(1, QStringLiteral("EscenarioPromValorB")).toDouble(), 50.0);
+        QCOMPARE(v.columna(1, QStringLiteral("EscenarioP80Funcion")).toString(),
+                 QStringLiteral("Y = 0,9 * (1200 + 55 * X + -0,2 * X²)"));
+        QCOMPARE(v.columna(1, QStringLiteral("EscenarioPromFuncion")).toString(), QString());
+        QCOMPARE(v.columna(1, QStringLiteral("EscenarioP20Funcion")).toString(),
+                 QStringLiteral("Y = 0,9 * (800 + 40 * X + -0,2 * X²)"));
+        // The grid shows what was written.
+        QCOMPARE(v.w->grilla->item(0, 31)->text(), QStringLiteral("Y = 0,9 * (1200 + 55 * X + -0,2 * X²)"));
+        QCOMPARE(v.w->grilla->item(0, 1)->text(), QStringLiteral("Escenario 1"));
+        QCOMPARE(v.w->grilla->item(0, 16)->text(), QStringLiteral("Núcleo Sur"));
+        QCOMPARE(v.w->grilla->item(0, 17)->text(), QStringLiteral("Completa"));
+        QCOMPARE(v.w->grilla->item(0, 19)->text(), QStringLiteral("Húmedo"));
+        QCOMPARE(v.w->grilla->item(0, 2)->data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
+        QCOMPARE(v.w->grilla->item(0, 3)->data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+    }
+
+    void margenDesdeNRef_data()
+    {
+        QTest::addColumn<QString>("nRef");
+        QTest::addColumn<int>("puntos");
+        QTest::newRow("40") << "40" << 151;
+        QTest::newRow("100") << "100" << 91;
+        QTest::newRow("190") << "190" << 1;
+        QTest::newRow("40,5") << "40.5" << 150;
+    }
+    void margenDesdeNRef()
+    {
+        QFETCH(QString, nRef);
+        QFETCH(int, puntos);
+        Escenario a;
+        a.margen = true;
+        Ventana v(datos::Analisis(1, QStringLiteral("Trigo"), QStringLiteral("1"), QStringLiteral("500"), nRef)
+                  + Escenarios({a}));
+        QCOMPARE(v.w->Grafico2->series(5)->count(), puntos);
+        QCOMPARE(v.w->Grafico2->series(5)->active(), true);
+        QCOMPARE(frmGraficoAnalisis->graficoAnalisis->series(5)->points(), v.w->Grafico2->series(5)->points());
+        if (nRef == QLatin1String("40")) {
+            // MR(100) for A 1000, B 50, C -0.2, P 200, CF 500, 46 %.
+            QVERIFY(Cerca(v.w->Grafico2->series(5)->points().at(60).y(), 198.7826086956522, 1e-9));
+        }
+    }
+
+    // --- colours -------------------------------------------------------------------
+
+    void coloresCiclanEnDoceFilas()
+    {
+        QList<Escenario> lista;
+        for (int i = 1; i <= 12; ++i) {
+            Escenario e;
+            e.id = i;
+            lista.append(e);
+        }
+        lista[4].color = 255; // row 5 chose red
+        Ventana v(datos::Analisis(1, QStringLiteral("Trigo")) + Escenarios(lista));
+        const QList<QColor> esperados = {QColor(0, 0, 0x80), QColor(255, 0, 0), QColor(0, 0x80, 0),
+                                         QColor(0, 255, 255), QColor(255, 0, 0), QColor(0x80, 0, 0x80),
+                                         QColor(0, 255, 0), QColor(0xC0, 0xC0, 0xC0), QColor(0, 0, 255),
+                                         QColor(0, 0, 0), QColor(0, 0, 0x80), QColor(255, 0, 0)};
+        for (int fila = 0; fila < 12; ++fila)
+            for (Chart *chart : v.cuatro())
+                for (int i = 0; i < 6; ++i)
+                    QCOMPARE(chart->series(fila * 6 + i)->color(), esperados[fila]);
+    }
+
+    void colorDeEscenario()
+    {
+        Escenario a, b;
+        a.id = 1;
+        b.id = 2;
+        Ventana v(datos::Analisis(1, QStringLiteral("Trigo")) + Escenarios({a, b}));
+        Respondedor r;
+        v.clic(1, TFGrafico::colNombre);
+
+        // White: refused without a word.
+        r.responderColor(Qt::white);
+        v.w->Button6->click();
+        QCOMPARE(v.w->Grafico->series(6)->color(), QColor(255, 0, 0));
+        QCOMPARE(v.columna(2, QStringLiteral("EscenarioColor")).toInt(), 0);
+        QCOMPARE(r.pedidos().size(), 1);
+        QCOMPARE(r.pedidos().first().color, QColor(Qt::white)); // the dialog starts on white
+
+        r.responderColor(QColor(0, 128, 0));
+        v.w->Button6->click();
+        QCOMPARE(r.pedidos().last().color, QColor(Qt::white)); // the last choice, even a refused one
+        for (Chart *chart : v.cuatro()) {
+            for (int i = 6; i < 12; ++i)
+                QCOMPARE(chart->series(i)->color(), QColor(0, 128, 0));
+            QCOMPARE(chart->series(0)->color(), QColor(0, 0, 0x80)); // the other scenario keeps its own
+        }
+        QCOMPARE(v.columna(2, QStringLiteral("EscenarioColor")).toInt(), 0x008000);
+
+        // Cancelled: nothing.
+        v.w->Button6->click();
+        QCOMPARE(v.w->Grafico->series(6)->color(), QColor(0, 128, 0));
+    }
+
+    void colorDelGrafico()
+    {
+        Ventana v(datos::Analisis(1, QStringLiteral("Trigo"), QStringLiteral("1"), QStringLiteral("500"),
+                                  QStringLiteral("40"), QStringLiteral("255"))
+                  + Escenarios({Escenario{}}));
+        QCOMPARE(v.w->Grafico->backgroundColor(), QColor(255, 0, 0));
+        Respondedor r;
+        r.responderColor(Qt::white);
+        v.w->Button8->click();
+        QCOMPARE(v.w->Grafico->backgroundColor(), QColor(Qt::white));
+        QCOMPARE(v.w->Grafico2->backgroundColor(), QColor(Qt::white));
+        QCOMPARE(v.base.db.escalar(QStringLiteral("SELECT AnalisisColor FROM Analisis WHERE AnalisisID = 1")).toInt(),
+                 16777215);
+    }
+
+    void analisisSinColorQuedaBlanco()
+    {
+        Ventana v(datos::Analisis(1, QStringLiteral("Trigo")) + Escenarios({Escenario{}}));
+        QCOMPARE(v.w->Grafico->backgroundColor(), QColor(Qt::white));
+    }
+
+    // --- switches ------------------------------------------------------------------
+
+    void interruptores_data()
+    {
+        QTest::addColumn<QString>("banderas"); // P80 Prom P20 Incremento Margen as 0/1
+        QTest::addColumn<int>("columna");
+        QTest::addColumn<QString>("rendimiento"); // drawn in Grafico and graficoRendimiento
+        QTest::addColumn<QString>("economico");   // drawn in Grafico2 and graficoAnalisis
+        QTest::addColumn<QList<int>>("leyenda");  // block offsets in every legend
+        QTest::addColumn<QString>("despues");     // the flags afterwards
+
+        QTest::newRow("P80 off, Prom and P20 shown")
+            << "11111" << 2 << "P20 p20 - - Prom prom" << "P20 p20 - - Prom prom" << QList<int>{4} << "01111";
+        QTest::newRow("P20 off, P80 shown, Prom not")
+            << "10100" << 4 << "- - P80 - - -" << "- - P80 - - -" << QList<int>{2} << "10000";
+        QTest::newRow("the only curve off takes both measures")
+            << "10011" << 2 << "- - - - - -" << "- - - - - -" << QList<int>{} << "00000";
+        QTest::newRow("on while another holds the entry")
+            << "01000" << 4 << "P20 - - - Prom -" << "P20 - - - Prom -" << QList<int>{4} << "01100";
+        QTest::newRow("only P80 shown, P20 on: still unlisted")
+            << "10000" << 4 << "P20 - P80 - - -" << "P20 - P80 - - -" << QList<int>{} << "10100";
+        QTest::newRow("only P80 shown, Prom on: listed under Prom")
+            << "10000" << 3 << "- - P80 - Prom -" << "- - P80 - Prom -" << QList<int>{4} << "11000";
+        QTest::newRow("Prom on with Incremento, not Margen")
+            << "00010" << 3 << "- - - - Prom prom" << "- - - - Prom -" << QList<int>{4} << "01010";
+        QTest::newRow("Incremento with no curve shown")
+            << "00000" << 5 << "- - - - - -" << "- - - - - -" << QList<int>{} << "00010";
+        QTest::newRow("Incremento off with P80 and P20 shown")
+            << "10111" << 5 << "P20 - P80 - - -" << "P20 p20 P80 p80 - -" << QList<int>{} << "10101";
+        QTest::newRow("Margen on") << "11100" << 6 << "P20 - P80 - Prom -" << "P20 p20 P80 p80 Prom prom"
+                                   << QList<int>{4} << "11101";
+        QTest::newRow("Nombre: nothing") << "11111" << 1 << "P20 p20 P80 p80 Prom prom"
+                                         << "P20 p20 P80 p80 Prom prom" << QList<int>{4} << "11111";
+    }
+    void interruptores()
+    {
+        QFETCH(QString, banderas);
+        QFETCH(int, columna);
+        QFETCH(QString, rendimiento);
+        QFETCH(QString, economico);
+        QFETCH(QList<int>, leyenda);
+        QFETCH(QString, despues);
+        // A second scenario before it shows that only the clicked one changes.
+        Escenario otro, e;
+        otro.id = 1;
+        e.id = 2;
+        e.p80 = banderas[0] == QLatin1Char('1');
+        e.prom = banderas[1] == QLatin1Char('1');
+        e.p20 = banderas[2] == QLatin1Char('1');
+        e.incremento = banderas[3] == QLatin1Char('1');
+        e.margen = banderas[4] == QLatin1Char('1');
+        Ventana v(datos::Analisis(1, QStringLiteral("Trigo")) + Escenarios({otro, e}));
+        Respondedor r;
+
+        v.clic(1, columna);
+
+        const QList<Chart *> cuatro = v.cuatro();
+        QCOMPARE(Activas(cuatro[0], 6), rendimiento);
+        QCOMPARE(Activas(cuatro[2], 6), rendimiento);
+        QCOMPARE(Activas(cuatro[1], 6), economico);
+        QCOMPARE(Activas(cuatro[3], 6), economico);
+        for (Chart *chart : cuatro) {
+            QCOMPARE(EnLeyenda(chart, 6), leyenda);
+            QCOMPARE(Activas(chart, 0), QStringLiteral("P20 - P80 - Prom -"));
+        }
+        const char *columnas[5] = {"EscenarioP80", "EscenarioProm", "EscenarioP20", "EscenarioIncremento",
+                                   "EscenarioMargen"};
+        QString guardadas;
+        for (const char *c : columnas)
+            guardadas += v.columna(2, QLatin1String(c)).toBool() ? QLatin1Char('1') : QLatin1Char('0');
+        QCOMPARE(guardadas, despues);
+        // The function texts follow the curves shown.
+        QCOMPARE(v.columna(2, QStringLiteral("EscenarioP80Funcion")).toString().isEmpty(), despues[0] == '0');
+        QCOMPARE(v.columna(2, QStringLiteral("EscenarioPromFuncion")).toString().isEmpty(), despues[1] == '0');
+        QCOMPARE(v.columna(2, QStringLiteral("EscenarioP20Funcion")).toString().isEmpty(), despues[2] == '0');
+        // The grid shows the flags as stored.
+        for (int i = 0; i < 5; ++i)
+            QCOMPARE(v.w->grilla->item(1, 2 + i)->data(Qt::CheckStateRole).toInt() == Qt::Checked,
+                     despues[i] == QLatin1Char('1'));
+        QVERIFY(r.pedidos().isEmpty());
+    }
+
+    void incrementoMarcadoSeVeAlEncenderCurva()
+    {
+        Escenario e;
+        e.p80 = e.prom = e.p20 = false;
+        Ventana v(datos::Analisis(1, QStringLiteral("Trigo")) + Escenarios({e}));
+        v.clic(0, TFGrafico::colIncremento);
+        QCOMPARE(Activas(v.w->Grafico, 0), QStringLiteral("- - - - - -"));
+        v.clic(0, TFGrafico::colP80);
+        QCOMPARE(Activas(v.w->Grafico, 0), QStringLiteral("- - P80 p80 - -"));
+        QCOMPARE(Activas(frmGraficoAmpliado->graficoRendimiento, 0), QStringLiteral("- - P80 p80 - -"));
+        // The hidden Prom. main series still holds the entry: not listed.
+        QCOMPARE(v.w->Grafico->legendEntries(), QStringList());
+        v.clic(0, TFGrafico::colProm);
+        QCOMPARE(v.w->Grafico->legendEntries(), QStringList{QStringLiteral("Escenario 1")});
+        QCOMPARE(Activas(v.w->Grafico, 0), QStringLiteral("- - P80 p80 Prom prom"));
+        QCOMPARE(v.columna(1, QStringLiteral("EscenarioP80Funcion")).toString(),
+                 QStringLiteral("Y = 1 * (1200 + 55 * X + -0,2 * X²)"));
+    }
+
+    void reconstruirVaciaTextosApagados()
+    {
+        Escenario e;
+        e.p80 = false;
+        Ventana v(datos::Analisis(1, QStringLiteral("Trigo"))
+                  + Escenarios({e}) + QStringLiteral("UPDATE Escenarios SET EscenarioP80Funcion = 'viejo';"));
+        QCOMPARE(v.columna(1, QStringLiteral("EscenarioP80Funcion")).toString(), QString());
+    }
+
+    // --- scenarios whose curves are not one per label ------------------------------------
+
+    void escenarioSinCurvasNoTocaAOtro()
+    {
+        // The scenario without curves holds index 0, which belongs to the first one.
+        Escenario a, b;
+        a.id = 1;
+        b.id = 2;
+        b.serie = datos::kSerieSinCurvas;
+        b.indice = QStringLiteral("0");
+        b.incremento = true;
+        Ventana v(datos::Analisis(1, QStringLiteral("Trigo")) + Escenarios({a, b}));
+        Respondedor r;
+        QCOMPARE(v.w->IndiceSeries(2), -1);
+        for (int columna = TFGrafico::colP80; columna <= TFGrafico::colMargen; ++columna)
+            v.clic(1, columna);
+        r.responderColor(QColor(0, 128, 0));
+        v.w->Button6->click();
+        for (Chart *chart : v.cuatro()) {
+            QCOMPARE(Activas(chart, 0), QStringLiteral("P20 - P80 - Prom -"));
+            QCOMPARE(EnLeyenda(chart, 0), QList<int>{4});
+            QCOMPARE(chart->series(0)->color(), QColor(0, 0, 0x80));
+        }
+        QCOMPARE(v.columna(2, QStringLiteral("EscenarioIndice")).toInt(), 0);
+        // Its own colour is stored for a later build all the same.
+        QCOMPARE(v.columna(2, QStringLiteral("EscenarioColor")).toInt(), 0x008000);
+    }
+
+    void etiquetaFaltanteNoDibujaNada()
+    {
+        Escenario a, b;
+        a.id = 1;
+        a.serie = datos::kSerieSinP20;
+        a.incremento = true;
+        b.id = 2;
+        Ventana v(datos::Analisis(1, QStringLiteral("Trigo")) + Escenarios({a, b}));
+        Respondedor r;
+        QCOMPARE(v.w->IndiceSeries(1), 0);
+        QCOMPARE(v.w->IndiceSeries(2), 6); // the next scenario keeps its own block
+        QVERIFY(!v.w->TieneCurva(1, QStringLiteral("P20")));
+        for (Chart *chart : v.cuatro()) {
+            QCOMPARE(chart->series(0)->count(), 0);
+            QCOMPARE(chart->series(1)->count(), 0);
+            QCOMPARE(chart->series(0)->tag(), 0);
+            QCOMPARE(chart->series(2)->tag(), 1);
+            QCOMPARE(chart->series(4)->tag(), 2);
+        }
+        QCOMPARE(Activas(v.w->Grafico, 0), QStringLiteral("- - P80 p80 Prom prom"));
+        QCOMPARE(v.columna(1, QStringLiteral("EscenarioP20Funcion")).toString(), QString());
+        QVERIFY(v.columna(1, QStringLiteral("EscenarioP20ValorA")).isNull());
+
+        // Its P20 switch draws nothing; switching off P80 and Prom leaves no curve.
+        v.clic(0, TFGrafico::colP20);
+        QCOMPARE(Activas(v.w->Grafico, 0), QStringLiteral("- - P80 p80 Prom prom"));
+        v.clic(0, TFGrafico::colP80);
+        v.clic(0, TFGrafico::colProm);
+        for (Chart *chart : v.cuatro()) {
+            QCOMPARE(Activas(chart, 0), QStringLiteral("- - - - - -"));
+            QCOMPARE(Activas(chart, 6), QStringLiteral("P20 - P80 - Prom -"));
+            QCOMPARE(EnLeyenda(chart, 6), QList<int>{4});
+        }
+    }
+
+    void variasFechasDibujanLoGuardado()
+    {
+        // Without a sowing date the scenario gets the curves of both dates:
+        // each label draws the row whose coefficients it stores.
+        Escenario a;
+        a.serie = datos::kSerieFechas;
+        Ventana v(datos::Analisis(1, QStringLiteral("Trigo")) + Escenarios({a}));
+        QCOMPARE(v.w->Grafico->seriesCount(), 6);
+        const char *etiquetas[3] = {"P20", "P80", "Prom"};
+        for (int e = 0; e < 3; ++e) {
+            const QString prefijo = QStringLiteral("Escenario%1Valor").arg(QLatin1String(etiquetas[e]));
+            const double A = v.columna(1, prefijo + 'A').toDouble();
+            const double B = v.columna(1, prefijo + 'B').toDouble();
+            const double C = v.columna(1, prefijo + 'C').toDouble();
+            const QPointF p = v.w->Grafico->series(e * 2)->points().first();
+            QVERIFY2(Cerca(p.y(), A + B * 40 + C * 1600), etiquetas[e]);
+        }
+        // With its date, only that date's curves.
+        v.base.db.EjecutarConsulta(QStringLiteral("UPDATE Escenarios SET EscenarioFechaSiembra = '15/06'"));
+        v.w->FormShow();
+        QCOMPARE(v.columna(1, QStringLiteral("EscenarioP80ValorA")).toDouble(), 1500.0);
+        QVERIFY(Cerca(v.w->Grafico->series(2)->points().first().y(), 1500 + 35 * 40 - 0.1 * 1600));
+    }
+
+    // --- economic inputs and the cost line -----------------------------------------
+
+    void lineaDeCosto()
+    {
+        Ventana v(datos::Analisis(1, QStringLiteral("Trigo")) + Escenarios({Escenario{}}));
+        for (int vez = 0; vez < 3; ++vez) {
+            v.w->GraficarCostoN();
+            v.w->FormShow();
+        }
+        for (Chart *chart : {v.w->Grafico2, frmGraficoAnalisis->graficoAnalisis}) {
+            int lineas = 0;
+            for (LineSeries *s : chart->seriesList())
+                lineas += s->title() == QLatin1String("Costo del N");
+            QCOMPARE(lineas, 1);
+            LineSeries *costo = chart->series(chart->seriesCount() - 1);
+            QCOMPARE(costo->title(), QStringLiteral("Costo del N"));
+            QCOMPARE(costo->count(), 201);
+            QCOMPARE(costo->points().first().x(), 0.0);
+            QCOMPARE(costo->points().last().x(), 200.0);
+            for (const QPointF &p : costo->points())
+                QVERIFY(Cerca(p.y(), 500.0 / 460.0));
+            QCOMPARE(costo->penWidth(), 3);
+            QCOMPARE(costo->color(), QColor(Qt::black));
+            QCOMPARE(costo->tag(), 0);
+            QVERIFY(costo->enLeyenda());
+        }
+        QCOMPARE(v.w->Grafico->seriesCount(), 6); // never in the yield charts
+    }
+
+    void costoSinFertilizanteUtil_data()
+    {
+        QTest::addColumn<QString>("fertilizante");
+        QTest::addColumn<QString>("costo");
+        QTest::addColumn<bool>("linea");
+        QTest::addColumn<int>("puntosMargen");
+        QTest::newRow("sin nitrógeno, con costo") << "2" << "300" << false << 0;
+        QTest::newRow("sin nitrógeno, costo 0") << "2" << "0" << true << 151;
+        QTest::newRow("ningún fertilizante, con costo") << "NULL" << "500" << false << 0;
+        QTest::newRow("fertilizante inexistente") << "77" << "500" << false << 0;
+        QTest::newRow("sin costo") << "1" << "NULL" << false << 151;
+    }
+    void costoSinFertilizanteUtil()
+    {
+        QFETCH(QString, fertilizante);
+        QFETCH(QString, costo);
+        QFETCH(bool, linea);
+        QFETCH(int, puntosMargen);
+        Escenario e;
+        e.margen = true;
+        Ventana v(datos::Analisis(1, QStringLiteral("Trigo"), fertilizante, costo) + Escenarios({e}));
+        QCOMPARE(v.w->Grafico2->seriesCount(), linea ? 7 : 6);
+        QCOMPARE(frmGraficoAnalisis->graficoAnalisis->seriesCount(), linea ? 7 : 6);
+        if (linea)
+            QCOMPARE(v.w->Grafico2->series(6)->points().first().y(), 0.0);
+        QCOMPARE(v.w->Grafico2->series(5)->count(), puntosMargen);
+        for (const QPointF &p : v.w->Grafico2->series(5)->points())
+            QVERIFY(std::isfinite(p.y()));
+    }
+
+    void costoEscritoYVacio()
+    {
+        Ventana v(datos::Analisis(1, QStringLiteral("Trigo")) + Escenarios({Escenario{}}));
+        Respondedor r;
+        v.w->ECostoFert->setText(QStringLiteral("230"));
+        v.w->ECostoFertExit();
+        QCOMPARE(v.base.db.escalar(QStringLiteral("SELECT AnalisisCostoFertTn FROM Analisis")).toDouble(), 230.0);
+        QVERIFY(Cerca(v.w->Grafico2->series(6)->points().first().y(), 230.0 / 460.0));
+
+        // Empty: nothing stored, and Enter takes the line away.
+        v.w->ECostoFert->clear();
+        v.w->ECostoFertExit();
+        QCOMPARE(v.base.db.escalar(QStringLiteral("SELECT AnalisisCostoFertTn FROM Analisis")).toDouble(), 230.0);
+        QCOMPARE(v.w->Grafico2->seriesCount(), 7);
+        v.w->ECostoFertKeyPress();
+        QCOMPARE(v.w->Grafico2->seriesCount(), 6);
+        QCOMPARE(frmGraficoAnalisis->graficoAnalisis->seriesCount(), 6);
+        QVERIFY(r.pedidos().isEmpty());
+
+        // A stored cost with decimals is shown and read in the locale's format.
+        v.w->ECostoFert->setText(QStringLiteral("350,5"));
+        v.w->ECostoFertExit();
+        QCOMPARE(v.base.db.escalar(QStringLiteral("SELECT AnalisisCostoFertTn FROM Analisis")).toDouble(), 350.5);
+        QCOMPARE(v.w->ECostoFert->text(), QStringLiteral("350,5"));
+    }
+
+    void soloDigitosEnCostoYNRef()
+    {
+        Ventana v(datos::Analisis(1, QStringLiteral("Trigo")) + Escenarios({Escenario{}}));
+        Respondedor r;
+        for (QLineEdit *edit : {v.w->ECostoFert, v.w->ENDispRef}) {
+            edit->clear();
+            QTest::keyClicks(edit, QStringLiteral("4a-,5.x0"));
+            QCOMPARE(edit->text(), QStringLiteral("450"));
+            // A pasted word is refused where it is typed.
+            edit->clear();
+            edit->insert(QStringLiteral("cien"));
+            QCOMPARE(edit->text(), QString());
+        }
+        QVERIFY(r.pedidos().isEmpty());
+    }
+
+    void nDispRefMinimo_data()
+    {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<bool>("guardado");
+        QTest::newRow("39") << "39" << false;
+        QTest::newRow("40") << "40" << true;
+        QTest::newRow("120") << "120" << true;
+        QTest::newRow("vacío") << "" << false;
+    }
+    void nDispRefMinimo()
+    {
+        QFETCH(QString, texto);
+        QFETCH(bool, guardado);
+        Ventana v(datos::Analisis(1, QStringLiteral("Trigo"), QStringLiteral("1"), QStringLiteral("500"),
+                                  QStringLiteral("60"))
+                  + Escenarios({Escenario{}}));
+        Respondedor r;
+        v.w->ENDispRef->setText(texto);
+        v.w->ENDispRefKeyPress();
+        const double guardada = v.base.db.escalar(QStringLiteral("SELECT AnalisisNDispRef FROM Analisis")).toDouble();
+        if (guardado) {
+            QVERIFY(r.pedidos().isEmpty());
+            QCOMPARE(guardada, texto.toDouble());
+        } else {
+            QCOMPARE(r.pedidos().size(), 1);
+            const ui::Pedido &p = r.pedidos().first();
+            QCOMPARE(p.titulo, QStringLiteral("Atención"));
+            QCOMPARE(p.icono, QMessageBox::Information);
+            QCOMPARE(p.texto, QStringLiteral("El N disponible de referencia debe tener un valor mínimo de 40 kg/ha."));
+            QCOMPARE(guardada, 60.0);
+            QCOMPARE(v.w->ENDispRef->text(), texto); // kept for correction
+        }
+    }
+
+    void precioEnEstado()
+    {
+        Escenario e;
+        e.margen = true;
+        Ventana v(datos::Analisis(1, QStringLiteral("Trigo")) + Escenarios({e}));
+        Respondedor r;
+        QCOMPARE(v.w->EPrecio->text(), QStringLiteral("200"));
+        v.w->EPrecio->selectAll();
+        QTest::keyClicks(v.w->EPrecio, QStringLiteral("250,5"));
+        v.w->EPrecioExit();
+        QCOMPARE(v.base.estado.precioTrigo(), 250.5);
+        QVERIFY(Cerca(v.w->Grafico2->series(2)->points().first().y(), (55 - 0.4 * 40) * 250.5 / 1000));
+
+        // A sign alone is no price: refused, nothing written, no error.
+        v.w->EPrecio->clear();
+        QTest::keyClicks(v.w->EPrecio, QStringLiteral("-"));
+        v.w->EPrecioExit();
+        QCOMPARE(v.base.estado.precioTrigo(), 250.5);
+        QVERIFY(r.pedidos().isEmpty());
+
+        // Empty: the price column is emptied, nothing rebuilt.
+        v.w->EPrecio->clear();
+        v.w->EPrecio->setModified(true);
+        v.w->EPrecioExit();
+        QVERIFY(v.base.db.escalar(QStringLiteral("SELECT PrecioTrigo FROM Estado")).isNull());
+        QCOMPARE(v.w->EPrecio->text(), QString());
+    }
+
+    void elegirFertilizanteGuardaSuId()
+    {
+        Ventana v(datos::Analisis(1, QStringLiteral("Trigo"), QStringLiteral("NULL"), QStringLiteral("120"))
+                  + Escenarios({Escenario{}}));
+        QCOMPARE(v.w->CBFertilizantes->count(), 3);
+        QCOMPARE(v.w->CBFertilizantes->itemText(2), QStringLiteral("Modificar Fertilizantes"));
+        QCOMPARE(v.w->CBFertilizantes->currentIndex(), -1);
+        QCOMPARE(v.w->Grafico2->seriesCount(), 6);
+
+        v.w->CBFertilizantes->setCurrentIndex(0); // Urea
+        v.w->CBFertilizantesClick();
+        QCOMPARE(v.w->ECostoFert->text(), QStringLiteral("500"));
+        v.w->CBFertilizantesChange();
+        QCOMPARE(v.base.db.escalar(QStringLiteral("SELECT AnalisisFertilizanteID FROM Analisis")).toInt(), 1);
+        // The stored cost comes back, the catalogue's is not stored.
+        QCOMPARE(v.w->ECostoFert->text(), QStringLiteral("120"));
+        QCOMPARE(v.w->CBFertilizantes->currentText(), QStringLiteral("Urea"));
+        QVERIFY(Cerca(v.w->Grafico2->series(6)->points().first().y(), 120.0 / 460.0));
+    }
+
+    void modificarFertilizantes()
+    {
+        Ventana v(datos::Analisis(1, QStringLiteral("Trigo"), QStringLiteral("2")) + Escenarios({Escenario{}}));
+        // The catalogue is closed standing on its first fertiliser, Urea.
+        QTimer::singleShot(0, this, [] {
+            if (QWidget *modal = QApplication::activeModalWidget())
+                modal->close();
+        });
+        v.w->CBFertilizantes->setCurrentIndex(2);
+        v.w->CBFertilizantesChange();
+        QCOMPARE(v.w->CBFertilizantes->currentText(), QStringLiteral("Urea"));
+        QCOMPARE(v.base.db.escalar(QStringLiteral("SELECT AnalisisFertilizanteID FROM Analisis")).toInt(), 1);
+    }
+
+    // --- the frame ------------------------------------------------------------------
+
+    void selectorCambiaDeAnalisis()
+    {
+        Escenario a, b;
+        a.id = 1;
+        b.id = 2;
+        b.analisis = 2;
+        b.serie = datos::kSerieSinP20;
+        Ventana v(datos::Analisis(1, QStringLiteral("Trigo")) + datos::Analisis(2, QStringLiteral("Cebada"))
+                  + Escenarios({a, b}));
+        QCOMPARE(v.w->dbComboAnalisis->currentText(), QStringLiteral("Trigo"));
+        QCOMPARE(v.w->grilla->rowCount(), 1);
+        const int indice = v.w->dbComboAnalisis->findText(QStringLiteral("Cebada"));
+        v.w->dbComboAnalisis->setCurrentIndex(indice);
+        emit v.w->dbComboAnalisis->activated(indice);
+        QCOMPARE(v.base.estado.analisisId(), 2);
+        QCOMPARE(v.w->grilla->rowCount(), 1);
+        QCOMPARE(v.w->grilla->item(0, 1)->text(), QStringLiteral("Escenario 2"));
+        QCOMPARE(v.w->Grafico->seriesCount(), 6);
+        QCOMPARE(v.w->IndiceSeries(1), -1);
+    }
+
+    void analisisSinEscenarios()
+    {
+        Ventana v(datos::Analisis(1, QStringLiteral("Trigo")));
+        QCOMPARE(v.w->grilla->rowCount(), 0);
+        QCOMPARE(v.w->Grafico->seriesCount(), 0);
+        QCOMPARE(v.w->Grafico2->seriesCount(), 1); // the cost line only
+        QVERIFY(v.w->grilla->isEnabled());
+    }
+
+    void salirYEscCierran_data()
+    {
+        QTest::addColumn<bool>("conEsc");
+        QTest::newRow("Salir") << false;
+        QTest::newRow("Esc") << true;
+    }
+    void salirYEscCierran()
+    {
+        QFETCH(bool, conEsc);
+        Ventana v(datos::Analisis(1, QStringLiteral("Trigo")) + Escenarios({Escenario{}}));
+        QCOMPARE(frmGraficoAmpliado->graficoRendimiento->seriesCount(), 6);
+        if (conEsc)
+            QTest::keyClick(v.w->grilla, Qt::Key_Escape);
+        else
+            v.w->Button1->click();
+        QVERIFY(!v.w->isVisible());
+        QCOMPARE(frmGraficoAmpliado->graficoRendimiento->seriesCount(), 0);
+        QCOMPARE(frmGraficoAnalisis->graficoAnalisis->seriesCount(), 0);
+    }
+
+    void anchoDeLosGraficos()
+    {
+        Ventana v(datos::Analisis(1, QStringLiteral("Trigo")));
+        v.w->showNormal();
+        v.w->resize(1046, 684);
+        QApplication::processEvents();
+        QCOMPARE(v.w->width(), 1046);
+        QCOMPARE(v.w->Panel5->width(), 443);
+        QCOMPARE(v.w->Panel6->width(), 1046 - 159 - 443);
+        QCOMPARE(v.w->sPanel1->width(), 159);
+    }
+
+    void copiarGraficos()
+    {
+        Ventana v(datos::Analisis(1, QStringLiteral("Trigo")) + Escenarios({Escenario{}}));
+        QApplication::processEvents();
+        v.w->Rendimiento1->trigger();
+        QImage imagen = QApplication::clipboard()->image();
+        QCOMPARE(imagen.size(), v.w->Grafico->size());
+        v.w->Econmico1->trigger();
+        QCOMPARE(QApplication::clipboard()->image().size(), v.w->Grafico2->size());
+    }
+
+    void filaActualCeleste()
+    {
+        Escenario a, b;
+        a.id = 1;
+        b.id = 2;
+        Ventana v(datos::Analisis(1, QStringLiteral("Trigo")) + Escenarios({a, b}));
+        const QColor celeste(0xA6, 0xCA, 0xF0);
+        QCOMPARE(v.w->grilla->item(0, 1)->background().color(), celeste);
+        v.clic(1, TFGrafico::colNombre);
+        QCOMPARE(v.w->grilla->item(1, 3)->background().color(), celeste);
+        QVERIFY(v.w->grilla->item(0, 1)->background().style() == Qt::NoBrush);
+    }
+};
+
+QTEST_MAIN(TestGrafico)
+#include "tst_grafico.moc"
