@@ -80,6 +80,7 @@ inline void CrearMapas(const QString &carpeta)
 // showing, in order: each step names the window type it expects. A showing
 // that no step expects is recorded and closed, and so is the window on top
 // when the steps wait too long, so a test never hangs on a modal loop.
+// One script at a time: a second one alive would close the first one's windows.
 class Guion : public QObject
 {
 public:

@@ -1,0 +1,587 @@
+// The analysis editor with real widgets: name proposals, scenarios added,
+// modified and deleted through the scenario dialog, the analysis row stored
+// with its first scenario, edits of a stored analysis, and the chart button.
+
+#include "DatosEscenarios.h"
+#include "Fixture.h"
+#include "Respondedor.h"
+#include "analysis/ui/GrillaFilaActual.h"
+#include "analysis/ui/GrupoOpciones.h"
+#include "analysis/ui/UEscenario.h"
+#include "analysis/ui/UEscenarioNucleo.h"
+#include "analysis/ui/UEscenarioPaisaje.h"
+#include "analysis/ui/UNuevoAnalisis.h"
+#include "analysis/ui/mapimg.h"
+#include "charts/ui/UGrafico.h"
+#include "store/Consulta.h"
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QtTest>
+
+namespace {
+
+const QString kRepetido = QStringLiteral("El nombre del escenario no puede estar vacío o repetido.");
+
+void Elegir(QComboBox *combo, int indice)
+{
+    combo->setFocus();
+    QTest::keyClick(combo, Qt::Key_Home);
+    for (int i = 0; i < indice; ++i)
+        QTest::keyClick(combo, Qt::Key_Down);
+}
+
+void ClicEnMapa(TMapImage *mapa, QPoint punto)
+{
+    QTest::mouseMove(mapa, punto);
+    QTest::mouseClick(mapa, Qt::LeftButton, {}, punto);
+}
+
+// Completes the dialog through what the map windows hand back, then accepts.
+void CompletarYAceptar(TFEscenario *d, int serie = 100)
+{
+    d->TomarNucleo(1);
+    d->TomarSerie(serie, 10, serie == 100 ? 0 : 1, QStringLiteral("Loma alta"));
+    Elegir(d->CBCultivares, 0);
+    Elegir(d->CBCondHidrica, 0);
+    QTest::mouseClick(d->Button2, Qt::LeftButton);
+}
+
+QStringList Columna(const QTableWidget *g, int columna)
+{
+    QStringList textos;
+    for (int f = 0; f < g->rowCount(); ++f)
+        textos.append(g->item(f, columna)->text());
+    return textos;
+}
+
+int Contar(store::Database &db, const QString &tabla)
+{
+    return db.escalar(QStringLiteral("SELECT count(*) FROM ") + tabla).toInt();
+}
+
+QVariantList Fila(store::Database &db, const QString &sql, const QVariantList &valores = {})
+{
+    store::Consulta q(db);
+    store::AbrirConsulta(q, sql, valores);
+    return q.isEmpty() ? QVariantList() : q.rows().first();
+}
+
+// Two stored analyses; the first has two scenarios, the newest one being
+// "Escenario 2" (Sur, series Rojas at position 1, Baguette, dry, modifiers 1-2-1).
+const QString kDosEscenarios = QStringLiteral(R"sql(
+INSERT INTO Analisis (AnalisisID, AnalisisNombre, AnalisisObservaciones) VALUES
+  (1, 'Lote 4', 'Primera línea' || char(13) || char(10) || 'segunda' || char(13) || char(10)),
+  (2, 'Otro', NULL);
+INSERT INTO Escenarios (EscenarioID, EscenarioAnalisisID, EscenarioNombre, EscenarioNucleoID, EscenarioCultivarID,
+  EscenarioToposecuenciaID, EscenarioPosicionEnTopo, EscenarioSerieCodigo, EscenarioCondicionHidrica,
+  EscenarioModEnfermedad, EscenarioModFosforo, EscenarioModAzufre, EscenarioFechaSiembra) VALUES
+  (1, 1, 'Escenario 1', 1, 2, 10, 0, 100, 1, 0, 0, 0, '01/07'),
+  (2, 1, 'Escenario 2', 2, 1, 10, 1, 200, 3, 1, 2, 1, '10/06'),
+  (3, 2, 'Escenario X', 1, 2, 10, 0, 100, 0, 4, 0, 0, '');
+)sql");
+
+} // namespace
+
+class TestNuevoAnalisis : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void nombrePropuesto_data();
+    void nombrePropuesto();
+    void primerEscenarioGuardaElAnalisis();
+    void siguienteEscenarioCopiaElUltimo();
+    void nombreRepetidoSeRechaza();
+    void cancelarTrasElRechazoNoGuarda();
+    void modificarEscenario();
+    void borrarEscenario();
+    void textosDeLaGrilla();
+    void filaActualResaltada();
+    void edicionGuardaAlSalirDelCampo();
+    void nuevoAnalisisGuardadoNoSeEdita();
+    void graficoSinEscenarios();
+    void graficoAbreLaVentana();
+};
+
+void TestNuevoAnalisis::nombrePropuesto_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("nombre");
+
+    QTest::newRow("vacia") << QString() << "Análisis 1";
+    QTest::newRow("cuatro guardados")
+        << "INSERT INTO Analisis (AnalisisNombre) VALUES ('a'), ('b'), ('Análisis 5'), ('d');" << "Análisis 5";
+}
+
+void TestNuevoAnalisis::nombrePropuesto()
+{
+    QFETCH(QString, sql);
+    QFETCH(QString, nombre);
+    BaseDePrueba base(BaseDePrueba::Contenido::Vacia, SqlReferencias() + sql);
+    const int antes = Contar(base.db, QStringLiteral("Analisis"));
+
+    TFNuevoAnalisis editor(base.db, base.estado);
+    Guion guion;
+    guion.luego<TFNuevoAnalisis>([&nombre](TFNuevoAnalisis *w) {
+        QCOMPARE(w->windowTitle(), QStringLiteral("Análisis"));
+        QCOMPARE(w->ENombreAnalisis->text(), nombre);
+        QVERIFY(w->ENombreAnalisis->hasFocus() || !w->isActiveWindow());
+        QCOMPARE(w->dbgEscenarios->rowCount(), 0);
+        for (QPushButton *b : {w->BGrafico, w->BAgregar, w->BModificar, w->BBorrar})
+            QVERIFY(b->isEnabled());
+        QTest::mouseClick(w->BCancelar, Qt::LeftButton);
+    });
+    QCOMPARE(editor.exec(), int(QDialog::Rejected));
+    QVERIFY(guion.completo());
+    QCOMPARE(Contar(base.db, QStringLiteral("Analisis")), antes);
+    QCOMPARE(editor.AnalisisID, 0);
+}
+
+void TestNuevoAnalisis::primerEscenarioGuardaElAnalisis()
+{
+    BaseDePrueba base(BaseDePrueba::Contenido::Vacia, SqlReferencias());
+    CrearMapas(base.carpeta());
+    Respondedor respuestas;
+    TFNuevoAnalisis editor(base.db, base.estado);
+    editor.show();
+    const QString nombre = QStringLiteral("Lote \"La Ñata\"; 'sur'");
+    editor.ENombreAnalisis->setText(nombre);
+    editor.MObservaciones->setPlainText(QStringLiteral("Suelo 'arcilloso'; \"húmedo\"\nsegunda línea"));
+
+    Guion guion;
+    guion
+        .luego<TFEscenario>([](TFEscenario *d) {
+            QCOMPARE(d->ENombreEscenario->text(), QStringLiteral("Escenario 1"));
+            QCOMPARE(d->NucleoID, 0);
+            QCOMPARE(d->CBCultivares->count(), 2);
+            QCOMPARE(d->CBCultivares->itemText(0), QStringLiteral("Alfa ciclo largo")); // by CultivarNombre
+            QCOMPARE(d->CBCultivares->currentIndex(), -1);
+            QCOMPARE(d->CBCondHidrica->currentIndex(), -1);
+            QTest::mouseClick(d->Button3, Qt::LeftButton);        // the region map
+            QTest::mouseClick(d->BSeleccionarSerie, Qt::LeftButton); // the nucleus map
+            Elegir(d->CBCultivares, 1);
+            Elegir(d->CBCondHidrica, 1);
+            Elegir(d->cbFecha, 1);
+            d->RGEnfermedades->boton(2)->click();
+            d->RGFosforo->boton(1)->click();
+            d->RGAzufre->boton(1)->click();
+            QTest::mouseClick(d->Button2, Qt::LeftButton);
+        })
+        .luego<TFEscenarioNucleo>([](TFEscenarioNucleo *w) { ClicEnMapa(w->imgMapa, {50, 50}); })
+        .luego<TFEscenarioPaisaje>([](TFEscenarioPaisaje *w) {
+            ClicEnMapa(w->mapa, {50, 50});
+            ClicEnMapa(w->mapaPerfil, {50, 50});
+            QTest::mouseClick(w->Button2, Qt::LeftButton);
+        });
+    QTest::mouseClick(editor.BAgregar, Qt::LeftButton);
+    QVERIFY2(guion.completo() && guion.inesperadas().isEmpty(), qPrintable(guion.inesperadas().join(',')));
+    QVERIFY(respuestas.pedidos().isEmpty());
+
+    QCOMPARE(Contar(base.db, QStringLiteral("Analisis")), 1);
+    const QVariantList analisis =
+        Fila(base.db, QStringLiteral("SELECT AnalisisID, AnalisisNombre, AnalisisObservaciones FROM Analisis"));
+    QCOMPARE(editor.AnalisisID, analisis.at(0).toInt());
+    QCOMPARE(analisis.at(1).toString(), nombre);
+    QCOMPARE(analisis.at(2).toString(), QStringLiteral("Suelo 'arcilloso'; \"húmedo\"\r\nsegunda línea\r\n"));
+
+    const QVariantList e = Fila(base.db, QStringLiteral(
+        "SELECT EscenarioAnalisisID, EscenarioNombre, EscenarioNucleoID, EscenarioSerieCodigo, "
+        "EscenarioToposecuenciaID, EscenarioPosicionEnTopo, EscenarioCultivarID, EscenarioCondicionHidrica, "
+        "EscenarioModEnfermedad, EscenarioModFosforo, EscenarioModAzufre, EscenarioFechaSiembra FROM Escenarios"));
+    QCOMPARE(e, (QVariantList{editor.AnalisisID, QStringLiteral("Escenario 1"), 1, 100, 10, 0, 1, 2, 2, 1, 1,
+                              QStringLiteral("01/07")}));
+    QVERIFY(!editor.Edicion);
+
+    QCOMPARE(editor.dbgEscenarios->rowCount(), 1);
+    QStringList fila;
+    for (int c : {TFNuevoAnalisis::colNombre, TFNuevoAnalisis::colNucleo, TFNuevoAnalisis::colUnidadPaisaje,
+                  TFNuevoAnalisis::colSerie, TFNuevoAnalisis::colCultivar, TFNuevoAnalisis::colCondicionHidrica})
+        fila.append(editor.dbgEscenarios->item(0, c)->text());
+    QCOMPARE(fila, (QStringList{"Escenario 1", "Norte", "Loma alta", "Pergamino", "Baguette 11",
+                                "Moderadamente húmedo"}));
+}
+
+void TestNuevoAnalisis::siguienteEscenarioCopiaElUltimo()
+{
+    BaseDePrueba base(BaseDePrueba::Contenido::Vacia, SqlReferencias() + kDosEscenarios);
+    TFNuevoAnalisis editor(base.db, base.estado);
+    editor.EditarAnalisis(1, QStringLiteral("Lote 4"), {});
+    editor.show();
+    QCOMPARE(Columna(editor.dbgEscenarios, TFNuevoAnalisis::colNombre),
+             (QStringList{"Escenario 1", "Escenario 2"}));
+
+    Guion guion;
+    guion.luego<TFEscenario>([](TFEscenario *d) {
+        QCOMPARE(d->ENombreEscenario->text(), QStringLiteral("Escenario 3"));
+        QCOMPARE(d->NucleoID, 2);
+        QCOMPARE(d->SerieCodigo, 200);
+        QCOMPARE(d->ToposecuenciaID, 10);
+        QCOMPARE(d->PosicionEnTopo, 1);
+        QCOMPARE(d->CBCultivares->currentText(), QStringLiteral("Baguette 11"));
+        QCOMPARE(d->CBCondHidrica->currentText(), QStringLiteral("Seco"));
+        QCOMPARE(d->RGEnfermedades->itemIndex(), 1);
+        QCOMPARE(d->RGFosforo->itemIndex(), 2);
+        QCOMPARE(d->RGAzufre->itemIndex(), 1);
+        QCOMPARE(d->cbFecha->currentIndex(), -1); // the date is not copied
+        QCOMPARE(d->panSerie->title(), QStringLiteral("Serie: Rojas"));
+        QTest::mouseClick(d->Button1, Qt::LeftButton);
+    });
+    QTest::mouseClick(editor.BAgregar, Qt::LeftButton);
+    QVERIFY(guion.completo());
+    QCOMPARE(Contar(base.db, QStringLiteral("Escenarios")), 3);
+}
+
+void TestNuevoAnalisis::nombreRepetidoSeRechaza()
+{
+    BaseDePrueba base(BaseDePrueba::Contenido::Vacia, SqlReferencias() + kDosEscenarios);
+    Respondedor respuestas;
+    TFNuevoAnalisis editor(base.db, base.estado);
+    editor.EditarAnalisis(1, QStringLiteral("Lote 4"), {});
+    editor.show();
+    editor.dbgEscenarios->setCurrentCell(0, 0);
+    QTest::mouseClick(editor.BBorrar, Qt::LeftButton); // "Escenario 1" goes
+    QCOMPARE(Columna(editor.dbgEscenarios, 0), QStringList{"Escenario 2"});
+
+    int mostrado = 0;
+    Guion guion;
+    guion
+        .luego<TFEscenario>([&mostrado](TFEscenario *d) {
+            ++mostrado;
+            QCOMPARE(d->ENombreEscenario->text(), QStringLiteral("Escenario 2"));
+            QTest::mouseClick(d->Button2, Qt::LeftButton);
+        })
+        .luego<TFEscenario>([&mostrado](TFEscenario *d) {
+            ++mostrado;
+            d->ENombreEscenario->setText(QStringLiteral("escenario 2")); // still the same name
+            QTest::mouseClick(d->Button2, Qt::LeftButton);
+        })
+        .luego<TFEscenario>([&mostrado](TFEscenario *d) {
+            ++mostrado;
+            d->ENombreEscenario->clear();
+            QTest::mouseClick(d->Button2, Qt::LeftButton);
+        })
+        .luego<TFEscenario>([&mostrado](TFEscenario *d) {
+            ++mostrado;
+            d->ENombreEscenario->setText(QStringLiteral("Escenario_2"));
+            QTest::mouseClick(d->Button2, Qt::LeftButton);
+        });
+    QTest::mouseClick(editor.BAgregar, Qt::LeftButton);
+    QVERIFY2(guion.completo() && guion.inesperadas().isEmpty(), qPrintable(guion.inesperadas().join(',')));
+    QCOMPARE(mostrado, 4);
+    QCOMPARE(respuestas.textos(), (QStringList{QStringLiteral("¿Realmente desea borrar el escenario seleccionado?"),
+                                               kRepetido, kRepetido, kRepetido}));
+    QCOMPARE(respuestas.pedidos().at(1).titulo, QStringLiteral("Atención"));
+    QCOMPARE(respuestas.pedidos().at(1).icono, QMessageBox::Information);
+    QCOMPARE(Columna(editor.dbgEscenarios, 0), (QStringList{"Escenario 2", "Escenario_2"}));
+    QCOMPARE(editor.dbgEscenarios->currentRow(), 1); // on the new row
+}
+
+void TestNuevoAnalisis::cancelarTrasElRechazoNoGuarda()
+{
+    BaseDePrueba base(BaseDePrueba::Contenido::Vacia, SqlReferencias() + kDosEscenarios);
+    Respondedor respuestas;
+    TFNuevoAnalisis editor(base.db, base.estado);
+    editor.EditarAnalisis(1, QStringLiteral("Lote 4"), {});
+    editor.show();
+    Guion guion;
+    guion
+        .luego<TFEscenario>([](TFEscenario *d) {
+            d->ENombreEscenario->setText(QStringLiteral("Escenario 1"));
+            QTest::mouseClick(d->Button2, Qt::LeftButton);
+        })
+        .luego<TFEscenario>([](TFEscenario *d) { QTest::keyClick(d->ENombreEscenario, Qt::Key_Escape); });
+    QTest::mouseClick(editor.BAgregar, Qt::LeftButton);
+    QVERIFY(guion.completo());
+    QCOMPARE(respuestas.textos(), QStringList{kRepetido});
+    QCOMPARE(Contar(base.db, QStringLiteral("Escenarios")), 3);
+}
+
+void TestNuevoAnalisis::modificarEscenario()
+{
+    BaseDePrueba base(BaseDePrueba::Contenido::Vacia, SqlReferencias() + kDosEscenarios);
+    Respondedor respuestas;
+    TFNuevoAnalisis editor(base.db, base.estado);
+    editor.EditarAnalisis(1, QStringLiteral("Lote 4"), {});
+    editor.show();
+    editor.dbgEscenarios->setCurrentCell(0, 0);
+
+    Guion guion;
+    guion
+        .luego<TFEscenario>([](TFEscenario *d) {
+            QCOMPARE(d->ENombreEscenario->text(), QStringLiteral("Escenario 1"));
+            QCOMPARE(d->fecha, QStringLiteral("01/07"));
+            QCOMPARE(d->cbFecha->currentText(), QStringLiteral("01/07"));
+            QCOMPARE(d->CBCultivares->currentText(), QStringLiteral("Alfa ciclo largo"));
+            QCOMPARE(d->CBCondHidrica->currentIndex(), 0);
+            // Renamed to a name of another scenario of the analysis: refused.
+            d->ENombreEscenario->setText(QStringLiteral("ESCENARIO 2"));
+            QTest::mouseClick(d->Button2, Qt::LeftButton);
+        })
+        .luego<TFEscenario>([](TFEscenario *d) {
+            // The name of a scenario of another analysis is free here.
+            d->ENombreEscenario->setText(QStringLiteral("Escenario X"));
+            Elegir(d->CBCondHidrica, 2);
+            d->RGAzufre->boton(1)->click();
+            Elegir(d->cbFecha, 0);
+            QTest::mouseClick(d->Button2, Qt::LeftButton);
+        })
+        .luego<TFEscenario>([](TFEscenario *d) {
+            // Kept its own name: accepted.
+            QCOMPARE(d->ENombreEscenario->text(), QStringLiteral("Escenario X"));
+            QTest::mouseClick(d->Button2, Qt::LeftButton);
+        });
+    QTest::mouseClick(editor.BModificar, Qt::LeftButton);
+    QTest::mouseClick(editor.BModificar, Qt::LeftButton);
+    QVERIFY2(guion.completo() && guion.inesperadas().isEmpty(), qPrintable(guion.inesperadas().join(',')));
+    QCOMPARE(respuestas.textos(), QStringList{kRepetido});
+
+    const QVariantList e = Fila(base.db, QStringLiteral(
+        "SELECT EscenarioAnalisisID, EscenarioNombre, EscenarioCondicionHidrica, EscenarioModAzufre, "
+        "EscenarioFechaSiembra, EscenarioCultivarID FROM Escenarios WHERE EscenarioID = 1"));
+    QCOMPARE(e, (QVariantList{1, QStringLiteral("Escenario X"), 3, 1, QStringLiteral("15/06"), 2}));
+    QCOMPARE(Columna(editor.dbgEscenarios, 0), (QStringList{"Escenario X", "Escenario 2"}));
+    QCOMPARE(editor.dbgEscenarios->currentRow(), 0);
+    QCOMPARE(editor.dbgEscenarios->item(0, TFNuevoAnalisis::colCondicionHidrica)->text(), QStringLiteral("Seco"));
+}
+
+void TestNuevoAnalisis::borrarEscenario()
+{
+    BaseDePrueba base(BaseDePrueba::Contenido::Vacia, SqlReferencias() + kDosEscenarios);
+    Respondedor respuestas;
+    respuestas.responder(QMessageBox::No);
+    respuestas.responder(QMessageBox::Yes);
+    TFNuevoAnalisis editor(base.db, base.estado);
+    editor.EditarAnalisis(1, QStringLiteral("Lote 4"), {});
+    editor.show();
+    editor.dbgEscenarios->setCurrentCell(1, 0);
+
+    QTest::mouseClick(editor.BBorrar, Qt::LeftButton);
+    QCOMPARE(Contar(base.db, QStringLiteral("Escenarios")), 3);
+    QCOMPARE(respuestas.pedidos().at(0).icono, QMessageBox::Question);
+    QCOMPARE(respuestas.pedidos().at(0).titulo, QStringLiteral("Atención"));
+    QCOMPARE(respuestas.pedidos().at(0).botones, QMessageBox::Yes | QMessageBox::No);
+
+    QTest::mouseClick(editor.BBorrar, Qt::LeftButton);
+    QCOMPARE(Columna(editor.dbgEscenarios, 0), QStringList{"Escenario 1"});
+    QVERIFY(!base.db.escalar(QStringLiteral("SELECT 1 FROM Escenarios WHERE EscenarioID = 2")).isValid());
+    QVERIFY(base.db.escalar(QStringLiteral("SELECT 1 FROM Escenarios WHERE EscenarioID = 3")).isValid());
+    QCOMPARE(Contar(base.db, QStringLiteral("Analisis")), 2);
+
+    // With no scenario left the button asks nothing.
+    respuestas.limpiar();
+    QTest::mouseClick(editor.BBorrar, Qt::LeftButton);
+    QTest::mouseClick(editor.BBorrar, Qt::LeftButton);
+    QCOMPARE(respuestas.pedidos().size(), 1);
+    QCOMPARE(editor.dbgEscenarios->rowCount(), 0);
+}
+
+void TestNuevoAnalisis::textosDeLaGrilla()
+{
+    BaseDePrueba base(BaseDePrueba::Contenido::Vacia, SqlReferencias() + kDosEscenarios);
+    TFNuevoAnalisis editor(base.db, base.estado);
+    editor.EditarAnalisis(2, QStringLiteral("Otro"), {});
+    editor.show();
+    QTableWidget *g = editor.dbgEscenarios;
+    QStringList titulos, visibles;
+    for (int c = 0; c < g->columnCount(); ++c) {
+        titulos.append(g->horizontalHeaderItem(c)->text());
+        if (!g->isColumnHidden(c))
+            visibles.append(titulos.last());
+    }
+    QCOMPARE(titulos, (QStringList{"Nombre", "Núcleo", "Unidad de paisaje", "Serie", "Cultivar",
+                                   "Condicion hídrica", "Mod. Enfermedad", "Mod. Fósforo", "Mod. Azufre",
+                                   "Modificadores"}));
+    QCOMPARE(visibles, (QStringList{"Nombre", "Núcleo", "Unidad de paisaje", "Serie", "Cultivar",
+                                    "Condicion hídrica", "Modificadores"}));
+    QCOMPARE(g->rowCount(), 1);
+    // Water condition 0 and disease 4 are outside their sets: empty texts.
+    QCOMPARE(g->item(0, TFNuevoAnalisis::colCondicionHidrica)->text(), QString());
+    QCOMPARE(g->item(0, TFNuevoAnalisis::colModEnfermedad)->text(), QString());
+    QCOMPARE(g->item(0, TFNuevoAnalisis::colModFosforo)->text(), QStringLiteral("mayor a 15 ppm"));
+    QCOMPARE(g->item(0, TFNuevoAnalisis::colModificadores)->text(), QString());
+    QCOMPARE(g->item(0, TFNuevoAnalisis::colSerie)->text(), QStringLiteral("Pergamino"));
+
+    TFNuevoAnalisis otro(base.db, base.estado);
+    otro.EditarAnalisis(1, QStringLiteral("Lote 4"), {});
+    otro.show();
+    QCOMPARE(otro.dbgEscenarios->item(1, TFNuevoAnalisis::colModificadores)->text(),
+             QStringLiteral("Leves, P bajo, S deteriorado"));
+    QCOMPARE(otro.dbgEscenarios->item(1, TFNuevoAnalisis::colNucleo)->text(), QStringLiteral("Sur"));
+}
+
+void TestNuevoAnalisis::filaActualResaltada()
+{
+    BaseDePrueba base(BaseDePrueba::Contenido::Vacia, SqlReferencias() + kDosEscenarios);
+    TFNuevoAnalisis editor(base.db, base.estado);
+    editor.EditarAnalisis(1, QStringLiteral("Lote 4"), {});
+    editor.show();
+    QTableWidget *g = editor.dbgEscenarios;
+    g->setCurrentCell(1, TFNuevoAnalisis::colNombre);
+
+    auto colorEn = [g](int fila, int columna) {
+        const QImage imagen = g->viewport()->grab().toImage();
+        const QRect celda = g->visualRect(g->model()->index(fila, columna));
+        return QColor(imagen.pixel(celda.topLeft() + QPoint(3, 3)));
+    };
+    QCOMPARE(colorEn(1, TFNuevoAnalisis::colNucleo), QColor(0xA6, 0xCA, 0xF0));
+    QCOMPARE(colorEn(1, TFNuevoAnalisis::colModificadores), QColor(0xA6, 0xCA, 0xF0));
+    QVERIFY(colorEn(0, TFNuevoAnalisis::colNucleo) != QColor(0xA6, 0xCA, 0xF0));
+    // The current cell itself is drawn highlighted.
+    QVERIFY(colorEn(1, TFNuevoAnalisis::colNombre) != QColor(0xA6, 0xCA, 0xF0));
+    QCOMPARE(g->verticalHeaderItem(1)->text(), QStringLiteral("\u25B6"));
+    QCOMPARE(g->verticalHeaderItem(0)->text(), QString());
+
+    g->setCurrentCell(0, TFNuevoAnalisis::colSerie);
+    QCOMPARE(colorEn(0, TFNuevoAnalisis::colNombre), QColor(0xA6, 0xCA, 0xF0));
+    QVERIFY(colorEn(1, TFNuevoAnalisis::colNucleo) != QColor(0xA6, 0xCA, 0xF0));
+    QCOMPARE(editor.EscenarioActual(), 1);
+}
+
+void TestNuevoAnalisis::edicionGuardaAlSalirDelCampo()
+{
+    BaseDePrueba base(BaseDePrueba::Contenido::Vacia, SqlReferencias() + kDosEscenarios);
+    TFNuevoAnalisis editor(base.db, base.estado);
+    const QString obsGuardadas =
+        Fila(base.db, QStringLiteral("SELECT AnalisisObservaciones FROM Analisis WHERE AnalisisID = 1")).at(0).toString();
+    editor.EditarAnalisis(1, QStringLiteral("Lote 4"), obsGuardadas);
+    editor.show();
+    editor.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&editor));
+    auto guardado = [&base](const char *columna) {
+        return Fila(base.db, QStringLiteral("SELECT %1 FROM Analisis WHERE AnalisisID = 1").arg(QLatin1String(columna)))
+            .at(0)
+            .toString();
+    };
+    QCOMPARE(editor.ENombreAnalisis->text(), QStringLiteral("Lote 4"));
+    QCOMPARE(editor.MObservaciones->toPlainText(), QStringLiteral("Primera línea\nsegunda"));
+
+    // Leaving the fields unchanged writes nothing.
+    editor.ENombreAnalisis->setFocus();
+    editor.MObservaciones->setFocus();
+    editor.dbgEscenarios->setFocus();
+    QCOMPARE(guardado("AnalisisObservaciones"), obsGuardadas);
+
+    // An empty name disables the scenario and chart buttons and stores nothing.
+    editor.ENombreAnalisis->setFocus();
+    QTest::keyClick(editor.ENombreAnalisis, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(editor.ENombreAnalisis, Qt::Key_Delete);
+    for (QPushButton *b : {editor.BGrafico, editor.BAgregar, editor.BModificar, editor.BBorrar})
+        QVERIFY(!b->isEnabled());
+    QVERIFY(editor.BCancelar->isEnabled());
+    editor.MObservaciones->setFocus();
+    QCOMPARE(guardado("AnalisisNombre"), QStringLiteral("Lote 4"));
+
+    editor.ENombreAnalisis->setFocus();
+    QTest::keyClicks(editor.ENombreAnalisis, QStringLiteral("Lote 4 'bis'; "));
+    QTest::sendKeyEvent(QTest::Click, editor.ENombreAnalisis, Qt::Key_unknown, QStringLiteral("ñ"), Qt::NoModifier);
+    QVERIFY(editor.BAgregar->isEnabled());
+    QCOMPARE(guardado("AnalisisNombre"), QStringLiteral("Lote 4")); // not until the field is left
+    editor.MObservaciones->setFocus();
+    QCOMPARE(guardado("AnalisisNombre"), QStringLiteral("Lote 4 'bis'; ñ"));
+
+    editor.MObservaciones->setPlainText(QStringLiteral("Nueva \"nota\";\notra"));
+    editor.dbgEscenarios->setFocus();
+    QCOMPARE(guardado("AnalisisObservaciones"), QStringLiteral("Nueva \"nota\";\r\notra\r\n"));
+
+    // Emptied observations are not stored.
+    editor.MObservaciones->setFocus();
+    editor.MObservaciones->clear();
+    editor.dbgEscenarios->setFocus();
+    QCOMPARE(guardado("AnalisisObservaciones"), QStringLiteral("Nueva \"nota\";\r\notra\r\n"));
+
+    // After "Salir" leaving a field stores nothing.
+    editor.ENombreAnalisis->setFocus();
+    editor.ENombreAnalisis->setText(QStringLiteral("Tarde"));
+    QTest::keyClick(editor.ENombreAnalisis, Qt::Key_Escape);
+    QVERIFY(!editor.Edicion);
+    QVERIFY(!editor.isVisible());
+    QCOMPARE(guardado("AnalisisNombre"), QStringLiteral("Lote 4 'bis'; ñ"));
+}
+
+void TestNuevoAnalisis::nuevoAnalisisGuardadoNoSeEdita()
+{
+    BaseDePrueba base(BaseDePrueba::Contenido::Vacia, SqlReferencias());
+    TFNuevoAnalisis editor(base.db, base.estado);
+    editor.show();
+    editor.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&editor));
+    {
+        Guion guion;
+        guion.luego<TFEscenario>([](TFEscenario *d) { CompletarYAceptar(d); });
+        QTest::mouseClick(editor.BAgregar, Qt::LeftButton);
+        QVERIFY(guion.completo());
+    }
+    QVERIFY(editor.AnalisisID != 0);
+    QCOMPARE(Fila(base.db, QStringLiteral("SELECT AnalisisNombre, AnalisisObservaciones FROM Analisis")),
+             (QVariantList{QStringLiteral("Análisis 1"), QString()}));
+
+    editor.ENombreAnalisis->setFocus();
+    editor.ENombreAnalisis->setText(QStringLiteral("Cambiado"));
+    editor.MObservaciones->setFocus();
+    editor.MObservaciones->setPlainText(QStringLiteral("nota"));
+    editor.ENombreAnalisis->setFocus();
+    QCOMPARE(Fila(base.db, QStringLiteral("SELECT AnalisisNombre, AnalisisObservaciones FROM Analisis")),
+             (QVariantList{QStringLiteral("Análisis 1"), QString()}));
+
+    // The next scenario goes to the same analysis.
+    Guion otro;
+    otro.luego<TFEscenario>([](TFEscenario *d) {
+        QCOMPARE(d->ENombreEscenario->text(), QStringLiteral("Escenario 2"));
+        QTest::mouseClick(d->Button2, Qt::LeftButton);
+    });
+    QTest::mouseClick(editor.BAgregar, Qt::LeftButton);
+    QVERIFY(otro.completo());
+    QCOMPARE(Contar(base.db, QStringLiteral("Analisis")), 1);
+    QCOMPARE(base.db.escalar(QStringLiteral("SELECT count(*) FROM Escenarios WHERE EscenarioAnalisisID = ?"),
+                             {editor.AnalisisID})
+                 .toInt(),
+             2);
+}
+
+void TestNuevoAnalisis::graficoSinEscenarios()
+{
+    BaseDePrueba base(BaseDePrueba::Contenido::Vacia, SqlReferencias() + kDosEscenarios);
+    base.estado.setAnalisisId(2);
+    Respondedor respuestas;
+    TFNuevoAnalisis editor(base.db, base.estado);
+    editor.show();
+    QTest::mouseClick(editor.BGrafico, Qt::LeftButton);
+    QCOMPARE(respuestas.textos(), QStringList{QStringLiteral("Debe tener un escenario seleccionado para ver su gráfico.")});
+    QCOMPARE(respuestas.pedidos().first().titulo, QStringLiteral("Atención"));
+    QCOMPARE(respuestas.pedidos().first().icono, QMessageBox::Information);
+    QCOMPARE(base.estado.analisisId(), 2);
+    QVERIFY(!FGrafico);
+}
+
+void TestNuevoAnalisis::graficoAbreLaVentana()
+{
+    BaseDePrueba base(BaseDePrueba::Contenido::Vacia, SqlReferencias() + kDosEscenarios);
+    Respondedor respuestas;
+    TFNuevoAnalisis editor(base.db, base.estado);
+    editor.EditarAnalisis(1, QStringLiteral("Lote 4"), {});
+    editor.show();
+    editor.dbgEscenarios->setCurrentCell(1, 0);
+
+    Guion guion;
+    guion.luego<TFGrafico>([&base](TFGrafico *g) {
+        QCOMPARE(FGrafico, g);
+        QCOMPARE(base.estado.analisisId(), 1);
+        QCOMPARE(g->dbComboAnalisis->keyValue().toInt(), 1);
+        // What the chart window does to the scenarios shows in the grid afterwards.
+        base.db.EjecutarConsulta(QStringLiteral("DELETE FROM Escenarios WHERE EscenarioID = 1"));
+        g->close();
+    });
+    QTest::mouseClick(editor.BGrafico, Qt::LeftButton);
+    QVERIFY2(guion.completo() && guion.inesperadas().isEmpty(), qPrintable(guion.inesperadas().join(',')));
+    QVERIFY(!FGrafico);
+    QCOMPARE(Columna(editor.dbgEscenarios, 0), QStringList{"Escenario 2"});
+}
+
+QTEST_MAIN(TestNuevoAnalisis)
+#include "tst_nuevoanalisis.moc"
