@@ -430,10 +430,15 @@ void Chart::sincronizar()
                     emit serie->mouseLeave(serie);
             }
         });
-        m_espejos.append(Espejo{qserie, nullptr, 0, LineSeries::Eje::Izquierdo});
+        m_espejos.append(Espejo{qserie, nullptr, 0, LineSeries::Eje::Izquierdo, -1});
     }
 
+    // The legend first: showing it shows every marker of a drawn series again.
     QLegend *leyenda = m_qchart->legend();
+    if (leyenda->isVisible() != m_leyendaVisible)
+        leyenda->setVisible(m_leyendaVisible);
+    if (leyenda->alignment() != m_leyendaAlineacion)
+        leyenda->setAlignment(m_leyendaAlineacion);
     for (qsizetype i = 0; i < m_espejos.size(); ++i) {
         Espejo &espejo = m_espejos[i];
         QLineSeries *qserie = espejo.serie;
@@ -442,8 +447,11 @@ void Chart::sincronizar()
             // Kept for reuse, neither drawn nor listed.
             if (qserie->isVisible())
                 qserie->setVisible(false);
-            for (QLegendMarker *marca : leyenda->markers(qserie))
-                marca->setVisible(false);
+            if (espejo.marca != 0) {
+                for (QLegendMarker *m : leyenda->markers(qserie))
+                    m->setVisible(false);
+                espejo.marca = 0;
+            }
             continue;
         }
         if (espejo.version != serie->m_version) {
@@ -464,11 +472,18 @@ void Chart::sincronizar()
             qserie->setPen(pluma);
         if (qserie->name() != serie->title())
             qserie->setName(serie->title());
-        if (qserie->isVisible() != serie->active())
+        if (qserie->isVisible() != serie->active()) {
             qserie->setVisible(serie->active());
-        for (QLegendMarker *marca : leyenda->markers(qserie))
-            if (marca->isVisible() != serie->enLeyenda())
-                marca->setVisible(serie->enLeyenda());
+            espejo.marca = -1; // Qt Charts shows or hides the marker with its series
+        }
+        // A marker reads as hidden while the legend is not laid out yet, so its
+        // state is kept here rather than asked of it.
+        const int marca = serie->enLeyenda() ? 1 : 0;
+        if (espejo.marca != marca) {
+            for (QLegendMarker *m : leyenda->markers(qserie))
+                m->setVisible(marca == 1);
+            espejo.marca = marca;
+        }
     }
 
     sincronizarEje(m_inferior, m_qinferior);
@@ -478,9 +493,6 @@ void Chart::sincronizar()
         m_qchart->setTitle(m_title);
     if (m_qchart->backgroundBrush().color() != m_fondo)
         m_qchart->setBackgroundBrush(m_fondo);
-    leyenda->setVisible(m_leyendaVisible);
-    if (leyenda->alignment() != m_leyendaAlineacion)
-        leyenda->setAlignment(m_leyendaAlineacion);
     m_vista->viewport()->update();
 }
 

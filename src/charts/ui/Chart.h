@@ -223,6 +223,7 @@ private:
         const LineSeries *de = nullptr;
         quint64 version = 0;
         LineSeries::Eje eje = LineSeries::Eje::Izquierdo;
+        int marca = -1; // legend marker last set shown (1) or hidden (0); -1 unknown
     };
     QList<Espejo> m_espejos;
     bool m_sucio = true;
