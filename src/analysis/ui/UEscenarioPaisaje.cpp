@@ -110,8 +110,9 @@ const QString kSinSeries = QStringLiteral("select * from Series where SerieCodig
 const QString kSinUnidades =
     QStringLiteral("select * from UnidadesCartograficas where ToposecuenciaID = -1 order by id");
 
-// Beyond this length a unit's name does not fit the hover label; it is shown
-// cut there, whole in the label's tip.
+// From this length on a unit's name does not fit the hover label: it is shown
+// shortened there and whole in the label's tip. The label of the chosen unit
+// only ever shows the unit chosen, since the scenario takes its name from it.
 constexpr int kLargoHover = 130;
 
 } // namespace
@@ -392,7 +393,7 @@ void TFEscenarioPaisaje::mapaMouseMove(QPoint pos)
         if (!descripcion.startsWith(QLatin1Char('*'))) {
             labhint->hide();
             if (descripcion.size() >= kLargoHover) {
-                lblUnidadTemp->setText(descripcion.left(kLargoHover - 4) + QStringLiteral(" ..."));
+                lblUnidadTemp->setText(descripcion.left(kLargoHover - 30) + QChar(0x2026));
                 lblUnidadTemp->setToolTip(descripcion);
             } else {
                 lblUnidadTemp->setText(descripcion);
