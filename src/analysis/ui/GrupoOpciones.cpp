@@ -8,6 +8,8 @@ GrupoOpciones::GrupoOpciones(const QString &titulo, const QStringList &items, QW
     : QGroupBox(titulo, padre), m_grupo(new QButtonGroup(this))
 {
     auto *columna = new QVBoxLayout(this);
+    columna->setContentsMargins(6, 4, 6, 4);
+    columna->setSpacing(2);
     for (int i = 0; i < items.size(); ++i) {
         auto *boton = new QRadioButton(items.at(i), this);
         m_grupo->addButton(boton, i);

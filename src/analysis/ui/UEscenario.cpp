@@ -66,7 +66,6 @@ TFEscenario::~TFEscenario() = default;
 void TFEscenario::construir()
 {
     setWindowTitle(QStringLiteral("Escenario"));
-    setFixedSize(709, 527);
 
     Label1 = new QLabel(QStringLiteral("Nombre"), this);
     ENombreEscenario = new QLineEdit(this);
@@ -84,6 +83,7 @@ void TFEscenario::construir()
     Button3 = new QPushButton(QStringLiteral("Seleccionar Núcleo"), panNucleo);
     Button3->setObjectName(QStringLiteral("Button3"));
     auto *columnaNucleo = new QVBoxLayout(panNucleo);
+    columnaNucleo->setContentsMargins(6, 4, 6, 6);
     columnaNucleo->addWidget(imgNucleo, 0, Qt::AlignHCenter);
     columnaNucleo->addStretch();
     columnaNucleo->addWidget(Button3);
@@ -104,6 +104,7 @@ void TFEscenario::construir()
     dbgSeries->setSelectionMode(QAbstractItemView::NoSelection);
     dbgSeries->setFocusPolicy(Qt::NoFocus);
     dbgSeries->verticalHeader()->hide();
+    dbgSeries->verticalHeader()->setDefaultSectionSize(QFontMetrics(letraGrilla).height() + 6);
     QStringList titulos;
     for (int c = 0; c < int(std::size(kColumnasHorizonte)); ++c) {
         titulos.append(QString::fromUtf8(kColumnasHorizonte[c].titulo));
@@ -111,10 +112,12 @@ void TFEscenario::construir()
     }
     dbgSeries->setHorizontalHeaderLabels(titulos);
     dbgSeries->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    dbgSeries->horizontalHeader()->setStretchLastSection(true);
     BSeleccionarSerie = new QPushButton(QStringLiteral("Seleccionar Serie"), panSerie);
     BSeleccionarSerie->setObjectName(QStringLiteral("BSeleccionarSerie"));
     BSeleccionarSerie->setEnabled(false);
     auto *columnaSerie = new QVBoxLayout(panSerie);
+    columnaSerie->setContentsMargins(6, 4, 6, 6);
     columnaSerie->addWidget(lblUnidad);
     columnaSerie->addWidget(dbgSeries, 1);
     columnaSerie->addWidget(BSeleccionarSerie);
@@ -122,6 +125,7 @@ void TFEscenario::construir()
     auto enCaja = [this](const QString &titulo, QWidget *control) {
         auto *caja = new QGroupBox(titulo, this);
         auto *l = new QVBoxLayout(caja);
+        l->setContentsMargins(6, 4, 6, 6);
         l->addWidget(control);
         return caja;
     };
@@ -131,6 +135,10 @@ void TFEscenario::construir()
     CBCultivares->setObjectName(QStringLiteral("CBCultivares"));
     CBCondHidrica = new QComboBox(this);
     CBCondHidrica->setObjectName(QStringLiteral("CBCondHidrica"));
+    for (QComboBox *lista : {cbFecha, CBCultivares, CBCondHidrica}) {
+        lista->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        lista->setMinimumContentsLength(10);
+    }
     SinSeleccionAlLlenar(cbFecha);
     SinSeleccionAlLlenar(CBCultivares);
     SinSeleccionAlLlenar(CBCondHidrica);
@@ -147,6 +155,7 @@ void TFEscenario::construir()
     RGFosforo->setItemIndex(0);
     RGAzufre->setItemIndex(0);
     auto *filaModificadores = new QHBoxLayout(modificadores);
+    filaModificadores->setContentsMargins(6, 4, 6, 6);
     filaModificadores->addWidget(RGEnfermedades);
     filaModificadores->addWidget(RGFosforo);
     filaModificadores->addWidget(RGAzufre);
@@ -173,9 +182,15 @@ void TFEscenario::construir()
     columnaElecciones->addWidget(enCaja(QStringLiteral("Fecha"), cbFecha));
     columnaElecciones->addWidget(enCaja(QStringLiteral("Cultivar"), CBCultivares));
     columnaElecciones->addWidget(enCaja(QStringLiteral("Condición hídrica"), CBCondHidrica));
+    // The lists keep one width whatever their texts, so the modifiers never clip.
+    auto *elecciones = new QWidget(this);
+    elecciones->setFixedWidth(210);
+    elecciones->setLayout(columnaElecciones);
+    columnaElecciones->setContentsMargins(0, 0, 0, 0);
+    columnaElecciones->setSpacing(4);
     auto *filaElecciones = new QHBoxLayout;
-    filaElecciones->addLayout(columnaElecciones, 2);
-    filaElecciones->addWidget(modificadores, 5);
+    filaElecciones->addWidget(elecciones);
+    filaElecciones->addWidget(modificadores, 1);
 
     auto *filaBotones = new QHBoxLayout;
     filaBotones->addStretch();
@@ -183,10 +198,15 @@ void TFEscenario::construir()
     filaBotones->addWidget(Button1);
 
     auto *principal = new QVBoxLayout(this);
+    principal->setContentsMargins(8, 8, 8, 8);
+    principal->setSpacing(6);
     principal->addLayout(filaNombre);
     principal->addLayout(filaMapas, 1);
     principal->addLayout(filaElecciones);
     principal->addLayout(filaBotones);
+
+    // The size the users know, unless the platform's fonts need more room.
+    setFixedSize(709, qMax(527, minimumSizeHint().height()));
 
     connect(Button3, &QPushButton::clicked, this, &TFEscenario::AdvSmoothButton4Click);
     connect(BSeleccionarSerie, &QPushButton::clicked, this, &TFEscenario::BSeleccionarSerieClick);

@@ -37,7 +37,7 @@ TFNuevoAnalisis::~TFNuevoAnalisis() = default;
 void TFNuevoAnalisis::construir()
 {
     setWindowTitle(QStringLiteral("Análisis"));
-    setFixedSize(860, 520);
+    setFixedSize(960, 520);
 
     lblNombre = new QLabel(QStringLiteral("Nombre"), this);
     ENombreAnalisis = new QLineEdit(this);
@@ -61,7 +61,7 @@ void TFNuevoAnalisis::construir()
     dbgEscenarios->setColumnHidden(colModEnfermedad, true);
     dbgEscenarios->setColumnHidden(colModFosforo, true);
     dbgEscenarios->setColumnHidden(colModAzufre, true);
-    const int anchos[kColumnas] = {120, 110, 160, 100, 100, 130, 100, 100, 100, 260};
+    const int anchos[kColumnas] = {130, 110, 150, 100, 180, 140, 100, 100, 100, 240};
     for (int c = 0; c < kColumnas; ++c)
         dbgEscenarios->setColumnWidth(c, anchos[c]);
     m_filaActual = GrillaFilaActual::Aplicar(dbgEscenarios);
