@@ -306,9 +306,10 @@ void TFNuevoAnalisis::AdvSmoothButton4Click()
 
 void TFNuevoAnalisis::AdvSmoothButton5Click()
 {
-    if (qryEscenarios.isEmpty())
+    const auto guardado = analisis::LeerEscenario(m_db, EscenarioActual());
+    if (!guardado)
         return;
-    const analisis::Escenario actual = analisis::EscenarioDeFila(qryEscenarios);
+    const analisis::Escenario actual = *guardado;
     TFEscenario dialogo(m_db, m_estado, this);
     m_cultivares = analisis::LeerCultivares(m_db);
     for (const analisis::Cultivar &c : std::as_const(m_cultivares))
