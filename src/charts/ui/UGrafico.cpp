@@ -635,8 +635,18 @@ void TFGrafico::escribirEscenario(const QVariantMap &valores)
 {
     if (qryGrilla.isEmpty())
         return;
-    charts::GuardarEscenario(m_db, qryGrilla.asInt64(QStringLiteral("ESCENARIOID")), valores);
-    for (auto it = valores.cbegin(); it != valores.cend(); ++it)
+    // Only what differs from the row is written: a rebuild with the same
+    // curves and switches leaves the store untouched.
+    QVariantMap cambios;
+    for (auto it = valores.cbegin(); it != valores.cend(); ++it) {
+        const int indice = qryGrilla.fieldIndex(it.key());
+        if (indice < 0 || qryGrilla.value(indice) != it.value() || qryGrilla.value(indice).isNull() != it.value().isNull())
+            cambios.insert(it.key(), it.value());
+    }
+    if (cambios.isEmpty())
+        return;
+    charts::GuardarEscenario(m_db, qryGrilla.asInt64(QStringLiteral("ESCENARIOID")), cambios);
+    for (auto it = cambios.cbegin(); it != cambios.cend(); ++it)
         qryGrilla.setValor(it.key(), it.value());
     // While the show handler builds, the grid is filled once at the end.
     const int fila = qryGrilla.recNo() - 1;

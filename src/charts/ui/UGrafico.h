@@ -165,6 +165,7 @@ private:
 
     void construir();
     void GraficarEscenario(int indiceColor);
+    QList<charts::FilaCurva> curvasDe(const store::Consulta &escenario);
     void MostrarOcultarCurva(int columna, double fosforo, double azufre, double enfermedad);
     void CambiarColorSeries(charts::Chart *chart, const QColor &color);
     void llenarGrilla();
@@ -189,6 +190,7 @@ private:
     store::Database &m_db;
     store::Estado &m_estado;
     QHash<qint64, Bloque> m_bloques;   // by ESCENARIOID, rebuilt by FormShow
+    QHash<QString, QList<charts::FilaCurva>> m_curvas; // curve lookups by scenario identity
     QColor m_colorDialogo = Qt::white; // the colour dialog starts on white, then keeps the last choice
     std::optional<charts::Fertilizante> m_fertilizanteAnalisis; // %N of the margins
     QPointer<charts::LineSeries> m_costoN[2];                  // in Grafico2 and graficoAnalisis

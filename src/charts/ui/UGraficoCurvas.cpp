@@ -85,10 +85,27 @@ bool TFGrafico::TieneCurva(qint64 escenarioId, const QString &curva) const
     return etiqueta && bloque.indice >= 0 && bloque.curvas[int(*etiqueta)];
 }
 
+QList<charts::FilaCurva> TFGrafico::curvasDe(const store::Consulta &escenario)
+{
+    // The reference curves cannot change while this window is open (only the
+    // main window's nuclei import replaces them), so each lookup is made once
+    // per window and scenario identity.
+    const QString clave = QStringList{escenario.asString(QStringLiteral("ESCENARIOCONDICIONHIDRICA")),
+                                      escenario.asString(QStringLiteral("ESCENARIONUCLEOID")),
+                                      escenario.asString(QStringLiteral("ESCENARIOCULTIVARID")),
+                                      escenario.asString(QStringLiteral("ESCENARIOSERIECODIGO")),
+                                      escenario.asString(QStringLiteral("ESCENARIOFECHASIEMBRA"))}
+                              .join(QChar(0x1F));
+    auto it = m_curvas.constFind(clave);
+    if (it == m_curvas.constEnd())
+        it = m_curvas.insert(clave, charts::ObtenerCurvas(m_db, escenario));
+    return *it;
+}
+
 void TFGrafico::GraficarEscenario(int indiceColor)
 {
     const qint64 escenarioId = qryGrilla.asInt64(QStringLiteral("ESCENARIOID"));
-    const charts::CurvasEscenario curvas = charts::CurvasPorEtiqueta(charts::ObtenerCurvas(m_db, qryGrilla));
+    const charts::CurvasEscenario curvas = charts::CurvasPorEtiqueta(curvasDe(qryGrilla));
     if (curvas.vacio()) {
         // No series, nothing written: the stored index is stale, and the
         // switches know the scenario has no block by its absence here.

@@ -1,0 +1,160 @@
+// Times the chart window offscreen on a copy of the installed database: the
+// first show of a new window, the full show handler run again, and a change of
+// the grain price, for analyses of 5, 20 and 50 scenarios. Each measurement includes the turn of the event loop in
+// which the charts hand their changes to Qt Charts and are painted.
+//
+//   bench_grafico [database]   (default: surcador2.db beside the program)
+
+#include "charts/ui/UGrafico.h"
+#include "store/Consulta.h"
+#include "store/Database.h"
+#include "store/Estado.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+constexpr int kRepeticiones = 15;
+
+struct Combinacion
+{
+    qint64 nucleo, cultivar, serie;
+};
+
+// Nucleus, cultivar and soil series that have curves for the wet condition.
+QList<Combinacion> CombinacionesConCurvas(store::Database &db)
+{
+    store::Consulta q(db);
+    store::AbrirConsulta(q, QStringLiteral(
+                                "SELECT DISTINCT N.NucleoID, CUL.CultivarID, S.SerieCodigo FROM Curvas C "
+                                "JOIN Nucleos N ON C.CurvaNucleo = N.NucleoNombre "
+                                "JOIN Cultivares CUL ON C.CurvaCultivar = CUL.CultivarNombre "
+                                "JOIN Series S ON C.CurvaSerie = S.SerieNombre "
+                                "WHERE C.CurvaCondicionHidrica = ? ORDER BY 1, 2, 3"),
+                            {QStringLiteral("Húm.")});
+    QList<Combinacion> lista;
+    for (q.first(); !q.eof(); q.next())
+        lista.append({q.asInt64(QStringLiteral("NucleoID")), q.asInt64(QStringLiteral("CultivarID")),
+                      q.asInt64(QStringLiteral("SerieCodigo"))});
+    return lista;
+}
+
+qint64 CrearAnalisis(store::Database &db, int escenarios, const QList<Combinacion> &combinaciones)
+{
+    db.EjecutarConsulta(QStringLiteral("INSERT INTO Analisis (AnalisisNombre, AnalisisFertilizanteID, "
+                                       "AnalisisCostoFertTn, AnalisisNDispRef) VALUES (?, 1, 560, 60)"),
+                        {QStringLiteral("Banco %1").arg(escenarios)});
+    const qint64 analisis = db.ultimoId();
+    for (int i = 0; i < escenarios; ++i) {
+        const Combinacion &c = combinaciones[i % combinaciones.size()];
+        db.EjecutarConsulta(
+            QStringLiteral("INSERT INTO Escenarios (EscenarioAnalisisID, EscenarioNombre, EscenarioNucleoID, "
+                           "EscenarioCultivarID, EscenarioSerieCodigo, EscenarioCondicionHidrica, "
+                           "EscenarioModEnfermedad, EscenarioModFosforo, EscenarioModAzufre, EscenarioP80, "
+                           "EscenarioProm, EscenarioP20, EscenarioIncremento, EscenarioMargen, EscenarioColor, "
+                           "EscenarioFechaSiembra) VALUES (?, ?, ?, ?, ?, 1, 0, 0, 0, 1, 1, 1, 1, 1, 0, '')"),
+            {analisis, QStringLiteral("Escenario %1").arg(i + 1), c.nucleo, c.cultivar, c.serie});
+    }
+    return analisis;
+}
+
+double Mediana(QList<double> tiempos)
+{
+    std::sort(tiempos.begin(), tiempos.end());
+    const qsizetype n = tiempos.size();
+    return n % 2 ? tiempos[n / 2] : (tiempos[n / 2 - 1] + tiempos[n / 2]) / 2;
+}
+
+template <typename F>
+double MedirMs(F &&accion)
+{
+    QList<double> tiempos;
+    for (int i = 0; i < kRepeticiones; ++i) {
+        QElapsedTimer reloj;
+        reloj.start();
+        accion(i);
+        QCoreApplication::processEvents(); // the hand-over to Qt Charts and the painting
+        tiempos.append(reloj.nsecsElapsed() / 1e6);
+    }
+    return Mediana(tiempos);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+
+    const QString origen =
+        argc > 1 ? QString::fromLocal8Bit(argv[1]) : QCoreApplication::applicationDirPath() + "/surcador2.db";
+    QTemporaryDir carpeta;
+    const QString archivo = carpeta.filePath(QStringLiteral("surcador2.db"));
+    if (!QFile::copy(origen, archivo)) {
+        std::fprintf(stderr, "No se puede copiar %s\n", qPrintable(origen));
+        return 1;
+    }
+    QFile(archivo).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+
+    store::Database db;
+    db.setArchivo(archivo);
+    db.conectar();
+    store::Estado estado(db);
+    estado.open();
+    estado.setPrecioTrigo(180);
+
+    const QList<Combinacion> combinaciones = CombinacionesConCurvas(db);
+    if (combinaciones.isEmpty()) {
+        std::fprintf(stderr, "La base no tiene curvas\n");
+        return 1;
+    }
+
+    QTextStream salida(stdout);
+    for (int escenarios : {5, 20, 50}) {
+        const qint64 analisis = CrearAnalisis(db, escenarios, combinaciones);
+        estado.setAnalisisId(int(analisis));
+        // A window opened afresh: its first show handler also looks every
+        // scenario's curves up in the store.
+        const double primera = MedirMs([&](int) {
+            TFGrafico nueva(db, estado);
+            nueva.dbComboAnalisis->setKeyValue(analisis);
+            nueva.show();
+            QCoreApplication::processEvents();
+            nueva.close();
+        });
+        salida << "show-first scenarios=" << escenarios << " median_ms=" << QString::number(primera, 'f', 1)
+               << Qt::endl;
+
+        TFGrafico ventana(db, estado);
+        FGrafico = &ventana;
+        ventana.dbComboAnalisis->setKeyValue(analisis);
+        ventana.show(); // runs the show handler once
+        QCoreApplication::processEvents();
+
+        const double mostrar = MedirMs([&](int) { ventana.FormShow(); });
+        salida << "show-handler scenarios=" << escenarios << " median_ms=" << QString::number(mostrar, 'f', 1)
+               << Qt::endl;
+
+        // The price typed into its edit and the edit left: the Estado row is
+        // written and the window rebuilds with the new price.
+        const double precio = MedirMs([&](int i) {
+            ventana.EPrecio->setText(QString::number(i % 2 ? 180 : 200));
+            ventana.EPrecio->setModified(true);
+            ventana.EPrecioExit();
+        });
+        salida << "price-change scenarios=" << escenarios << " median_ms=" << QString::number(precio, 'f', 1)
+               << Qt::endl;
+        ventana.close();
+        FGrafico = nullptr;
+    }
+    return 0;
+}
