@@ -124,6 +124,14 @@ void TextoConHalo(QPainter &p, const QRectF &caja, int banderas, const QString &
     p.restore();
 }
 
+void RotuloCentrado(QPainter &p, const QPointF &centro, double ancho, const QString &texto, const QColor &color)
+{
+    const int banderas = Qt::AlignCenter | Qt::TextWordWrap;
+    const QRectF medida = p.fontMetrics().boundingRect(QRect(0, 0, int(ancho), 10000), banderas, texto);
+    const QRectF caja(centro.x() - ancho / 2, centro.y() - medida.height() / 2, ancho, medida.height());
+    TextoConHalo(p, caja.adjusted(0, -2, 0, 2), banderas, texto, color);
+}
+
 void FlechaNorte(QPainter &p, const QPointF &punta, double alto)
 {
     p.save();

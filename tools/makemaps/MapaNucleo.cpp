@@ -115,8 +115,7 @@ void DibujarNucleo(const Nucleo &nucleo, const QString &carpeta)
         const double xm = kLado / 2.0;
         const double ym = (Borde(semilla, i, total, xm) + Borde(semilla, i + 1, total, xm)) / 2;
         p.setFont(Fuente(10.5, true));
-        TextoConHalo(p, QRectF(20, ym - 22, kLado - 40, 44), Qt::AlignCenter | Qt::TextWordWrap,
-                     nucleo.unidades[i].nombre, QColor(0x2b, 0x22, 0x10));
+        RotuloCentrado(p, QPointF(xm, ym), kLado - 40, nucleo.unidades[i].nombre, QColor(0x2b, 0x22, 0x10));
     }
 
     // The town: a hint, never a choice.

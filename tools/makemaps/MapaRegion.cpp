@@ -204,8 +204,8 @@ void DibujarRegion(const Region &region, const QString &carpeta)
         p.drawEllipse(pueblos[i], 1.8, 1.8);
         const QPointF c = Centroide(celdas[i]);
         p.setFont(Fuente(14, true));
-        TextoConHalo(p, QRectF(c.x() - 120, c.y() - 30, 240, 30), Qt::AlignHCenter | Qt::AlignBottom,
-                     region.nucleos[i].nombre, QColor(0x1e, 0x2e, 0x20));
+        RotuloCentrado(p, QPointF(c.x(), c.y() - 18), std::min(230.0, celdas[i].boundingRect().width() - 20),
+                       region.nucleos[i].nombre, QColor(0x1e, 0x2e, 0x20));
     }
 
     // Title, legend, north arrow and scale.
