@@ -63,16 +63,16 @@ inline void CrearMapas(const QString &carpeta)
 {
     const QString data = carpeta + QStringLiteral("data/");
     QDir().mkpath(data);
-    detalle::Imagen(data + QStringLiteral("region.png"), {300, 300}, Qt::darkGreen);
-    detalle::Texto(data + QStringLiteral("region.map"),
-                   QStringLiteral("r,0,0,150,150,Norte\r\nr,150,0,300,150,Sur\r\n"));
-    detalle::Imagen(data + QStringLiteral("norte.png"), {350, 350}, Qt::yellow);
+    detalle::Imagen(data + QStringLiteral("region.png"), { 300, 300 }, Qt::darkGreen);
+    detalle::Texto(
+        data + QStringLiteral("region.map"), QStringLiteral("r,0,0,150,150,Norte\r\nr,150,0,300,150,Sur\r\n"));
+    detalle::Imagen(data + QStringLiteral("norte.png"), { 350, 350 }, Qt::yellow);
     detalle::Texto(data + QStringLiteral("norte.map"), QStringLiteral("r,0,0,200,200,Loma alta\r\n"));
-    detalle::Imagen(data + QStringLiteral("sur.png"), {350, 350}, Qt::cyan);
+    detalle::Imagen(data + QStringLiteral("sur.png"), { 350, 350 }, Qt::cyan);
     detalle::Texto(data + QStringLiteral("sur.map"), QStringLiteral("r,0,0,200,200,Bajo\r\n"));
-    detalle::Imagen(data + QStringLiteral("loma.bmp"), {400, 150}, Qt::white);
+    detalle::Imagen(data + QStringLiteral("loma.bmp"), { 400, 150 }, Qt::white);
     detalle::Texto(data + QStringLiteral("loma.map"),
-                   QStringLiteral("r,0,0,100,150,Posición alta\r\nr,100,0,200,150,Posición baja\r\n"));
+        QStringLiteral("r,0,0,100,150,Posición alta\r\nr,100,0,200,150,Posición baja\r\n"));
 }
 
 // Acts on the modal windows that the code under test shows, one step per
@@ -80,8 +80,7 @@ inline void CrearMapas(const QString &carpeta)
 // that no step expects is recorded and closed, and so is the window on top
 // when the steps wait too long, so a test never hangs on a modal loop.
 // One script at a time: a second one alive would close the first one's windows.
-class Guion : public QObject
-{
+class Guion : public QObject {
 public:
     Guion()
     {
@@ -94,8 +93,8 @@ public:
 
     template <class T> Guion &luego(std::function<void(T *)> accion)
     {
-        m_pasos.append({[](QWidget *w) { return qobject_cast<T *>(w) != nullptr; },
-                        [accion](QWidget *w) { accion(qobject_cast<T *>(w)); }});
+        m_pasos.append({ [](QWidget *w) { return qobject_cast<T *>(w) != nullptr; },
+            [accion](QWidget *w) { accion(qobject_cast<T *>(w)); } });
         return *this;
     }
 
@@ -114,8 +113,7 @@ protected:
     }
 
 private:
-    struct Paso
-    {
+    struct Paso {
         std::function<bool(QWidget *)> es;
         std::function<void(QWidget *)> accion;
     };
@@ -146,7 +144,7 @@ private:
         if (QApplication::activeModalWidget() && ++m_espera > 1000) {
             m_espera = 0;
             m_inesperadas.append(QStringLiteral("(tiempo agotado) ")
-                                 + QString::fromLatin1(QApplication::activeModalWidget()->metaObject()->className()));
+                + QString::fromLatin1(QApplication::activeModalWidget()->metaObject()->className()));
             QApplication::activeModalWidget()->close();
         }
     }

@@ -58,8 +58,7 @@ void SeleccionarFila(TFABMAnalisis &lista, const QString &nombre)
 
 } // namespace
 
-class TestABMAnalisis : public QObject
-{
+class TestABMAnalisis : public QObject {
     Q_OBJECT
 
 private slots:
@@ -84,13 +83,12 @@ void TestABMAnalisis::listaPorNombreConPrimeraLinea()
     QCOMPARE(lista.windowTitle(), QStringLiteral("Análisis"));
     QCOMPARE(lista.dbgAnalisis->horizontalHeaderItem(0)->text(), QStringLiteral("Nombre"));
     QCOMPARE(lista.dbgAnalisis->horizontalHeaderItem(1)->text(), QStringLiteral("Observaciones"));
-    QCOMPARE(Columna(lista.dbgAnalisis, TFABMAnalisis::colNombre), (QStringList{"Álamos", "Lote 4", "zona"}));
-    QCOMPARE(Columna(lista.dbgAnalisis, TFABMAnalisis::colObservaciones),
-             (QStringList{"", "Primera línea", "una"}));
+    QCOMPARE(Columna(lista.dbgAnalisis, TFABMAnalisis::colNombre), (QStringList { "Álamos", "Lote 4", "zona" }));
+    QCOMPARE(Columna(lista.dbgAnalisis, TFABMAnalisis::colObservaciones), (QStringList { "", "Primera línea", "una" }));
     QCOMPARE(lista.dbgAnalisis->currentRow(), 0);
     QCOMPARE(lista.AnalisisActual(), 3);
     QCOMPARE(lista.dbgAnalisis->editTriggers(), QAbstractItemView::NoEditTriggers);
-    for (QPushButton *b : {lista.btnGrafico, lista.Button3, lista.Button4, lista.Button5, lista.Button1})
+    for (QPushButton *b : { lista.btnGrafico, lista.Button3, lista.Button4, lista.Button5, lista.Button1 })
         QVERIFY(b->isEnabled());
     QCOMPARE(lista.btnGrafico->text(), QStringLiteral("Gráfico"));
     QCOMPARE(lista.Button3->text(), QStringLiteral("Agregar Análisis"));
@@ -135,7 +133,7 @@ void TestABMAnalisis::borrar()
     SeleccionarFila(lista, QStringLiteral("Lote 4"));
 
     QTest::mouseClick(lista.Button5, Qt::LeftButton);
-    QCOMPARE(respuestas.textos(), QStringList{kPregunta});
+    QCOMPARE(respuestas.textos(), QStringList { kPregunta });
     QCOMPARE(respuestas.pedidos().first().titulo, QStringLiteral("Atención"));
     QCOMPARE(respuestas.pedidos().first().icono, QMessageBox::Question);
     QCOMPARE(respuestas.pedidos().first().botones, QMessageBox::Yes | QMessageBox::No);
@@ -143,7 +141,7 @@ void TestABMAnalisis::borrar()
     QCOMPARE(Contar(base.db, QStringLiteral("SELECT count(*) FROM Escenarios")), 3);
 
     QTest::mouseClick(lista.Button5, Qt::LeftButton); // Yes
-    QCOMPARE(Columna(lista.dbgAnalisis, TFABMAnalisis::colNombre), (QStringList{"Álamos", "zona"}));
+    QCOMPARE(Columna(lista.dbgAnalisis, TFABMAnalisis::colNombre), (QStringList { "Álamos", "zona" }));
     QCOMPARE(Contar(base.db, QStringLiteral("SELECT count(*) FROM Analisis WHERE AnalisisID = 1")), 0);
     QCOMPARE(Contar(base.db, QStringLiteral("SELECT count(*) FROM Escenarios WHERE EscenarioAnalisisID = 1")), 0);
     QCOMPARE(Contar(base.db, QStringLiteral("SELECT count(*) FROM Escenarios WHERE EscenarioAnalisisID = 2")), 1);
@@ -155,7 +153,7 @@ void TestABMAnalisis::borrar()
     base.estado.setAnalisisId(2);
     SeleccionarFila(lista, QStringLiteral("Álamos"));
     QTest::mouseClick(lista.Button5, Qt::LeftButton);
-    QCOMPARE(Columna(lista.dbgAnalisis, TFABMAnalisis::colNombre), QStringList{"zona"});
+    QCOMPARE(Columna(lista.dbgAnalisis, TFABMAnalisis::colNombre), QStringList { "zona" });
     QCOMPARE(base.estado.analisisId(), 2);
 }
 
@@ -199,12 +197,12 @@ void TestABMAnalisis::agregar()
         });
     QTest::mouseClick(lista.Button3, Qt::LeftButton);
     QVERIFY2(guion.completo() && guion.inesperadas().isEmpty(), qPrintable(guion.inesperadas().join(',')));
-    QCOMPARE(Columna(lista.dbgAnalisis, TFABMAnalisis::colNombre),
-             (QStringList{"Álamos", "Lote 4", "Médanos", "zona"}));
+    QCOMPARE(
+        Columna(lista.dbgAnalisis, TFABMAnalisis::colNombre), (QStringList { "Álamos", "Lote 4", "Médanos", "zona" }));
     QCOMPARE(lista.dbgAnalisis->currentRow(), 2);
     QCOMPARE(Contar(base.db, QStringLiteral("SELECT count(*) FROM Escenarios WHERE EscenarioAnalisisID = ?"),
-                    {lista.AnalisisActual()}),
-             1);
+                 { lista.AnalisisActual() }),
+        1);
 }
 
 void TestABMAnalisis::agregarSinEscenarioNoCambiaLaLista()
@@ -217,7 +215,7 @@ void TestABMAnalisis::agregarSinEscenarioNoCambiaLaLista()
     guion.luego<TFNuevoAnalisis>([](TFNuevoAnalisis *e) { QTest::mouseClick(e->BCancelar, Qt::LeftButton); });
     QTest::mouseClick(lista.Button3, Qt::LeftButton);
     QVERIFY(guion.completo());
-    QCOMPARE(Columna(lista.dbgAnalisis, TFABMAnalisis::colNombre), (QStringList{"Álamos", "Lote 4", "zona"}));
+    QCOMPARE(Columna(lista.dbgAnalisis, TFABMAnalisis::colNombre), (QStringList { "Álamos", "Lote 4", "zona" }));
     QCOMPARE(lista.AnalisisActual(), 2);
     QCOMPARE(Contar(base.db, QStringLiteral("SELECT count(*) FROM Analisis")), 3);
 }
@@ -245,10 +243,10 @@ void TestABMAnalisis::modificar()
     QTest::mouseClick(lista.Button4, Qt::LeftButton);
     QVERIFY(guion.completo());
     // The same row shows the new values; it moves to its place when the list is read again.
-    QCOMPARE(Columna(lista.dbgAnalisis, TFABMAnalisis::colNombre), (QStringList{"Álamos", "Zapallar", "zona"}));
+    QCOMPARE(Columna(lista.dbgAnalisis, TFABMAnalisis::colNombre), (QStringList { "Álamos", "Zapallar", "zona" }));
     QCOMPARE(lista.dbgAnalisis->item(1, TFABMAnalisis::colObservaciones)->text(), QStringLiteral("Otra nota"));
     lista.FormShow();
-    QCOMPARE(Columna(lista.dbgAnalisis, TFABMAnalisis::colNombre), (QStringList{"Álamos", "Zapallar", "zona"}));
+    QCOMPARE(Columna(lista.dbgAnalisis, TFABMAnalisis::colNombre), (QStringList { "Álamos", "Zapallar", "zona" }));
 }
 
 void TestABMAnalisis::graficoSinEscenariosNoHaceNada()
@@ -312,7 +310,7 @@ void TestABMAnalisis::ventanaPrincipalAbreLaLista()
     principal.show();
     Guion guion;
     guion.luego<TFABMAnalisis>([](TFABMAnalisis *l) {
-        QCOMPARE(Columna(l->dbgAnalisis, TFABMAnalisis::colNombre), (QStringList{"Álamos", "Lote 4", "zona"}));
+        QCOMPARE(Columna(l->dbgAnalisis, TFABMAnalisis::colNombre), (QStringList { "Álamos", "Lote 4", "zona" }));
         QTest::mouseClick(l->Button1, Qt::LeftButton);
     });
     QTest::mouseClick(principal.imgAnteriores, Qt::LeftButton);

@@ -10,8 +10,7 @@
 
 #include <QtTest>
 
-class TestAnalisisDatos : public QObject
-{
+class TestAnalisisDatos : public QObject {
     Q_OBJECT
 
 private slots:
@@ -47,15 +46,24 @@ void TestAnalisisDatos::nombreEscenarioRepetido_data()
     QTest::addColumn<QString>("propuesto");
     QTest::addColumn<bool>("repetido");
 
-    QTest::newRow("igual") << "Escenario 1" << "Escenario 1" << true;
-    QTest::newRow("otra caja") << "Escenario 1" << "ESCENARIO 1" << true;
-    QTest::newRow("sin acento") << "Siembra temprana húmeda" << "Siembra temprana humeda" << true;
-    QTest::newRow("distinto") << "Escenario 1" << "Escenario 10" << false;
-    QTest::newRow("guion bajo no es comodin") << "Lote-A" << "Lote_A" << false;
-    QTest::newRow("porcentaje no es comodin") << "Escenario 1" << "%" << false;
-    QTest::newRow("comillas y punto y coma") << "O'Brien; \"100%\"" << "O'Brien; \"100%\"" << true;
-    QTest::newRow("barra invertida") << "A\\B" << "A\\B" << true;
-    QTest::newRow("barra invertida no escapa") << "A_B" << "A\\_B" << false;
+    QTest::newRow("igual") << "Escenario 1"
+                           << "Escenario 1" << true;
+    QTest::newRow("otra caja") << "Escenario 1"
+                               << "ESCENARIO 1" << true;
+    QTest::newRow("sin acento") << "Siembra temprana húmeda"
+                                << "Siembra temprana humeda" << true;
+    QTest::newRow("distinto") << "Escenario 1"
+                              << "Escenario 10" << false;
+    QTest::newRow("guion bajo no es comodin") << "Lote-A"
+                                              << "Lote_A" << false;
+    QTest::newRow("porcentaje no es comodin") << "Escenario 1"
+                                              << "%" << false;
+    QTest::newRow("comillas y punto y coma") << "O'Brien; \"100%\""
+                                             << "O'Brien; \"100%\"" << true;
+    QTest::newRow("barra invertida") << "A\\B"
+                                     << "A\\B" << true;
+    QTest::newRow("barra invertida no escapa") << "A_B"
+                                               << "A\\_B" << false;
 }
 
 void TestAnalisisDatos::nombreEscenarioRepetido()
@@ -143,12 +151,12 @@ void TestAnalisisDatos::secuenciaFechas_data()
     QTest::addColumn<QStringList>("porCurva");
     QTest::addColumn<QStringList>("items");
 
-    QTest::newRow("vacia") << QStringList{} << QStringList{};
-    QTest::newRow("una corrida") << QStringList{"A", "A", "A"} << QStringList{"A"};
-    QTest::newRow("fecha que vuelve") << QStringList{"A", "A", "B", "A"} << QStringList{"A", "B", "A"};
-    QTest::newRow("vacia al principio") << QStringList{"", "A"} << QStringList{"A"};
-    QTest::newRow("solo vacias") << QStringList{"", ""} << QStringList{};
-    QTest::newRow("vacia en el medio") << QStringList{"A", "", "B"} << QStringList{"A", "", "B"};
+    QTest::newRow("vacia") << QStringList {} << QStringList {};
+    QTest::newRow("una corrida") << QStringList { "A", "A", "A" } << QStringList { "A" };
+    QTest::newRow("fecha que vuelve") << QStringList { "A", "A", "B", "A" } << QStringList { "A", "B", "A" };
+    QTest::newRow("vacia al principio") << QStringList { "", "A" } << QStringList { "A" };
+    QTest::newRow("solo vacias") << QStringList { "", "" } << QStringList {};
+    QTest::newRow("vacia en el medio") << QStringList { "A", "", "B" } << QStringList { "A", "", "B" };
 }
 
 void TestAnalisisDatos::secuenciaFechas()
@@ -173,14 +181,14 @@ INSERT INTO Curvas (CurvaID, CurvaNucleo, CurvaSerie, curvafechasiembra) VALUES
 )sql"));
     // Curve order, whatever the insertion order; names match without regard to case.
     QCOMPARE(analisis::FechasDeSiembra(base.db, QStringLiteral("Pergamino"), QStringLiteral("Norte")),
-             (QStringList{"A", "B", "", "A"}));
+        (QStringList { "A", "B", "", "A" }));
     // A double quote in a name is part of the name, not the end of a text.
     QCOMPARE(analisis::FechasDeSiembra(base.db, QStringLiteral("Per\"gamino"), QStringLiteral("Norte")),
-             QStringList{"Q"});
+        QStringList { "Q" });
     // Wildcards in a name are plain characters.
-    QCOMPARE(analisis::FechasDeSiembra(base.db, QStringLiteral("Per%"), QStringLiteral("Norte")), QStringList{});
-    QCOMPARE(analisis::FechasDeSiembra(base.db, QStringLiteral("Pergamino"), QStringLiteral("Nor_te")),
-             QStringList{"W"});
+    QCOMPARE(analisis::FechasDeSiembra(base.db, QStringLiteral("Per%"), QStringLiteral("Norte")), QStringList {});
+    QCOMPARE(
+        analisis::FechasDeSiembra(base.db, QStringLiteral("Pergamino"), QStringLiteral("Nor_te")), QStringList { "W" });
 }
 
 void TestAnalisisDatos::borrarAnalisisConSusEscenarios()
@@ -197,7 +205,7 @@ UPDATE Estado SET AnalisisId = 1;
     QStringList quedan;
     for (q.first(); !q.eof(); q.next())
         quedan.append(q.asString(QStringLiteral("EscenarioNombre")));
-    QCOMPARE(quedan, (QStringList{"E2", "E4"}));
+    QCOMPARE(quedan, (QStringList { "E2", "E4" }));
     QVERIFY(!analisis::TieneEscenarios(base.db, 1));
     QVERIFY(analisis::TieneEscenarios(base.db, 2));
     QCOMPARE(analisis::LeerAnalisis(base.db, 1).id, 0);
@@ -283,8 +291,8 @@ INSERT INTO Analisis (AnalisisID, AnalisisNombre) VALUES
         nombres.append(a.nombre);
         ids.append(a.id);
     }
-    QCOMPARE(nombres, (QStringList{"Álamos", "alfalfa previa", "Campaña 2024", "Campaña 2024", "zona oeste"}));
-    QCOMPARE(ids, (QList<int>{2, 4, 3, 5, 1}));
+    QCOMPARE(nombres, (QStringList { "Álamos", "alfalfa previa", "Campaña 2024", "Campaña 2024", "zona oeste" }));
+    QCOMPARE(ids, (QList<int> { 2, 4, 3, 5, 1 }));
 }
 
 void TestAnalisisDatos::observacionesConLineas()

@@ -32,7 +32,7 @@ void Elegir(QComboBox *combo, int indice)
 
 void LlenarCultivares(TFEscenario &d)
 {
-    d.CBCultivares->addItems({QStringLiteral("Alfa ciclo largo"), QStringLiteral("Baguette 11")});
+    d.CBCultivares->addItems({ QStringLiteral("Alfa ciclo largo"), QStringLiteral("Baguette 11") });
 }
 
 // A click on the map control, after the pointer moved there, as a hand does.
@@ -52,8 +52,7 @@ QStringList Items(const QComboBox *combo)
 
 } // namespace
 
-class TestEscenario : public QObject
-{
+class TestEscenario : public QObject {
     Q_OBJECT
 
 private slots:
@@ -159,7 +158,7 @@ void TestEscenario::aceptacion()
     QTest::mouseClick(d.Button2, Qt::LeftButton);
     QCOMPARE(d.isVisible(), !acepta);
     QCOMPARE(d.result(), acepta ? int(QDialog::Accepted) : int(QDialog::Rejected));
-    QCOMPARE(respuestas.textos(), acepta ? QStringList() : QStringList{QStringLiteral("Faltan completar datos.")});
+    QCOMPARE(respuestas.textos(), acepta ? QStringList() : QStringList { QStringLiteral("Faltan completar datos.") });
 }
 
 void TestEscenario::presetCompletoAceptaEnseguida()
@@ -216,7 +215,7 @@ void TestEscenario::miniaturaDelNucleo()
         QVERIFY(d.BSeleccionarSerie->isEnabled());
         QCOMPARE(d.lblUnidad->text(), QStringLiteral("Loma alta"));
     }
-    for (int nucleo : {3, 99}) { // no picture; no such nucleus
+    for (int nucleo : { 3, 99 }) { // no picture; no such nucleus
         TFEscenario d(m_base->db, m_base->estado);
         d.NucleoID = nucleo;
         d.ToposecuenciaID = 77;
@@ -242,8 +241,7 @@ void TestEscenario::grillaDeHorizontes()
     QStringList titulos;
     for (int c = 0; c < g->columnCount(); ++c)
         titulos.append(g->horizontalHeaderItem(c)->text());
-    QCOMPARE(titulos,
-             (QStringList{"Horizonte", "Prof. cm", "Arena %", "Arcilla%", "Limo %", "pH", "M.O. %"}));
+    QCOMPARE(titulos, (QStringList { "Horizonte", "Prof. cm", "Arena %", "Arcilla%", "Limo %", "pH", "M.O. %" }));
     QCOMPARE(g->rowCount(), 3);
     auto fila = [g](int f) {
         QStringList textos;
@@ -252,9 +250,9 @@ void TestEscenario::grillaDeHorizontes()
         return textos;
     };
     // Horizon order, not row order; zero shows as an empty cell.
-    QCOMPARE(fila(0), (QStringList{"A", "20", "10,3", "20", "70", "6,0", "3,3"}));
-    QCOMPARE(fila(1), (QStringList{"Bt", "45", "", "35", "55", "6,5", ""}));
-    QCOMPARE(fila(2), (QStringList{"C", "120", "-2,5", "", "", "7,0", ""}));
+    QCOMPARE(fila(0), (QStringList { "A", "20", "10,3", "20", "70", "6,0", "3,3" }));
+    QCOMPARE(fila(1), (QStringList { "Bt", "45", "", "35", "55", "6,5", "" }));
+    QCOMPARE(fila(2), (QStringList { "C", "120", "-2,5", "", "", "7,0", "" }));
     QCOMPARE(g->item(0, 1)->textAlignment(), int(Qt::AlignCenter));
     QCOMPARE(g->item(0, 0)->background().color(), QColor(0xE3, 0xE3, 0xAC));
     QCOMPARE(g->item(1, 0)->background().color(), QColor(0xEB, 0xEA, 0xC5));
@@ -282,7 +280,7 @@ void TestEscenario::fechasDeSiembra()
     d.fecha = fecha;
     d.show();
     // Curves of Pergamino in Norte, in curve order: 15/06, 15/06, 01/07, 15/06.
-    QCOMPARE(Items(d.cbFecha), (QStringList{"15/06", "01/07", "15/06"}));
+    QCOMPARE(Items(d.cbFecha), (QStringList { "15/06", "01/07", "15/06" }));
     QCOMPARE(d.cbFecha->currentIndex(), indice);
     QCOMPARE(d.cbFecha->currentText(), indice < 0 ? QString() : fecha);
 }
@@ -292,7 +290,7 @@ void TestEscenario::eleccionDeNucleoEnElMapa()
     TFEscenario d(m_base->db, m_base->estado);
     d.show();
     Guion guion;
-    guion.luego<TFEscenarioNucleo>([](TFEscenarioNucleo *w) { ClicEnMapa(w->imgMapa, {200, 50}); });
+    guion.luego<TFEscenarioNucleo>([](TFEscenarioNucleo *w) { ClicEnMapa(w->imgMapa, { 200, 50 }); });
     QTest::mouseClick(d.Button3, Qt::LeftButton);
     QVERIFY2(guion.completo() && guion.inesperadas().isEmpty(), qPrintable(guion.inesperadas().join(',')));
 
@@ -319,7 +317,7 @@ void TestEscenario::nuevoNucleoVuelveIncompleto()
     const QStringList fechas = Items(d.cbFecha);
 
     Guion guion;
-    guion.luego<TFEscenarioNucleo>([](TFEscenarioNucleo *w) { ClicEnMapa(w->imgMapa, {200, 50}); });
+    guion.luego<TFEscenarioNucleo>([](TFEscenarioNucleo *w) { ClicEnMapa(w->imgMapa, { 200, 50 }); });
     QTest::mouseClick(d.Button3, Qt::LeftButton);
     QVERIFY(guion.completo());
 
@@ -335,19 +333,19 @@ void TestEscenario::nuevoNucleoVuelveIncompleto()
     QVERIFY(!d.Aceptable());
     QTest::mouseClick(d.Button2, Qt::LeftButton);
     QVERIFY(d.isVisible());
-    QCOMPARE(respuestas.textos(), QStringList{QStringLiteral("Faltan completar datos.")});
+    QCOMPARE(respuestas.textos(), QStringList { QStringLiteral("Faltan completar datos.") });
 }
 
 void TestEscenario::salirDelMapaDeNucleos()
 {
-    for (int nucleo : {0, 1}) {
+    for (int nucleo : { 0, 1 }) {
         TFEscenario d(m_base->db, m_base->estado);
         d.NucleoID = nucleo;
         d.SerieCodigo = nucleo ? 100 : 0;
         d.show();
         Guion guion;
         guion.luego<TFEscenarioNucleo>([](TFEscenarioNucleo *w) {
-            QTest::mouseMove(w->imgMapa, {50, 50}); // a preview chooses nothing
+            QTest::mouseMove(w->imgMapa, { 50, 50 }); // a preview chooses nothing
             QTest::mouseClick(w->Button1, Qt::LeftButton);
         });
         QTest::mouseClick(d.Button3, Qt::LeftButton);
@@ -370,8 +368,8 @@ void TestEscenario::eleccionDeSerieEnElMapa()
     Guion guion;
     guion.luego<TFEscenarioPaisaje>([](TFEscenarioPaisaje *w) {
         QCOMPARE(w->NucleoID, 1);
-        ClicEnMapa(w->mapa, {50, 50});          // the landscape unit
-        ClicEnMapa(w->mapaPerfil, {150, 50});   // its second position
+        ClicEnMapa(w->mapa, { 50, 50 }); // the landscape unit
+        ClicEnMapa(w->mapaPerfil, { 150, 50 }); // its second position
         QTest::mouseClick(w->Button2, Qt::LeftButton);
     });
     QTest::mouseClick(d.BSeleccionarSerie, Qt::LeftButton);
@@ -383,7 +381,7 @@ void TestEscenario::eleccionDeSerieEnElMapa()
     QCOMPARE(d.panSerie->title(), QStringLiteral("Serie: Rojas"));
     QCOMPARE(d.lblUnidad->text(), QStringLiteral("Loma alta"));
     QCOMPARE(d.dbgSeries->rowCount(), 1);
-    QCOMPARE(Items(d.cbFecha), QStringList{"10/06"});
+    QCOMPARE(Items(d.cbFecha), QStringList { "10/06" });
     QCOMPARE(d.cbFecha->currentIndex(), -1);
 
     QVERIFY(!d.Aceptable());
@@ -411,7 +409,7 @@ void TestEscenario::cancelarElMapaDeSeriesNoCambiaNada()
         // Opened on the stored unit, position and series.
         QCOMPARE(w->ToposecuenciaID, 10);
         QCOMPARE(w->SerieCodigo, 100);
-        ClicEnMapa(w->mapaPerfil, {150, 50});
+        ClicEnMapa(w->mapaPerfil, { 150, 50 });
         QCOMPARE(w->SerieCodigo, 200);
         QTest::mouseClick(w->Button1, Qt::LeftButton);
     });
@@ -440,11 +438,11 @@ void TestEscenario::serieCeroNoSeAcepta()
     QCOMPARE(d.SerieCodigo, 0);
     QCOMPARE(d.dbgSeries->rowCount(), 3);
     QCOMPARE(d.panSerie->title(), QStringLiteral("Serie: Pergamino"));
-    QCOMPARE(Items(d.cbFecha), (QStringList{"15/06", "01/07", "15/06"}));
+    QCOMPARE(Items(d.cbFecha), (QStringList { "15/06", "01/07", "15/06" }));
     QVERIFY(!d.Aceptable());
     QTest::mouseClick(d.Button2, Qt::LeftButton);
     QVERIFY(d.isVisible());
-    QCOMPARE(respuestas.textos(), QStringList{QStringLiteral("Faltan completar datos.")});
+    QCOMPARE(respuestas.textos(), QStringList { QStringLiteral("Faltan completar datos.") });
 }
 
 QTEST_MAIN(TestEscenario)

@@ -88,8 +88,7 @@ INSERT INTO Escenarios (EscenarioID, EscenarioAnalisisID, EscenarioNombre, Escen
 
 } // namespace
 
-class TestNuevoAnalisis : public QObject
-{
+class TestNuevoAnalisis : public QObject {
     Q_OBJECT
 
 private slots:
@@ -116,7 +115,8 @@ void TestNuevoAnalisis::nombrePropuesto_data()
 
     QTest::newRow("vacia") << QString() << "Análisis 1";
     QTest::newRow("cuatro guardados")
-        << "INSERT INTO Analisis (AnalisisNombre) VALUES ('a'), ('b'), ('Análisis 5'), ('d');" << "Análisis 5";
+        << "INSERT INTO Analisis (AnalisisNombre) VALUES ('a'), ('b'), ('Análisis 5'), ('d');"
+        << "Análisis 5";
 }
 
 void TestNuevoAnalisis::nombrePropuesto()
@@ -133,7 +133,7 @@ void TestNuevoAnalisis::nombrePropuesto()
         QCOMPARE(w->ENombreAnalisis->text(), nombre);
         QVERIFY(w->ENombreAnalisis->hasFocus() || !w->isActiveWindow());
         QCOMPARE(w->dbgEscenarios->rowCount(), 0);
-        for (QPushButton *b : {w->BGrafico, w->BAgregar, w->BModificar, w->BBorrar})
+        for (QPushButton *b : { w->BGrafico, w->BAgregar, w->BModificar, w->BBorrar })
             QVERIFY(b->isEnabled());
         QTest::mouseClick(w->BCancelar, Qt::LeftButton);
     });
@@ -163,7 +163,7 @@ void TestNuevoAnalisis::primerEscenarioGuardaElAnalisis()
             QCOMPARE(d->CBCultivares->itemText(0), QStringLiteral("Alfa ciclo largo")); // by CultivarNombre
             QCOMPARE(d->CBCultivares->currentIndex(), -1);
             QCOMPARE(d->CBCondHidrica->currentIndex(), -1);
-            QTest::mouseClick(d->Button3, Qt::LeftButton);        // the region map
+            QTest::mouseClick(d->Button3, Qt::LeftButton); // the region map
             QTest::mouseClick(d->BSeleccionarSerie, Qt::LeftButton); // the nucleus map
             Elegir(d->CBCultivares, 1);
             Elegir(d->CBCondHidrica, 1);
@@ -173,10 +173,12 @@ void TestNuevoAnalisis::primerEscenarioGuardaElAnalisis()
             d->RGAzufre->boton(1)->click();
             QTest::mouseClick(d->Button2, Qt::LeftButton);
         })
-        .luego<TFEscenarioNucleo>([](TFEscenarioNucleo *w) { ClicEnMapa(w->imgMapa, {50, 50}); })
+        .luego<TFEscenarioNucleo>([](TFEscenarioNucleo *w) {
+            ClicEnMapa(w->imgMapa, { 50, 50 });
+        })
         .luego<TFEscenarioPaisaje>([](TFEscenarioPaisaje *w) {
-            ClicEnMapa(w->mapa, {50, 50});
-            ClicEnMapa(w->mapaPerfil, {50, 50});
+            ClicEnMapa(w->mapa, { 50, 50 });
+            ClicEnMapa(w->mapaPerfil, { 50, 50 });
             QTest::mouseClick(w->Button2, Qt::LeftButton);
         });
     QTest::mouseClick(editor.BAgregar, Qt::LeftButton);
@@ -184,27 +186,29 @@ void TestNuevoAnalisis::primerEscenarioGuardaElAnalisis()
     QVERIFY(respuestas.pedidos().isEmpty());
 
     QCOMPARE(Contar(base.db, QStringLiteral("Analisis")), 1);
-    const QVariantList analisis =
-        Fila(base.db, QStringLiteral("SELECT AnalisisID, AnalisisNombre, AnalisisObservaciones FROM Analisis"));
+    const QVariantList analisis
+        = Fila(base.db, QStringLiteral("SELECT AnalisisID, AnalisisNombre, AnalisisObservaciones FROM Analisis"));
     QCOMPARE(editor.AnalisisID, analisis.at(0).toInt());
     QCOMPARE(analisis.at(1).toString(), nombre);
     QCOMPARE(analisis.at(2).toString(), QStringLiteral("Suelo 'arcilloso'; \"húmedo\"\r\nsegunda línea\r\n"));
 
-    const QVariantList e = Fila(base.db, QStringLiteral(
-        "SELECT EscenarioAnalisisID, EscenarioNombre, EscenarioNucleoID, EscenarioSerieCodigo, "
-        "EscenarioToposecuenciaID, EscenarioPosicionEnTopo, EscenarioCultivarID, EscenarioCondicionHidrica, "
-        "EscenarioModEnfermedad, EscenarioModFosforo, EscenarioModAzufre, EscenarioFechaSiembra FROM Escenarios"));
-    QCOMPARE(e, (QVariantList{editor.AnalisisID, QStringLiteral("Escenario 1"), 1, 100, 10, 0, 1, 2, 2, 1, 1,
-                              QStringLiteral("01/07")}));
+    const QVariantList e = Fila(base.db,
+        QStringLiteral(
+            "SELECT EscenarioAnalisisID, EscenarioNombre, EscenarioNucleoID, EscenarioSerieCodigo, "
+            "EscenarioToposecuenciaID, EscenarioPosicionEnTopo, EscenarioCultivarID, EscenarioCondicionHidrica, "
+            "EscenarioModEnfermedad, EscenarioModFosforo, EscenarioModAzufre, EscenarioFechaSiembra FROM Escenarios"));
+    QCOMPARE(e,
+        (QVariantList {
+            editor.AnalisisID, QStringLiteral("Escenario 1"), 1, 100, 10, 0, 1, 2, 2, 1, 1, QStringLiteral("01/07") }));
     QVERIFY(!editor.Edicion);
 
     QCOMPARE(editor.dbgEscenarios->rowCount(), 1);
     QStringList fila;
-    for (int c : {TFNuevoAnalisis::colNombre, TFNuevoAnalisis::colNucleo, TFNuevoAnalisis::colUnidadPaisaje,
-                  TFNuevoAnalisis::colSerie, TFNuevoAnalisis::colCultivar, TFNuevoAnalisis::colCondicionHidrica})
+    for (int c : { TFNuevoAnalisis::colNombre, TFNuevoAnalisis::colNucleo, TFNuevoAnalisis::colUnidadPaisaje,
+             TFNuevoAnalisis::colSerie, TFNuevoAnalisis::colCultivar, TFNuevoAnalisis::colCondicionHidrica })
         fila.append(editor.dbgEscenarios->item(0, c)->text());
-    QCOMPARE(fila, (QStringList{"Escenario 1", "Norte", "Loma alta", "Pergamino", "Baguette 11",
-                                "Moderadamente húmedo"}));
+    QCOMPARE(fila,
+        (QStringList { "Escenario 1", "Norte", "Loma alta", "Pergamino", "Baguette 11", "Moderadamente húmedo" }));
 }
 
 void TestNuevoAnalisis::siguienteEscenarioCopiaElUltimo()
@@ -213,8 +217,7 @@ void TestNuevoAnalisis::siguienteEscenarioCopiaElUltimo()
     TFNuevoAnalisis editor(base.db, base.estado);
     editor.EditarAnalisis(1, QStringLiteral("Lote 4"), {});
     editor.show();
-    QCOMPARE(Columna(editor.dbgEscenarios, TFNuevoAnalisis::colNombre),
-             (QStringList{"Escenario 1", "Escenario 2"}));
+    QCOMPARE(Columna(editor.dbgEscenarios, TFNuevoAnalisis::colNombre), (QStringList { "Escenario 1", "Escenario 2" }));
 
     Guion guion;
     guion.luego<TFEscenario>([](TFEscenario *d) {
@@ -246,7 +249,7 @@ void TestNuevoAnalisis::nombreRepetidoSeRechaza()
     editor.show();
     editor.dbgEscenarios->setCurrentCell(0, 0);
     QTest::mouseClick(editor.BBorrar, Qt::LeftButton); // "Escenario 1" goes
-    QCOMPARE(Columna(editor.dbgEscenarios, 0), QStringList{"Escenario 2"});
+    QCOMPARE(Columna(editor.dbgEscenarios, 0), QStringList { "Escenario 2" });
 
     int mostrado = 0;
     Guion guion;
@@ -274,11 +277,12 @@ void TestNuevoAnalisis::nombreRepetidoSeRechaza()
     QTest::mouseClick(editor.BAgregar, Qt::LeftButton);
     QVERIFY2(guion.completo() && guion.inesperadas().isEmpty(), qPrintable(guion.inesperadas().join(',')));
     QCOMPARE(mostrado, 4);
-    QCOMPARE(respuestas.textos(), (QStringList{QStringLiteral("¿Realmente desea borrar el escenario seleccionado?"),
-                                               kRepetido, kRepetido, kRepetido}));
+    QCOMPARE(respuestas.textos(),
+        (QStringList {
+            QStringLiteral("¿Realmente desea borrar el escenario seleccionado?"), kRepetido, kRepetido, kRepetido }));
     QCOMPARE(respuestas.pedidos().at(1).titulo, QStringLiteral("Atención"));
     QCOMPARE(respuestas.pedidos().at(1).icono, QMessageBox::Information);
-    QCOMPARE(Columna(editor.dbgEscenarios, 0), (QStringList{"Escenario 2", "Escenario_2"}));
+    QCOMPARE(Columna(editor.dbgEscenarios, 0), (QStringList { "Escenario 2", "Escenario_2" }));
     QCOMPARE(editor.dbgEscenarios->currentRow(), 1); // on the new row
 }
 
@@ -298,7 +302,7 @@ void TestNuevoAnalisis::cancelarTrasElRechazoNoGuarda()
         .luego<TFEscenario>([](TFEscenario *d) { QTest::keyClick(d->ENombreEscenario, Qt::Key_Escape); });
     QTest::mouseClick(editor.BAgregar, Qt::LeftButton);
     QVERIFY(guion.completo());
-    QCOMPARE(respuestas.textos(), QStringList{kRepetido});
+    QCOMPARE(respuestas.textos(), QStringList { kRepetido });
     QCOMPARE(Contar(base.db, QStringLiteral("Escenarios")), 3);
 }
 
@@ -339,13 +343,13 @@ void TestNuevoAnalisis::modificarEscenario()
     QTest::mouseClick(editor.BModificar, Qt::LeftButton);
     QTest::mouseClick(editor.BModificar, Qt::LeftButton);
     QVERIFY2(guion.completo() && guion.inesperadas().isEmpty(), qPrintable(guion.inesperadas().join(',')));
-    QCOMPARE(respuestas.textos(), QStringList{kRepetido});
+    QCOMPARE(respuestas.textos(), QStringList { kRepetido });
 
-    const QVariantList e = Fila(base.db, QStringLiteral(
-        "SELECT EscenarioAnalisisID, EscenarioNombre, EscenarioCondicionHidrica, EscenarioModAzufre, "
-        "EscenarioFechaSiembra, EscenarioCultivarID FROM Escenarios WHERE EscenarioID = 1"));
-    QCOMPARE(e, (QVariantList{1, QStringLiteral("Escenario X"), 3, 1, QStringLiteral("15/06"), 2}));
-    QCOMPARE(Columna(editor.dbgEscenarios, 0), (QStringList{"Escenario X", "Escenario 2"}));
+    const QVariantList e = Fila(base.db,
+        QStringLiteral("SELECT EscenarioAnalisisID, EscenarioNombre, EscenarioCondicionHidrica, EscenarioModAzufre, "
+                       "EscenarioFechaSiembra, EscenarioCultivarID FROM Escenarios WHERE EscenarioID = 1"));
+    QCOMPARE(e, (QVariantList { 1, QStringLiteral("Escenario X"), 3, 1, QStringLiteral("15/06"), 2 }));
+    QCOMPARE(Columna(editor.dbgEscenarios, 0), (QStringList { "Escenario X", "Escenario 2" }));
     QCOMPARE(editor.dbgEscenarios->currentRow(), 0);
     QCOMPARE(editor.dbgEscenarios->item(0, TFNuevoAnalisis::colCondicionHidrica)->text(), QStringLiteral("Seco"));
 }
@@ -368,7 +372,7 @@ void TestNuevoAnalisis::borrarEscenario()
     QCOMPARE(respuestas.pedidos().at(0).botones, QMessageBox::Yes | QMessageBox::No);
 
     QTest::mouseClick(editor.BBorrar, Qt::LeftButton);
-    QCOMPARE(Columna(editor.dbgEscenarios, 0), QStringList{"Escenario 1"});
+    QCOMPARE(Columna(editor.dbgEscenarios, 0), QStringList { "Escenario 1" });
     QVERIFY(!base.db.escalar(QStringLiteral("SELECT 1 FROM Escenarios WHERE EscenarioID = 2")).isValid());
     QVERIFY(base.db.escalar(QStringLiteral("SELECT 1 FROM Escenarios WHERE EscenarioID = 3")).isValid());
     QCOMPARE(Contar(base.db, QStringLiteral("Analisis")), 2);
@@ -394,11 +398,12 @@ void TestNuevoAnalisis::textosDeLaGrilla()
         if (!g->isColumnHidden(c))
             visibles.append(titulos.last());
     }
-    QCOMPARE(titulos, (QStringList{"Nombre", "Núcleo", "Unidad de paisaje", "Serie", "Cultivar",
-                                   "Condicion hídrica", "Mod. Enfermedad", "Mod. Fósforo", "Mod. Azufre",
-                                   "Modificadores"}));
-    QCOMPARE(visibles, (QStringList{"Nombre", "Núcleo", "Unidad de paisaje", "Serie", "Cultivar",
-                                    "Condicion hídrica", "Modificadores"}));
+    QCOMPARE(titulos,
+        (QStringList { "Nombre", "Núcleo", "Unidad de paisaje", "Serie", "Cultivar", "Condicion hídrica",
+            "Mod. Enfermedad", "Mod. Fósforo", "Mod. Azufre", "Modificadores" }));
+    QCOMPARE(visibles,
+        (QStringList {
+            "Nombre", "Núcleo", "Unidad de paisaje", "Serie", "Cultivar", "Condicion hídrica", "Modificadores" }));
     QCOMPARE(g->rowCount(), 1);
     // Water condition 0 and disease 4 are outside their sets: empty texts.
     QCOMPARE(g->item(0, TFNuevoAnalisis::colCondicionHidrica)->text(), QString());
@@ -411,7 +416,7 @@ void TestNuevoAnalisis::textosDeLaGrilla()
     otro.EditarAnalisis(1, QStringLiteral("Lote 4"), {});
     otro.show();
     QCOMPARE(otro.dbgEscenarios->item(1, TFNuevoAnalisis::colModificadores)->text(),
-             QStringLiteral("Leves, P bajo, S deteriorado"));
+        QStringLiteral("Leves, P bajo, S deteriorado"));
     QCOMPARE(otro.dbgEscenarios->item(1, TFNuevoAnalisis::colNucleo)->text(), QStringLiteral("Sur"));
 }
 
@@ -447,8 +452,10 @@ void TestNuevoAnalisis::edicionGuardaAlSalirDelCampo()
 {
     BaseDePrueba base(BaseDePrueba::Contenido::Vacia, SqlReferencias() + kDosEscenarios);
     TFNuevoAnalisis editor(base.db, base.estado);
-    const QString obsGuardadas =
-        Fila(base.db, QStringLiteral("SELECT AnalisisObservaciones FROM Analisis WHERE AnalisisID = 1")).at(0).toString();
+    const QString obsGuardadas
+        = Fila(base.db, QStringLiteral("SELECT AnalisisObservaciones FROM Analisis WHERE AnalisisID = 1"))
+              .at(0)
+              .toString();
     editor.EditarAnalisis(1, QStringLiteral("Lote 4"), obsGuardadas);
     editor.show();
     editor.activateWindow();
@@ -471,7 +478,7 @@ void TestNuevoAnalisis::edicionGuardaAlSalirDelCampo()
     editor.ENombreAnalisis->setFocus();
     QTest::keyClick(editor.ENombreAnalisis, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(editor.ENombreAnalisis, Qt::Key_Delete);
-    for (QPushButton *b : {editor.BGrafico, editor.BAgregar, editor.BModificar, editor.BBorrar})
+    for (QPushButton *b : { editor.BGrafico, editor.BAgregar, editor.BModificar, editor.BBorrar })
         QVERIFY(!b->isEnabled());
     QVERIFY(editor.BCancelar->isEnabled());
     editor.MObservaciones->setFocus();
@@ -519,7 +526,7 @@ void TestNuevoAnalisis::nuevoAnalisisGuardadoNoSeEdita()
     }
     QVERIFY(editor.AnalisisID != 0);
     QCOMPARE(Fila(base.db, QStringLiteral("SELECT AnalisisNombre, AnalisisObservaciones FROM Analisis")),
-             (QVariantList{QStringLiteral("Análisis 1"), QString()}));
+        (QVariantList { QStringLiteral("Análisis 1"), QString() }));
 
     editor.ENombreAnalisis->setFocus();
     editor.ENombreAnalisis->setText(QStringLiteral("Cambiado"));
@@ -527,7 +534,7 @@ void TestNuevoAnalisis::nuevoAnalisisGuardadoNoSeEdita()
     editor.MObservaciones->setPlainText(QStringLiteral("nota"));
     editor.ENombreAnalisis->setFocus();
     QCOMPARE(Fila(base.db, QStringLiteral("SELECT AnalisisNombre, AnalisisObservaciones FROM Analisis")),
-             (QVariantList{QStringLiteral("Análisis 1"), QString()}));
+        (QVariantList { QStringLiteral("Análisis 1"), QString() }));
 
     // The next scenario goes to the same analysis.
     Guion otro;
@@ -538,10 +545,11 @@ void TestNuevoAnalisis::nuevoAnalisisGuardadoNoSeEdita()
     QTest::mouseClick(editor.BAgregar, Qt::LeftButton);
     QVERIFY(otro.completo());
     QCOMPARE(Contar(base.db, QStringLiteral("Analisis")), 1);
-    QCOMPARE(base.db.escalar(QStringLiteral("SELECT count(*) FROM Escenarios WHERE EscenarioAnalisisID = ?"),
-                             {editor.AnalisisID})
+    QCOMPARE(base.db
+                 .escalar(QStringLiteral("SELECT count(*) FROM Escenarios WHERE EscenarioAnalisisID = ?"),
+                     { editor.AnalisisID })
                  .toInt(),
-             2);
+        2);
 }
 
 void TestNuevoAnalisis::graficoSinEscenarios()
@@ -552,7 +560,8 @@ void TestNuevoAnalisis::graficoSinEscenarios()
     TFNuevoAnalisis editor(base.db, base.estado);
     editor.show();
     QTest::mouseClick(editor.BGrafico, Qt::LeftButton);
-    QCOMPARE(respuestas.textos(), QStringList{QStringLiteral("Debe tener un escenario seleccionado para ver su gráfico.")});
+    QCOMPARE(respuestas.textos(),
+        QStringList { QStringLiteral("Debe tener un escenario seleccionado para ver su gráfico.") });
     QCOMPARE(respuestas.pedidos().first().titulo, QStringLiteral("Atención"));
     QCOMPARE(respuestas.pedidos().first().icono, QMessageBox::Information);
     QCOMPARE(base.estado.analisisId(), 2);
@@ -580,7 +589,7 @@ void TestNuevoAnalisis::graficoAbreLaVentana()
     QTest::mouseClick(editor.BGrafico, Qt::LeftButton);
     QVERIFY2(guion.completo() && guion.inesperadas().isEmpty(), qPrintable(guion.inesperadas().join(',')));
     QVERIFY(!FGrafico);
-    QCOMPARE(Columna(editor.dbgEscenarios, 0), QStringList{"Escenario 2"});
+    QCOMPARE(Columna(editor.dbgEscenarios, 0), QStringList { "Escenario 2" });
 }
 
 QTEST_MAIN(TestNuevoAnalisis)

@@ -26,18 +26,17 @@ QList<DatosAnalisis> ListaAnalisis(store::Database &db)
 {
     store::Consulta q(db);
     store::AbrirConsulta(q,
-                         QStringLiteral("SELECT AnalisisID, AnalisisNombre, AnalisisObservaciones FROM Analisis "
-                                        "ORDER BY AnalisisNombre, AnalisisID"));
+        QStringLiteral("SELECT AnalisisID, AnalisisNombre, AnalisisObservaciones FROM Analisis "
+                       "ORDER BY AnalisisNombre, AnalisisID"));
     QList<DatosAnalisis> lista;
     for (q.first(); !q.eof(); q.next())
-        lista.append({q.asInt(QStringLiteral("AnalisisID")), q.asString(QStringLiteral("AnalisisNombre")),
-                      q.asString(QStringLiteral("AnalisisObservaciones"))});
+        lista.append({ q.asInt(QStringLiteral("AnalisisID")), q.asString(QStringLiteral("AnalisisNombre")),
+            q.asString(QStringLiteral("AnalisisObservaciones")) });
     // SQLite orders texts by code point; a reader expects the dictionary order.
     QCollator orden(QLocale(QLocale::Spanish));
     orden.setCaseSensitivity(Qt::CaseInsensitive);
-    std::stable_sort(lista.begin(), lista.end(), [&orden](const DatosAnalisis &a, const DatosAnalisis &b) {
-        return orden.compare(a.nombre, b.nombre) < 0;
-    });
+    std::stable_sort(lista.begin(), lista.end(),
+        [&orden](const DatosAnalisis &a, const DatosAnalisis &b) { return orden.compare(a.nombre, b.nombre) < 0; });
     return lista;
 }
 
@@ -45,9 +44,9 @@ DatosAnalisis LeerAnalisis(store::Database &db, int analisisId)
 {
     store::Consulta q(db);
     store::AbrirConsulta(q,
-                         QStringLiteral("SELECT AnalisisID, AnalisisNombre, AnalisisObservaciones FROM Analisis "
-                                        "WHERE AnalisisID = ?"),
-                         {analisisId});
+        QStringLiteral("SELECT AnalisisID, AnalisisNombre, AnalisisObservaciones FROM Analisis "
+                       "WHERE AnalisisID = ?"),
+        { analisisId });
     DatosAnalisis datos;
     if (!q.isEmpty()) {
         datos.id = q.asInt(QStringLiteral("AnalisisID"));
@@ -60,29 +59,29 @@ DatosAnalisis LeerAnalisis(store::Database &db, int analisisId)
 int InsertarAnalisis(store::Database &db, const QString &nombre, const QString &observaciones)
 {
     db.EjecutarConsulta(QStringLiteral("INSERT INTO Analisis (AnalisisNombre, AnalisisObservaciones) VALUES (?, ?)"),
-                        {nombre, observaciones});
+        { nombre, observaciones });
     return int(db.ultimoId());
 }
 
 void CambiarNombreAnalisis(store::Database &db, int analisisId, const QString &nombre)
 {
-    db.EjecutarConsulta(QStringLiteral("UPDATE Analisis SET AnalisisNombre = ? WHERE AnalisisID = ?"),
-                        {nombre, analisisId});
+    db.EjecutarConsulta(
+        QStringLiteral("UPDATE Analisis SET AnalisisNombre = ? WHERE AnalisisID = ?"), { nombre, analisisId });
 }
 
 void CambiarObservacionesAnalisis(store::Database &db, int analisisId, const QString &observaciones)
 {
     db.EjecutarConsulta(QStringLiteral("UPDATE Analisis SET AnalisisObservaciones = ? WHERE AnalisisID = ?"),
-                        {observaciones, analisisId});
+        { observaciones, analisisId });
 }
 
 void BorrarAnalisis(store::Database &db, store::Estado &estado, int analisisId)
 {
     {
         store::Transaccion transaccion(db);
-        db.EjecutarConsulta(QStringLiteral("DELETE FROM Escenarios WHERE EscenarioAnalisisID = ?"), {analisisId});
-        db.EjecutarConsulta(QStringLiteral("DELETE FROM Analisis WHERE AnalisisID = ?"), {analisisId});
-        db.EjecutarConsulta(QStringLiteral("UPDATE Estado SET AnalisisId = 0 WHERE AnalisisId = ?"), {analisisId});
+        db.EjecutarConsulta(QStringLiteral("DELETE FROM Escenarios WHERE EscenarioAnalisisID = ?"), { analisisId });
+        db.EjecutarConsulta(QStringLiteral("DELETE FROM Analisis WHERE AnalisisID = ?"), { analisisId });
+        db.EjecutarConsulta(QStringLiteral("UPDATE Estado SET AnalisisId = 0 WHERE AnalisisId = ?"), { analisisId });
         transaccion.confirmar();
     }
     // The state row keeps a copy of its values; bring it in line with the file.
@@ -92,8 +91,9 @@ void BorrarAnalisis(store::Database &db, store::Estado &estado, int analisisId)
 
 bool TieneEscenarios(store::Database &db, int analisisId)
 {
-    return db.escalar(QStringLiteral("SELECT EscenarioID FROM Escenarios WHERE EscenarioAnalisisID = ? LIMIT 1"),
-                      {analisisId})
+    return db
+        .escalar(
+            QStringLiteral("SELECT EscenarioID FROM Escenarios WHERE EscenarioAnalisisID = ? LIMIT 1"), { analisisId })
         .isValid();
 }
 

@@ -12,8 +12,7 @@ class Estado;
 // The analyses: one row of Analisis each, with the scenarios that name it.
 namespace analisis {
 
-struct DatosAnalisis
-{
+struct DatosAnalisis {
     int id = 0;
     QString nombre;
     QString observaciones;

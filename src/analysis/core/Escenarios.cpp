@@ -37,7 +37,7 @@ QString NombrePropuestoEscenario(store::Database &db, int analisisId)
 {
     const int cantidad = db.escalar(QStringLiteral("SELECT count(EscenarioID) FROM Escenarios "
                                                    "WHERE EscenarioAnalisisID = ? AND EscenarioAnalisisID > 0"),
-                                    {analisisId})
+                               { analisisId })
                              .toInt();
     return NombreEscenarioNumero(cantidad + 1);
 }
@@ -45,24 +45,25 @@ QString NombrePropuestoEscenario(store::Database &db, int analisisId)
 std::optional<Escenario> UltimoEscenario(store::Database &db, int analisisId)
 {
     return Primero(db,
-                   QStringLiteral("SELECT %1 FROM Escenarios WHERE EscenarioAnalisisID = ? AND EscenarioAnalisisID > 0 "
-                                  "ORDER BY EscenarioID DESC LIMIT 1")
-                       .arg(kCampos),
-                   {analisisId});
+        QStringLiteral("SELECT %1 FROM Escenarios WHERE EscenarioAnalisisID = ? AND EscenarioAnalisisID > 0 "
+                       "ORDER BY EscenarioID DESC LIMIT 1")
+            .arg(kCampos),
+        { analisisId });
 }
 
 std::optional<Escenario> LeerEscenario(store::Database &db, int escenarioId)
 {
-    return Primero(db, QStringLiteral("SELECT %1 FROM Escenarios WHERE EscenarioID = ?").arg(kCampos), {escenarioId});
+    return Primero(db, QStringLiteral("SELECT %1 FROM Escenarios WHERE EscenarioID = ?").arg(kCampos), { escenarioId });
 }
 
 bool NombreEscenarioRepetido(store::Database &db, int analisisId, const QString &nombre, int excluirId)
 {
     if (analisisId == 0)
         return false;
-    return db.escalar(QStringLiteral("SELECT EscenarioID FROM Escenarios WHERE EscenarioNombre LIKE ? ESCAPE '\\' "
-                                     "AND EscenarioAnalisisID = ? AND EscenarioID <> ? LIMIT 1"),
-                      {PatronLiteral(nombre), analisisId, excluirId})
+    return db
+        .escalar(QStringLiteral("SELECT EscenarioID FROM Escenarios WHERE EscenarioNombre LIKE ? ESCAPE '\\' "
+                                "AND EscenarioAnalisisID = ? AND EscenarioID <> ? LIMIT 1"),
+            { PatronLiteral(nombre), analisisId, excluirId })
         .isValid();
 }
 
@@ -73,9 +74,9 @@ int InsertarEscenario(store::Database &db, const Escenario &e)
                        "EscenarioPosicionEnTopo, EscenarioNombre, EscenarioCultivarID, EscenarioCondicionHidrica, "
                        "EscenarioModEnfermedad, EscenarioModFosforo, EscenarioModAzufre, EscenarioFechaSiembra, "
                        "EscenarioAnalisisID) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-        {e.nucleoId, e.serieCodigo, e.toposecuenciaId, e.posicionEnTopo, e.nombre,
-         e.cultivarId ? QVariant(*e.cultivarId) : QVariant(QMetaType(QMetaType::Int)), e.condicionHidrica,
-         e.modEnfermedad, e.modFosforo, e.modAzufre, e.fechaSiembra, e.analisisId});
+        { e.nucleoId, e.serieCodigo, e.toposecuenciaId, e.posicionEnTopo, e.nombre,
+            e.cultivarId ? QVariant(*e.cultivarId) : QVariant(QMetaType(QMetaType::Int)), e.condicionHidrica,
+            e.modEnfermedad, e.modFosforo, e.modAzufre, e.fechaSiembra, e.analisisId });
     return int(db.ultimoId());
 }
 
@@ -88,20 +89,19 @@ void ModificarEscenario(store::Database &db, const Escenario &e)
                        "EscenarioCultivarID = COALESCE(?, EscenarioCultivarID), EscenarioCondicionHidrica = ?, "
                        "EscenarioModEnfermedad = ?, EscenarioModFosforo = ?, EscenarioModAzufre = ?, "
                        "EscenarioFechaSiembra = ? WHERE EscenarioID = ?"),
-        {e.nucleoId, e.serieCodigo, e.toposecuenciaId, e.posicionEnTopo, e.nombre,
-         e.cultivarId ? QVariant(*e.cultivarId) : QVariant(QMetaType(QMetaType::Int)), e.condicionHidrica,
-         e.modEnfermedad, e.modFosforo, e.modAzufre, e.fechaSiembra, e.id});
+        { e.nucleoId, e.serieCodigo, e.toposecuenciaId, e.posicionEnTopo, e.nombre,
+            e.cultivarId ? QVariant(*e.cultivarId) : QVariant(QMetaType(QMetaType::Int)), e.condicionHidrica,
+            e.modEnfermedad, e.modFosforo, e.modAzufre, e.fechaSiembra, e.id });
 }
 
 void BorrarEscenario(store::Database &db, int escenarioId)
 {
-    db.EjecutarConsulta(QStringLiteral("DELETE FROM Escenarios WHERE EscenarioID = ?"), {escenarioId});
+    db.EjecutarConsulta(QStringLiteral("DELETE FROM Escenarios WHERE EscenarioID = ?"), { escenarioId });
 }
 
 void AbrirEscenariosDeAnalisis(store::Consulta &consulta, int analisisId)
 {
-    store::AbrirConsulta(
-        consulta,
+    store::AbrirConsulta(consulta,
         QStringLiteral(
             "SELECT E.*, "
             "(SELECT NucleoNombre FROM Nucleos WHERE NucleoID = E.EscenarioNucleoID LIMIT 1) AS NombreNucleo, "
@@ -117,7 +117,7 @@ void AbrirEscenariosDeAnalisis(store::Consulta &consulta, int analisisId)
             "AND CodigoAzufre = COALESCE(E.EscenarioModAzufre, 0) LIMIT 1) AS DetalleModificadores "
             "FROM Escenarios E WHERE E.EscenarioAnalisisID = ? AND E.EscenarioAnalisisID > 0 "
             "ORDER BY E.EscenarioID"),
-        {analisisId});
+        { analisisId });
 }
 
 Escenario EscenarioDeFila(const store::Consulta &q)
@@ -142,28 +142,28 @@ Escenario EscenarioDeFila(const store::Consulta &q)
 
 const QStringList &TextosCondicionHidrica()
 {
-    static const QStringList textos{QStringLiteral("Húmedo"), QStringLiteral("Moderadamente húmedo"),
-                                    QStringLiteral("Seco")};
+    static const QStringList textos { QStringLiteral("Húmedo"), QStringLiteral("Moderadamente húmedo"),
+        QStringLiteral("Seco") };
     return textos;
 }
 
 const QStringList &TextosModEnfermedad()
 {
-    static const QStringList textos{QStringLiteral("Sin enfermedades"), QStringLiteral("Ataques leves"),
-                                    QStringLiteral("Ataques medios"), QStringLiteral("Ataques severos")};
+    static const QStringList textos { QStringLiteral("Sin enfermedades"), QStringLiteral("Ataques leves"),
+        QStringLiteral("Ataques medios"), QStringLiteral("Ataques severos") };
     return textos;
 }
 
 const QStringList &TextosModFosforo()
 {
-    static const QStringList textos{QStringLiteral("mayor a 15 ppm"), QStringLiteral("entre 10 y 15 ppm"),
-                                    QStringLiteral("menor a 10 ppm")};
+    static const QStringList textos { QStringLiteral("mayor a 15 ppm"), QStringLiteral("entre 10 y 15 ppm"),
+        QStringLiteral("menor a 10 ppm") };
     return textos;
 }
 
 const QStringList &TextosModAzufre()
 {
-    static const QStringList textos{QStringLiteral("Sin deterioro"), QStringLiteral("Con deterioro")};
+    static const QStringList textos { QStringLiteral("Sin deterioro"), QStringLiteral("Con deterioro") };
     return textos;
 }
 

@@ -13,8 +13,7 @@ class Database;
 // for new ones and the texts of their codes.
 namespace analisis {
 
-struct Escenario
-{
+struct Escenario {
     int id = 0;
     int analisisId = 0;
     QString nombre;
@@ -26,9 +25,9 @@ struct Escenario
     // it and a modified row keeps the one it had.
     std::optional<int> cultivarId;
     int condicionHidrica = 0; // 1 "Húmedo", 2 "Moderadamente húmedo", 3 "Seco"
-    int modEnfermedad = 0;    // 0 to 3
-    int modFosforo = 0;       // 0 to 2
-    int modAzufre = 0;        // 0 or 1
+    int modEnfermedad = 0; // 0 to 3
+    int modFosforo = 0; // 0 to 2
+    int modAzufre = 0; // 0 or 1
     QString fechaSiembra;
 };
 

@@ -14,25 +14,25 @@ namespace analisis {
 std::optional<Nucleo> BuscarNucleo(store::Database &db, int nucleoId)
 {
     store::Consulta q(db);
-    store::AbrirConsulta(q, QStringLiteral("SELECT NucleoID, NucleoNombre, NucleoImg350 FROM Nucleos WHERE NucleoID = ?"),
-                         {nucleoId});
+    store::AbrirConsulta(
+        q, QStringLiteral("SELECT NucleoID, NucleoNombre, NucleoImg350 FROM Nucleos WHERE NucleoID = ?"), { nucleoId });
     if (q.isEmpty())
         return std::nullopt;
-    return Nucleo{q.asInt(QStringLiteral("NucleoID")), q.asString(QStringLiteral("NucleoNombre")),
-                  q.asString(QStringLiteral("NucleoImg350"))};
+    return Nucleo { q.asInt(QStringLiteral("NucleoID")), q.asString(QStringLiteral("NucleoNombre")),
+        q.asString(QStringLiteral("NucleoImg350")) };
 }
 
 std::optional<Toposecuencia> BuscarToposecuencia(store::Database &db, int toposecuenciaId)
 {
     store::Consulta q(db);
     store::AbrirConsulta(q,
-                         QStringLiteral("SELECT ToposecuenciaID, ToposecuenciaNombre, ToposecuenciaImg "
-                                        "FROM Toposecuencias WHERE ToposecuenciaID = ?"),
-                         {toposecuenciaId});
+        QStringLiteral("SELECT ToposecuenciaID, ToposecuenciaNombre, ToposecuenciaImg "
+                       "FROM Toposecuencias WHERE ToposecuenciaID = ?"),
+        { toposecuenciaId });
     if (q.isEmpty())
         return std::nullopt;
-    return Toposecuencia{q.asInt(QStringLiteral("ToposecuenciaID")), q.asString(QStringLiteral("ToposecuenciaNombre")),
-                         q.asString(QStringLiteral("ToposecuenciaImg"))};
+    return Toposecuencia { q.asInt(QStringLiteral("ToposecuenciaID")),
+        q.asString(QStringLiteral("ToposecuenciaNombre")), q.asString(QStringLiteral("ToposecuenciaImg")) };
 }
 
 QString NombreToposecuencia(store::Database &db, int toposecuenciaId)
@@ -44,21 +44,21 @@ QString NombreToposecuencia(store::Database &db, int toposecuenciaId)
 void AbrirHorizontes(store::Consulta &consulta, int serieCodigo)
 {
     store::AbrirConsulta(consulta,
-                         QStringLiteral("SELECT * FROM Series WHERE SerieCodigo = ? AND SerieCodigo <> 0 "
-                                        "ORDER BY SerieOrden, SerieID"),
-                         {serieCodigo});
+        QStringLiteral("SELECT * FROM Series WHERE SerieCodigo = ? AND SerieCodigo <> 0 "
+                       "ORDER BY SerieOrden, SerieID"),
+        { serieCodigo });
 }
 
 QList<Cultivar> LeerCultivares(store::Database &db)
 {
     store::Consulta q(db);
     store::AbrirConsulta(q,
-                         QStringLiteral("SELECT CultivarID, CultivarNombre, CultivarDescripcion FROM Cultivares "
-                                        "ORDER BY CultivarNombre, CultivarID"));
+        QStringLiteral("SELECT CultivarID, CultivarNombre, CultivarDescripcion FROM Cultivares "
+                       "ORDER BY CultivarNombre, CultivarID"));
     QList<Cultivar> cultivares;
     for (q.first(); !q.eof(); q.next())
-        cultivares.append({q.asInt(QStringLiteral("CultivarID")), q.asString(QStringLiteral("CultivarNombre")),
-                           q.asString(QStringLiteral("CultivarDescripcion"))});
+        cultivares.append({ q.asInt(QStringLiteral("CultivarID")), q.asString(QStringLiteral("CultivarNombre")),
+            q.asString(QStringLiteral("CultivarDescripcion")) });
     return cultivares;
 }
 
@@ -82,10 +82,10 @@ QStringList FechasDeSiembra(store::Database &db, const QString &serieNombre, con
 {
     store::Consulta q(db);
     store::AbrirConsulta(q,
-                         QStringLiteral("SELECT curvafechasiembra, CurvaID FROM Curvas "
-                                        "WHERE CurvaSerie LIKE ? ESCAPE '\\' AND CurvaNucleo LIKE ? ESCAPE '\\' "
-                                        "ORDER BY CurvaID"),
-                         {PatronLiteral(serieNombre), PatronLiteral(nucleoNombre)});
+        QStringLiteral("SELECT curvafechasiembra, CurvaID FROM Curvas "
+                       "WHERE CurvaSerie LIKE ? ESCAPE '\\' AND CurvaNucleo LIKE ? ESCAPE '\\' "
+                       "ORDER BY CurvaID"),
+        { PatronLiteral(serieNombre), PatronLiteral(nucleoNombre) });
     QStringList fechas;
     for (q.first(); !q.eof(); q.next())
         fechas.append(q.asString(QStringLiteral("curvafechasiembra")));

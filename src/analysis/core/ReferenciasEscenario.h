@@ -15,8 +15,7 @@ class Database;
 // from and the sowing dates for which curves exist.
 namespace analisis {
 
-struct Nucleo
-{
+struct Nucleo {
     int id = 0;
     QString nombre;
     QString img350; // base name of the picture and the shape file in data/
@@ -26,8 +25,7 @@ std::optional<Nucleo> BuscarNucleo(store::Database &db, int nucleoId);
 // The landscape unit's name; empty when the key names none.
 QString NombreToposecuencia(store::Database &db, int toposecuenciaId);
 
-struct Toposecuencia
-{
+struct Toposecuencia {
     int id = 0;
     QString nombre;
     QString img; // base name of the profile picture (.bmp) and its shape file
@@ -38,8 +36,7 @@ std::optional<Toposecuencia> BuscarToposecuencia(store::Database &db, int topose
 // gives no rows (the query still has its columns).
 void AbrirHorizontes(store::Consulta &consulta, int serieCodigo);
 
-struct Cultivar
-{
+struct Cultivar {
     int id = 0;
     QString nombre;
     QString descripcion;

@@ -5,7 +5,7 @@
 
 const QColor GrillaFilaActual::kColorFila(0xA6, 0xCA, 0xF0);
 
-GrillaFilaActual::GrillaFilaActual(QTableWidget *grilla) : QStyledItemDelegate(grilla), m_grilla(grilla) {}
+GrillaFilaActual::GrillaFilaActual(QTableWidget *grilla) : QStyledItemDelegate(grilla), m_grilla(grilla) { }
 
 GrillaFilaActual *GrillaFilaActual::Aplicar(QTableWidget *grilla)
 {
@@ -19,8 +19,7 @@ GrillaFilaActual *GrillaFilaActual::Aplicar(QTableWidget *grilla)
     grilla->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     grilla->verticalHeader()->setFixedWidth(16);
     grilla->setAlternatingRowColors(false);
-    QObject::connect(grilla, &QTableWidget::currentCellChanged, delegado,
-                     [delegado] { delegado->actualizarMarca(); });
+    QObject::connect(grilla, &QTableWidget::currentCellChanged, delegado, [delegado] { delegado->actualizarMarca(); });
     return delegado;
 }
 

@@ -9,8 +9,7 @@ class QTableWidget;
 // current one (drawn highlighted), the other cells of its row are tinted so
 // the eye finds the row, and the row header marks the current row with a
 // triangle, as a record indicator.
-class GrillaFilaActual : public QStyledItemDelegate
-{
+class GrillaFilaActual : public QStyledItemDelegate {
     Q_OBJECT
 public:
     static const QColor kColorFila; // light blue, A6 CA F0

@@ -30,7 +30,7 @@ void TFABMAnalisis::construir()
 
     dbgAnalisis = new QTableWidget(0, kColumnas, this);
     dbgAnalisis->setObjectName(QStringLiteral("dbgAnalisis"));
-    dbgAnalisis->setHorizontalHeaderLabels({QStringLiteral("Nombre"), QStringLiteral("Observaciones")});
+    dbgAnalisis->setHorizontalHeaderLabels({ QStringLiteral("Nombre"), QStringLiteral("Observaciones") });
     dbgAnalisis->setColumnWidth(colNombre, 240);
     dbgAnalisis->setColumnWidth(colObservaciones, 420);
     dbgAnalisis->horizontalHeader()->setStretchLastSection(true);
@@ -46,13 +46,13 @@ void TFABMAnalisis::construir()
     Button5->setObjectName(QStringLiteral("Button5"));
     Button1 = new QPushButton(QStringLiteral("Salir"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
-    for (QPushButton *b : {btnGrafico, Button3, Button4, Button5, Button1}) {
+    for (QPushButton *b : { btnGrafico, Button3, Button4, Button5, Button1 }) {
         b->setAutoDefault(false);
         b->setDefault(false);
     }
 
     auto *botones = new QHBoxLayout;
-    for (QPushButton *b : {btnGrafico, Button3, Button4, Button5})
+    for (QPushButton *b : { btnGrafico, Button3, Button4, Button5 })
         botones->addWidget(b);
     botones->addStretch();
     botones->addWidget(Button1);
@@ -155,8 +155,8 @@ void TFABMAnalisis::AdvSmoothButton6Click()
     const int id = AnalisisActual();
     if (id == 0)
         return;
-    if (!ui::Dialogos::preguntar(this, QStringLiteral("Atención"),
-                                 QStringLiteral("¿Realmente desea borrar el análisis seleccionado?")))
+    if (!ui::Dialogos::preguntar(
+            this, QStringLiteral("Atención"), QStringLiteral("¿Realmente desea borrar el análisis seleccionado?")))
         return;
     analisis::BorrarAnalisis(m_db, m_estado, id);
     AbrirAnalisis();

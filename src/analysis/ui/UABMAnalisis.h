@@ -12,8 +12,7 @@ class QTableWidget;
 
 // The list of stored analyses, by name, with the first line of their
 // observations: the user charts, adds, modifies or deletes one here.
-class TFABMAnalisis : public QDialog
-{
+class TFABMAnalisis : public QDialog {
     Q_OBJECT
 public:
     TFABMAnalisis(store::Database &db, store::Estado &estado, QWidget *parent = nullptr);
@@ -35,7 +34,7 @@ public:
     void AdvSmoothButton5Click(); // "Modificar Análisis"
     void AdvSmoothButton6Click(); // "Borrar Análisis"
     void btnGraficoClick();
-    void Button1Click();          // "Salir"
+    void Button1Click(); // "Salir"
 
     // The analysis of the grid's current row; 0 when the list is empty.
     int AnalisisActual() const;

@@ -21,8 +21,7 @@
 
 namespace {
 
-struct ColumnaHorizonte
-{
+struct ColumnaHorizonte {
     const char *titulo;
     const char *campo;
     int ancho;
@@ -30,26 +29,26 @@ struct ColumnaHorizonte
 };
 
 const ColumnaHorizonte kColumnasHorizonte[] = {
-    {"Horizonte", "SerieHorizonte", 56, ColumnaHorizonte::Texto},
-    {"Prof. cm", "SerieProfundidad", 52, ColumnaHorizonte::UnDecimalOpcional},
-    {"Arena %", "SerieArena", 50, ColumnaHorizonte::UnDecimalOpcional},
-    {"Arcilla%", "SerieArcilla", 50, ColumnaHorizonte::UnDecimalOpcional},
-    {"Limo %", "SerieLimo", 50, ColumnaHorizonte::UnDecimalOpcional},
-    {"pH", "SeriePh", 50, ColumnaHorizonte::UnDecimal},
-    {"M.O. %", "SerieMO", 50, ColumnaHorizonte::UnDecimal},
+    { "Horizonte", "SerieHorizonte", 56, ColumnaHorizonte::Texto },
+    { "Prof. cm", "SerieProfundidad", 52, ColumnaHorizonte::UnDecimalOpcional },
+    { "Arena %", "SerieArena", 50, ColumnaHorizonte::UnDecimalOpcional },
+    { "Arcilla%", "SerieArcilla", 50, ColumnaHorizonte::UnDecimalOpcional },
+    { "Limo %", "SerieLimo", 50, ColumnaHorizonte::UnDecimalOpcional },
+    { "pH", "SeriePh", 50, ColumnaHorizonte::UnDecimal },
+    { "M.O. %", "SerieMO", 50, ColumnaHorizonte::UnDecimal },
 };
 
 // The horizon rows alternate between two pale tones.
-const QColor kColoresHorizonte[] = {QColor(0xE3, 0xE3, 0xAC), QColor(0xEB, 0xEA, 0xC5)};
+const QColor kColoresHorizonte[] = { QColor(0xE3, 0xE3, 0xAC), QColor(0xEB, 0xEA, 0xC5) };
 
 // A list the user must choose from: filling it selects nothing.
 void SinSeleccionAlLlenar(QComboBox *combo)
 {
     QObject::connect(combo->model(), &QAbstractItemModel::rowsInserted, combo,
-                     [combo](const QModelIndex &, int primera, int ultima) {
-                         if (combo->count() == ultima - primera + 1)
-                             combo->setCurrentIndex(-1);
-                     });
+        [combo](const QModelIndex &, int primera, int ultima) {
+            if (combo->count() == ultima - primera + 1)
+                combo->setCurrentIndex(-1);
+        });
 }
 
 } // namespace
@@ -135,7 +134,7 @@ void TFEscenario::construir()
     CBCultivares->setObjectName(QStringLiteral("CBCultivares"));
     CBCondHidrica = new QComboBox(this);
     CBCondHidrica->setObjectName(QStringLiteral("CBCondHidrica"));
-    for (QComboBox *lista : {cbFecha, CBCultivares, CBCondHidrica}) {
+    for (QComboBox *lista : { cbFecha, CBCultivares, CBCondHidrica }) {
         lista->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         lista->setMinimumContentsLength(10);
     }
@@ -165,7 +164,7 @@ void TFEscenario::construir()
     Button1 = new QPushButton(QStringLiteral("Cancelar"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
     // Enter must not accept a half-composed scenario: no default button.
-    for (QPushButton *b : {Button1, Button2, Button3, BSeleccionarSerie}) {
+    for (QPushButton *b : { Button1, Button2, Button3, BSeleccionarSerie }) {
         b->setAutoDefault(false);
         b->setDefault(false);
     }
@@ -271,8 +270,8 @@ void TFEscenario::AbrirSerie(int serieCodigo)
             if (columna.formato == ColumnaHorizonte::Texto)
                 texto = qrySeries.asString(campo);
             else
-                texto = analisis::TextoHorizonte(qrySeries.asDouble(campo),
-                                                 columna.formato == ColumnaHorizonte::UnDecimal);
+                texto = analisis::TextoHorizonte(
+                    qrySeries.asDouble(campo), columna.formato == ColumnaHorizonte::UnDecimal);
             auto *celda = new QTableWidgetItem(texto);
             celda->setTextAlignment(Qt::AlignCenter);
             celda->setBackground(kColoresHorizonte[fila % 2]);
@@ -300,7 +299,7 @@ void TFEscenario::LlenarFechas()
 void TFEscenario::ActualizarAceptacion()
 {
     m_aceptable = analisis::DatosCompletos(CBCultivares->currentText(), CBCondHidrica->currentText(), SerieCodigo,
-                                           qrySeries.isOpen() ? qrySeries.recordCount() : 0);
+        qrySeries.isOpen() ? qrySeries.recordCount() : 0);
 }
 
 bool TFEscenario::Aceptable() const
@@ -355,8 +354,7 @@ void TFEscenario::BSeleccionarSerieClick()
         return;
     }
     if (ventana.exec() == QDialog::Accepted)
-        TomarSerie(ventana.SerieCodigo, ventana.ToposecuenciaID, ventana.PosicionEnTopo,
-                   ventana.UnidadSeleccionada());
+        TomarSerie(ventana.SerieCodigo, ventana.ToposecuenciaID, ventana.PosicionEnTopo, ventana.UnidadSeleccionada());
 }
 
 void TFEscenario::TomarSerie(int serieCodigo, int toposecuenciaId, int posicionEnTopo, const QString &unidad)
@@ -389,6 +387,6 @@ void TFEscenario::Button2Click()
         accept();
         return;
     }
-    ui::Dialogos::mensaje(this, QMessageBox::Information, QStringLiteral("Atención"),
-                          QStringLiteral("Faltan completar datos."));
+    ui::Dialogos::mensaje(
+        this, QMessageBox::Information, QStringLiteral("Atención"), QStringLiteral("Faltan completar datos."));
 }

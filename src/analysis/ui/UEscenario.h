@@ -23,8 +23,7 @@ class QTableWidget;
 // ToposecuenciaID and PosicionEnTopo (0 = not chosen) and, on a modification,
 // fecha (the stored sowing date). Every showing works out again what they
 // mean, so an opener only sets them.
-class TFEscenario : public QDialog
-{
+class TFEscenario : public QDialog {
     Q_OBJECT
 public:
     TFEscenario(store::Database &db, store::Estado &estado, QWidget *parent = nullptr);
@@ -65,7 +64,7 @@ public:
     void BSeleccionarSerieClick();
     void CBCultivaresClick();
     void CBCondHidricaClick();
-    void Button2Click();          // "Aceptar"
+    void Button2Click(); // "Aceptar"
 
     // What the map windows hand back, taken as the choice of the user. The
     // buttons open those windows and pass their result here.

@@ -53,20 +53,19 @@ void TFNuevoAnalisis::construir()
 
     dbgEscenarios = new QTableWidget(0, kColumnas, this);
     dbgEscenarios->setObjectName(QStringLiteral("dbgEscenarios"));
-    dbgEscenarios->setHorizontalHeaderLabels(
-        {QStringLiteral("Nombre"), QStringLiteral("Núcleo"), QStringLiteral("Unidad de paisaje"),
-         QStringLiteral("Serie"), QStringLiteral("Cultivar"), QStringLiteral("Condicion hídrica"),
-         QStringLiteral("Mod. Enfermedad"), QStringLiteral("Mod. Fósforo"), QStringLiteral("Mod. Azufre"),
-         QStringLiteral("Modificadores")});
+    dbgEscenarios->setHorizontalHeaderLabels({ QStringLiteral("Nombre"), QStringLiteral("Núcleo"),
+        QStringLiteral("Unidad de paisaje"), QStringLiteral("Serie"), QStringLiteral("Cultivar"),
+        QStringLiteral("Condicion hídrica"), QStringLiteral("Mod. Enfermedad"), QStringLiteral("Mod. Fósforo"),
+        QStringLiteral("Mod. Azufre"), QStringLiteral("Modificadores") });
     dbgEscenarios->setColumnHidden(colModEnfermedad, true);
     dbgEscenarios->setColumnHidden(colModFosforo, true);
     dbgEscenarios->setColumnHidden(colModAzufre, true);
-    const int anchos[kColumnas] = {130, 110, 150, 100, 180, 140, 100, 100, 100, 240};
+    const int anchos[kColumnas] = { 130, 110, 150, 100, 180, 140, 100, 100, 100, 240 };
     for (int c = 0; c < kColumnas; ++c)
         dbgEscenarios->setColumnWidth(c, anchos[c]);
     m_filaActual = GrillaFilaActual::Aplicar(dbgEscenarios);
-    connect(dbgEscenarios, &QTableWidget::currentCellChanged, this,
-            [this](int fila) { qryEscenarios.setRecNo(fila + 1); });
+    connect(
+        dbgEscenarios, &QTableWidget::currentCellChanged, this, [this](int fila) { qryEscenarios.setRecNo(fila + 1); });
 
     BGrafico = new QPushButton(QStringLiteral("Grafico"), this);
     BGrafico->setObjectName(QStringLiteral("BGrafico"));
@@ -78,11 +77,11 @@ void TFNuevoAnalisis::construir()
     BBorrar->setObjectName(QStringLiteral("BBorrar"));
     BCancelar = new QPushButton(QStringLiteral("Salir"), this);
     BCancelar->setObjectName(QStringLiteral("BCancelar"));
-    for (QPushButton *b : {BGrafico, BAgregar, BModificar, BBorrar, BCancelar}) {
+    for (QPushButton *b : { BGrafico, BAgregar, BModificar, BBorrar, BCancelar }) {
         b->setAutoDefault(false);
         b->setDefault(false);
     }
-    for (QPushButton *b : {BGrafico, BAgregar, BModificar, BBorrar})
+    for (QPushButton *b : { BGrafico, BAgregar, BModificar, BBorrar })
         b->setEnabled(false);
 
     auto *datos = new QGridLayout;
@@ -93,7 +92,7 @@ void TFNuevoAnalisis::construir()
     datos->setColumnStretch(1, 1);
 
     auto *botones = new QHBoxLayout;
-    for (QPushButton *b : {BGrafico, BAgregar, BModificar, BBorrar})
+    for (QPushButton *b : { BGrafico, BAgregar, BModificar, BBorrar })
         botones->addWidget(b);
     botones->addStretch();
     botones->addWidget(BCancelar);
@@ -204,7 +203,7 @@ int TFNuevoAnalisis::EscenarioActual() const
 void TFNuevoAnalisis::ENombreAnalisisChange()
 {
     const bool hayNombre = !ENombreAnalisis->text().isEmpty();
-    for (QPushButton *b : {BAgregar, BModificar, BBorrar, BGrafico})
+    for (QPushButton *b : { BAgregar, BModificar, BBorrar, BGrafico })
         b->setEnabled(hayNombre);
 }
 
@@ -236,8 +235,8 @@ void TFNuevoAnalisis::PresetearDesde(TFEscenario &dialogo, const analisis::Escen
         if (const auto cultivar = analisis::CultivarPorId(m_cultivares, *e.cultivarId))
             dialogo.CBCultivares->setCurrentIndex(
                 dialogo.CBCultivares->findText(cultivar->descripcion, Qt::MatchExactly | Qt::MatchCaseSensitive));
-    dialogo.CBCondHidrica->setCurrentIndex(e.condicionHidrica >= 1 && e.condicionHidrica <= 3 ? e.condicionHidrica - 1
-                                                                                              : -1);
+    dialogo.CBCondHidrica->setCurrentIndex(
+        e.condicionHidrica >= 1 && e.condicionHidrica <= 3 ? e.condicionHidrica - 1 : -1);
     dialogo.RGEnfermedades->setItemIndex(e.modEnfermedad);
     dialogo.RGFosforo->setItemIndex(e.modFosforo);
     dialogo.RGAzufre->setItemIndex(e.modAzufre);
@@ -268,7 +267,7 @@ bool TFNuevoAnalisis::PedirEscenario(TFEscenario &dialogo, int excluirId)
         if (!nombre.isEmpty() && !analisis::NombreEscenarioRepetido(m_db, AnalisisID, nombre, excluirId))
             return true;
         ui::Dialogos::mensaje(this, QMessageBox::Information, kAtencion,
-                              QStringLiteral("El nombre del escenario no puede estar vacío o repetido."));
+            QStringLiteral("El nombre del escenario no puede estar vacío o repetido."));
     }
     return false;
 }
@@ -295,8 +294,8 @@ void TFNuevoAnalisis::AdvSmoothButton4Click()
     store::Transaccion transaccion(m_db);
     int analisisId = AnalisisID;
     if (analisisId == 0)
-        analisisId = analisis::InsertarAnalisis(m_db, ENombreAnalisis->text(),
-                                                analisis::TextoConLineas(MObservaciones->toPlainText()));
+        analisisId = analisis::InsertarAnalisis(
+            m_db, ENombreAnalisis->text(), analisis::TextoConLineas(MObservaciones->toPlainText()));
     escenario.analisisId = analisisId;
     const int nuevo = analisis::InsertarEscenario(m_db, escenario);
     transaccion.confirmar();
@@ -340,7 +339,7 @@ void TFNuevoAnalisis::BGraficoClick()
 {
     if (qryEscenarios.isEmpty()) {
         ui::Dialogos::mensaje(this, QMessageBox::Information, kAtencion,
-                              QStringLiteral("Debe tener un escenario seleccionado para ver su gráfico."));
+            QStringLiteral("Debe tener un escenario seleccionado para ver su gráfico."));
         return;
     }
     m_estado.setAnalisisId(AnalisisID);

@@ -27,8 +27,7 @@ struct Escenario;
 // until its first scenario is stored: that stores the analysis row first.
 // The list of analyses opens it on a stored one with EditarAnalisis(); then
 // leaving the name or the observations stores a change.
-class TFNuevoAnalisis : public QDialog
-{
+class TFNuevoAnalisis : public QDialog {
     Q_OBJECT
 public:
     TFNuevoAnalisis(store::Database &db, store::Estado &estado, QWidget *parent = nullptr);
@@ -77,7 +76,7 @@ public:
     void AdvSmoothButton5Click(); // "Modificar Escenario"
     void AdvSmoothButton6Click(); // "Borrar Escenario"
     void BGraficoClick();
-    void BCancelarClick();        // "Salir"
+    void BCancelarClick(); // "Salir"
 
     // The scenario of the grid's current row; 0 when the grid is empty.
     int EscenarioActual() const;
