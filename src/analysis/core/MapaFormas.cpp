@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QStringDecoder>
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -105,6 +106,15 @@ Forma LeerForma(const QString &linea)
     } else if (tipo == QLatin1Char('p')) {
         f.tipo = Forma::Tipo::Poligono;
         f.vertices = StrToPoints(resto);
+        if (!f.vertices.isEmpty()) {
+            f.limites = {f.vertices[0].x, f.vertices[0].y, f.vertices[0].x, f.vertices[0].y};
+            for (const Vertice &v : f.vertices) {
+                f.limites.izquierda = std::min(f.limites.izquierda, v.x);
+                f.limites.arriba = std::min(f.limites.arriba, v.y);
+                f.limites.derecha = std::max(f.limites.derecha, v.x);
+                f.limites.abajo = std::max(f.limites.abajo, v.y);
+            }
+        }
     } else if (tipo == QLatin1Char('r')) {
         f.tipo = Forma::Tipo::Rectangulo;
         f.caja = StrToRect(resto);
@@ -158,6 +168,8 @@ bool Forma::contiene(qint64 x, qint64 y) const
         return dx * dx + dy * dy <= 0.25;
     }
     case Tipo::Poligono:
+        if (x < limites.izquierda || x > limites.derecha || y < limites.arriba || y > limites.abajo)
+            return false;
         return DentroDePoligono(vertices, double(x) + 0.5, double(y) + 0.5);
     }
     return false;

@@ -53,6 +53,7 @@ struct Forma
     Tipo tipo = Tipo::Ninguna;
     Caja caja;                 // ellipse and rectangle
     QList<Vertice> vertices;   // polygon, held whole however many there are
+    Caja limites;              // polygon: the box around its vertices, to skip the winding test
     QString descripcion;
 
     // Whether the pixel (x, y) belongs to the shape.
