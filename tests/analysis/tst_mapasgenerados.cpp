@@ -121,7 +121,7 @@ void TstMapasGenerados::mapas()
         const Forma &f = mapa.formas()[i];
         const QString donde = base + QStringLiteral(".map line %1").arg(i);
         QVERIFY2(f.tipo != Forma::Tipo::Ninguna, qPrintable(donde));
-        // The original's hit test held 500 vertices; the files keep within it.
+        // Readers with a fixed buffer of 500 vertices per polygon read the files whole.
         QVERIFY2(f.vertices.size() <= 500, qPrintable(donde));
         QVERIFY2(QRectF(imagen.rect()).adjusted(-1, -1, 1, 1).contains(f.region().boundingRect()), qPrintable(donde));
         QVERIFY2(Alcanzable(mapa, i), qPrintable(donde + QStringLiteral(" cannot be clicked")));

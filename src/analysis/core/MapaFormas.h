@@ -94,8 +94,8 @@ public:
     // Index of the shape over the pixel, -1 for none.
     int getmap(qint64 x, qint64 y) const;
 
-    // Index errors throw std::out_of_range, as the line list of the original
-    // raised its own; no caller is expected to pass one.
+    // An index outside the lines throws std::out_of_range: a caller's fault,
+    // not the file's.
     QString GetDescription(int indice) const;
     void SetDescription(int indice, const QString &valor);
     void OffsetMap(int indice, qint32 dX, qint32 dY);
