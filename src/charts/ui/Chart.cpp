@@ -23,8 +23,8 @@ quint64 NuevaVersion()
     static quint64 contador = 0;
     return ++contador;
 }
-// Beyond this many ticks an increment is no longer a useful grid.
-constexpr double kMaximoMarcas = 60;
+// Beyond this many labels an axis of a window's chart gets crowded.
+constexpr double kMaximoMarcas = 12;
 } // namespace
 
 // --- LineSeries -------------------------------------------------------------
@@ -248,14 +248,19 @@ Chart::Chart(QWidget *padre) : QWidget(padre)
     fuente.setBold(true);
     m_qchart->setTitleFont(fuente);
     m_qchart->setBackgroundRoundness(0);
+    QFont leyenda = m_qchart->legend()->font();
+    leyenda.setPointSizeF(leyenda.pointSizeF() * 0.85);
+    m_qchart->legend()->setFont(leyenda);
 
     m_qinferior = new QValueAxis;
     m_qizquierdo = new QValueAxis;
     m_qderecho = new QValueAxis;
     for (QValueAxis *eje : {m_qinferior, m_qizquierdo, m_qderecho}) {
-        eje->setLabelFormat(QStringLiteral("%g"));
+        // Qt Charts writes localised labels only from a format with a precision.
+        eje->setLabelFormat(QStringLiteral("%.6g"));
         QFont titulo = eje->titleFont();
         titulo.setBold(true);
+        titulo.setPointSizeF(titulo.pointSizeF() * 0.85);
         eje->setTitleFont(titulo);
     }
     m_qchart->addAxis(m_qinferior, Qt::AlignBottom);
@@ -395,10 +400,15 @@ void Chart::sincronizarEje(const Axis &eje, QValueAxis *qeje)
     const double maximo = eje.maximum();
     qeje->setRange(minimo, maximo);
     const double rango = maximo - minimo;
-    if (eje.m_increment > 0 && rango > 0 && rango / eje.m_increment <= kMaximoMarcas) {
+    if (eje.m_increment > 0 && rango > 0) {
+        // Labels closer than the axis can show them are thinned to a multiple
+        // of the increment.
+        double paso = eje.m_increment;
+        if (rango / paso > kMaximoMarcas)
+            paso *= std::ceil(rango / paso / kMaximoMarcas);
         qeje->setTickType(QValueAxis::TicksDynamic);
-        qeje->setTickAnchor(eje.m_automatic ? std::ceil(minimo / eje.m_increment) * eje.m_increment : minimo);
-        qeje->setTickInterval(eje.m_increment);
+        qeje->setTickAnchor(eje.m_automatic ? std::ceil(minimo / paso) * paso : minimo);
+        qeje->setTickInterval(paso);
     } else {
         qeje->setTickType(QValueAxis::TicksFixed);
         qeje->setTickCount(5);

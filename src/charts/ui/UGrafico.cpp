@@ -39,10 +39,11 @@ struct ColumnaGrilla
     const char *titulo;
     const char *campo;
     bool visible;
+    int ancho = 100;
 };
 const ColumnaGrilla kColumnas[] = {
     {"ID", "ESCENARIOID", false},
-    {"Nombre", "ESCENARIONOMBRE", true},
+    {"Nombre", "ESCENARIONOMBRE", true, 150},
     {"P80", "ESCENARIOP80", true},
     {"Promedio", "ESCENARIOPROM", true},
     {"P20", "ESCENARIOP20", true},
@@ -57,10 +58,10 @@ const ColumnaGrilla kColumnas[] = {
     {"Enfermedad", "ESCENARIOMODENFERMEDAD", false},
     {"Fósforo", "ESCENARIOMODFOSFORO", false},
     {"Azufre", "ESCENARIOMODAZUFRE", false},
-    {"Núcleo", "NUCLEONOMBRE", true},
-    {"Serie", "NOMBRESERIE", true},
-    {"Cultivar", "CULTIVARDESCRIPCION", true},
-    {"Condición Hídrica", "CONDICIONHIDRICA", true},
+    {"Núcleo", "NUCLEONOMBRE", true, 110},
+    {"Serie", "NOMBRESERIE", true, 110},
+    {"Cultivar", "CULTIVARDESCRIPCION", true, 130},
+    {"Condición Hídrica", "CONDICIONHIDRICA", true, 160},
     {"P80 A", "ESCENARIOP80VALORA", false},
     {"P80 B", "ESCENARIOP80VALORB", false},
     {"P80 C", "ESCENARIOP80VALORC", false},
@@ -70,11 +71,11 @@ const ColumnaGrilla kColumnas[] = {
     {"P20 A", "ESCENARIOP20VALORA", false},
     {"P20 B", "ESCENARIOP20VALORB", false},
     {"P20 C", "ESCENARIOP20VALORC", false},
-    {"Modificadores", "DESCRIPCION", true},
-    {"Fecha de Siembra", "ESCENARIOFECHASIEMBRA", true},
-    {"Función P80", "ESCENARIOP80FUNCION", true},
-    {"Función Prom", "ESCENARIOPROMFUNCION", true},
-    {"Funcion P20", "ESCENARIOP20FUNCION", true},
+    {"Modificadores", "DESCRIPCION", true, 260},
+    {"Fecha de Siembra", "ESCENARIOFECHASIEMBRA", true, 120},
+    {"Función P80", "ESCENARIOP80FUNCION", true, 280},
+    {"Función Prom", "ESCENARIOPROMFUNCION", true, 280},
+    {"Funcion P20", "ESCENARIOP20FUNCION", true, 280},
 };
 constexpr int kCantidadColumnas = int(sizeof kColumnas / sizeof kColumnas[0]);
 
@@ -121,6 +122,7 @@ public:
 QLabel *Etiqueta(const QString &texto, QWidget *padre, bool negrita = false)
 {
     auto *etiqueta = new QLabel(texto, padre);
+    etiqueta->setWordWrap(true);
     if (negrita) {
         QFont fuente = etiqueta->font();
         fuente.setBold(true);
@@ -277,10 +279,8 @@ void TFGrafico::construir()
     grilla->setHorizontalHeaderLabels(titulos);
     for (int c = 0; c < kCantidadColumnas; ++c) {
         grilla->setColumnHidden(c, !kColumnas[c].visible);
-        if (EsInterruptor(c))
-            grilla->setColumnWidth(c, 72);
+        grilla->setColumnWidth(c, EsInterruptor(c) ? 72 : kColumnas[c].ancho);
     }
-    grilla->setColumnWidth(colNombre, 150);
     columna->addWidget(grilla);
 
     auto *botones = new QHBoxLayout;
