@@ -13,6 +13,8 @@
 #include "store/Consulta.h"
 
 #include <QApplication>
+#include <QChart>
+#include <QLineSeries>
 #include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
@@ -715,6 +717,44 @@ private slots:
         QCOMPARE(v.w->Grafico->seriesCount(), 0);
         QCOMPARE(v.w->Grafico2->seriesCount(), 1); // the cost line only
         QVERIFY(v.w->grilla->isEnabled());
+    }
+
+    void ampliadosMuestranSuCopia()
+    {
+        Escenario a, b;
+        a.id = 1;
+        b.id = 2;
+        b.margen = true;
+        Ventana v(datos::Analisis(1, QStringLiteral("Trigo")) + Escenarios({a, b}));
+        Chart *ampliado = frmGraficoAnalisis->graficoAnalisis;
+        // Rebuilt once more: the fertiliser is chosen now, and the cost line
+        // must still come after every scenario.
+        v.w->FormShow();
+        for (Chart *chart : v.cuatro()) {
+            QCOMPARE(Activas(chart, 0), QStringLiteral("P20 - P80 - Prom -"));
+            QCOMPARE(Activas(chart, 6), chart == v.w->Grafico || chart == frmGraficoAmpliado->graficoRendimiento
+                                            ? QStringLiteral("P20 - P80 - Prom -")
+                                            : QStringLiteral("P20 p20 P80 p80 Prom prom"));
+        }
+        v.clic(0, TFGrafico::colP20);
+        QApplication::processEvents();
+        // Hidden: nothing handed to Qt Charts however often the window rebuilds.
+        QVERIFY(!ampliado->isVisible());
+        QVERIFY(ampliado->qchart()->series().isEmpty());
+
+        frmGraficoAnalisis->show();
+        QVERIFY(QTest::qWaitForWindowExposed(frmGraficoAnalisis));
+        const QList<QAbstractSeries *> qt = ampliado->qchart()->series();
+        QCOMPARE(qt.size(), ampliado->seriesCount());
+        for (int i = 0; i < ampliado->seriesCount(); ++i) {
+            auto *serie = static_cast<QLineSeries *>(qt[i]);
+            QCOMPARE(serie->points(), ampliado->series(i)->points());
+            QCOMPARE(serie->isVisible(), ampliado->series(i)->active());
+            QCOMPARE(serie->name(), ampliado->series(i)->title());
+        }
+        QCOMPARE(ampliado->series(0)->active(), false); // switched off while hidden
+        QCOMPARE(ampliado->series(11)->active(), true);
+        frmGraficoAnalisis->hide();
     }
 
     void salirYEscCierran_data()

@@ -409,7 +409,9 @@ bool TFGrafico::eventFilter(QObject *objeto, QEvent *evento)
     if (!edit || m_cerrando || !isVisible())
         return QDialog::eventFilter(objeto, evento);
     if (evento->type() == QEvent::FocusOut) {
-        if (static_cast<QFocusEvent *>(evento)->reason() == Qt::PopupFocusReason)
+        // A menu popping up or the window losing activation does not leave the edit.
+        const Qt::FocusReason razon = static_cast<QFocusEvent *>(evento)->reason();
+        if (razon == Qt::PopupFocusReason || razon == Qt::ActiveWindowFocusReason)
             return false;
         if (edit == ECostoFert)
             ECostoFertExit();
@@ -496,9 +498,10 @@ void TFGrafico::FormShow()
         analisis.append({tabAnalisis.asInt64(QStringLiteral("ANALISISID")),
                          tabAnalisis.asString(QStringLiteral("ANALISISNOMBRE"))});
     dbComboAnalisis->setEntradas(analisis);
+    // Moving onto the analysis would redraw the cost line at once; here the
+    // steps below set the fertiliser and the cost, and the line is drawn after
+    // the scenarios, so that it never stands before their series.
     const bool hayAnalisis = posicionarAnalisis();
-    if (hayAnalisis)
-        tabAnalisisAfterScroll();
 
     CargarComboFertilizantes();
     m_fertilizanteAnalisis.reset();

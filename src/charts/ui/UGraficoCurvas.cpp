@@ -7,6 +7,7 @@
 #include "UGraficoAmpliadoAnalisis.h"
 #include "charts/core/GrillaEscenarios.h"
 #include "charts/core/ModeloRespuesta.h"
+#include "store/Error.h"
 #include "ui/Dialogos.h"
 
 #include <QLineEdit>
@@ -114,6 +115,12 @@ void TFGrafico::GraficarEscenario(int indiceColor)
     }
     const double modificador = charts::ObtenerModificadores(m_db, qryGrilla).modificador();
     const int primera = Grafico->seriesCount();
+    const QList<charts::Chart *> graficos = cuatroGraficos();
+    // The four charts hold the same series up to here (the cost line is only
+    // drawn after the scenarios); a block must start at the same place in all.
+    for (charts::Chart *chart : graficos)
+        if (chart->seriesCount() != primera)
+            throw store::ErrorBD(QStringLiteral("Los gráficos no tienen las mismas series."));
 
     const qint64 colorGuardado = charts::LeerColorEscenario(m_db, escenarioId);
     const QColor color = colorGuardado != 0 ? charts::ColorDesdeValor(colorGuardado) : ColoresEscenario[indiceColor];
@@ -129,7 +136,6 @@ void TFGrafico::GraficarEscenario(int indiceColor)
     // Every scenario with curves owns the same six positions in the four
     // charts, whatever labels it has: a missing label keeps its two series
     // empty and never drawn, so no position ever names another scenario.
-    const QList<charts::Chart *> graficos = cuatroGraficos();
     QVariantMap valores;
     Bloque bloque;
     bloque.indice = primera;
