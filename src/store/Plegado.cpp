@@ -96,6 +96,18 @@ bool CoincideLike(const QString &patron, const QString &texto, QChar escape)
     return Coincide(Tokens(Plegar(patron), escape), Plegar(texto));
 }
 
+QString PatronLiteral(const QString &texto)
+{
+    QString patron;
+    patron.reserve(texto.size());
+    for (const QChar c : texto) {
+        if (c == u'\\' || c == u'%' || c == u'_')
+            patron += u'\\';
+        patron += c;
+    }
+    return patron;
+}
+
 bool RegistrarLikeUnicode(sqlite3 *handle)
 {
     const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;

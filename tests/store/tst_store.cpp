@@ -222,6 +222,16 @@ void TstStore::likeEnSql()
     QCOMPARE(base.db.escalar(QStringLiteral("SELECT 'a%b' LIKE 'A!%B' ESCAPE '!'")).toInt(), 1);
     QCOMPARE(base.db.escalar(QStringLiteral("SELECT 'axb' LIKE 'a!%b' ESCAPE '!'")).toInt(), 0);
     QVERIFY(base.db.escalar(QStringLiteral("SELECT NULL LIKE 'a'")).isNull());
+
+    // A stored name with wildcard characters, matched as the text it is.
+    base.db.EjecutarConsulta(QStringLiteral("INSERT INTO Cultivares VALUES (3, 'Trigo 50% _A', 'z'), (4, 'Trigo 50X xA', 'w')"));
+    auto literal = [&](const QString &nombre) {
+        return base.db.escalar(QStringLiteral("SELECT group_concat(CultivarID) FROM Cultivares WHERE CultivarNombre LIKE ? ESCAPE '\\'"),
+                               {store::PatronLiteral(nombre)}).toString();
+    };
+    QCOMPARE(literal(QStringLiteral("trigo 50% _a")), QStringLiteral("3"));
+    QCOMPARE(literal(QStringLiteral("Trigo 50X xA")), QStringLiteral("4"));
+    QCOMPARE(store::PatronLiteral(QStringLiteral("a\\b%c_")), QStringLiteral("a\\\\b\\%c\\_"));
 }
 
 void TstStore::tablaEditaInsertaYBorra()

@@ -2,6 +2,7 @@
 
 #include "store/Consulta.h"
 #include "store/Database.h"
+#include "store/Plegado.h"
 
 namespace analisis {
 
@@ -63,7 +64,7 @@ bool NombreEscenarioRepetido(store::Database &db, int analisisId, const QString 
     return db
         .escalar(QStringLiteral("SELECT EscenarioID FROM Escenarios WHERE EscenarioNombre LIKE ? ESCAPE '\\' "
                                 "AND EscenarioAnalisisID = ? AND EscenarioID <> ? LIMIT 1"),
-            { PatronLiteral(nombre), analisisId, excluirId })
+            { store::PatronLiteral(nombre), analisisId, excluirId })
         .isValid();
 }
 
@@ -185,18 +186,6 @@ QString TextoModFosforo(int codigo)
 QString TextoModAzufre(int codigo)
 {
     return Texto(TextosModAzufre(), codigo);
-}
-
-QString PatronLiteral(const QString &texto)
-{
-    QString patron;
-    patron.reserve(texto.size());
-    for (const QChar c : texto) {
-        if (c == QLatin1Char('\\') || c == QLatin1Char('%') || c == QLatin1Char('_'))
-            patron += QLatin1Char('\\');
-        patron += c;
-    }
-    return patron;
 }
 
 } // namespace analisis

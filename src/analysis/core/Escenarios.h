@@ -72,7 +72,5 @@ QString TextoModEnfermedad(int codigo);
 QString TextoModFosforo(int codigo);
 QString TextoModAzufre(int codigo);
 
-// A text as a LIKE pattern that matches only itself (escape character '\').
-QString PatronLiteral(const QString &texto);
 
 } // namespace analisis

@@ -3,6 +3,7 @@
 #include "Escenarios.h"
 #include "store/Consulta.h"
 #include "store/Database.h"
+#include "store/Plegado.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -85,7 +86,7 @@ QStringList FechasDeSiembra(store::Database &db, const QString &serieNombre, con
         QStringLiteral("SELECT curvafechasiembra, CurvaID FROM Curvas "
                        "WHERE CurvaSerie LIKE ? ESCAPE '\\' AND CurvaNucleo LIKE ? ESCAPE '\\' "
                        "ORDER BY CurvaID"),
-        { PatronLiteral(serieNombre), PatronLiteral(nucleoNombre) });
+        { store::PatronLiteral(serieNombre), store::PatronLiteral(nucleoNombre) });
     QStringList fechas;
     for (q.first(); !q.eof(); q.next())
         fechas.append(q.asString(QStringLiteral("curvafechasiembra")));

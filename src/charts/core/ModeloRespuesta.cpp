@@ -2,6 +2,7 @@
 
 #include "store/Consulta.h"
 #include "store/Database.h"
+#include "store/Plegado.h"
 
 #include <algorithm>
 #include <cmath>
@@ -33,15 +34,6 @@ QString TextoCondicionHidrica(int condicionHidrica)
 }
 
 namespace {
-
-// The names of the reference tables are compared whole: a '%' or '_' inside a
-// stored name must not act as a wildcard.
-QString PatronLiteral(QString nombre)
-{
-    return nombre.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
-        .replace(QLatin1Char('%'), QStringLiteral("\\%"))
-        .replace(QLatin1Char('_'), QStringLiteral("\\_"));
-}
 
 bool Menor(const FilaCurva &a, const FilaCurva &b)
 {
@@ -94,9 +86,9 @@ QList<FilaCurva> ObtenerCurvas(store::Database &db, const ClaveCurvas &clave)
         QVariantList valores;
         if (conFecha)
             valores.append(clave.fechaSiembra);
-        valores << PatronLiteral(nombres.asString(QStringLiteral("SerieNombre")))
-                << PatronLiteral(nombres.asString(QStringLiteral("NucleoNombre")))
-                << PatronLiteral(nombres.asString(QStringLiteral("CultivarNombre"))) << PatronLiteral(condicion);
+        valores << store::PatronLiteral(nombres.asString(QStringLiteral("SerieNombre")))
+                << store::PatronLiteral(nombres.asString(QStringLiteral("NucleoNombre")))
+                << store::PatronLiteral(nombres.asString(QStringLiteral("CultivarNombre"))) << store::PatronLiteral(condicion);
         store::AbrirConsulta(curvas, sql, valores);
         for (curvas.first(); !curvas.eof(); curvas.next())
             filas.append({curvas.asString(QStringLiteral("CurvaCurva")),
