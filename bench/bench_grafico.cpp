@@ -24,8 +24,7 @@ namespace {
 
 constexpr int kRepeticiones = 15;
 
-struct Combinacion
-{
+struct Combinacion {
     qint64 nucleo, cultivar, serie;
 };
 
@@ -33,17 +32,17 @@ struct Combinacion
 QList<Combinacion> CombinacionesConCurvas(store::Database &db)
 {
     store::Consulta q(db);
-    store::AbrirConsulta(q, QStringLiteral(
-                                "SELECT DISTINCT N.NucleoID, CUL.CultivarID, S.SerieCodigo FROM Curvas C "
-                                "JOIN Nucleos N ON C.CurvaNucleo = N.NucleoNombre "
-                                "JOIN Cultivares CUL ON C.CurvaCultivar = CUL.CultivarNombre "
-                                "JOIN Series S ON C.CurvaSerie = S.SerieNombre "
-                                "WHERE C.CurvaCondicionHidrica = ? ORDER BY 1, 2, 3"),
-                            {QStringLiteral("Húm.")});
+    store::AbrirConsulta(q,
+        QStringLiteral("SELECT DISTINCT N.NucleoID, CUL.CultivarID, S.SerieCodigo FROM Curvas C "
+                       "JOIN Nucleos N ON C.CurvaNucleo = N.NucleoNombre "
+                       "JOIN Cultivares CUL ON C.CurvaCultivar = CUL.CultivarNombre "
+                       "JOIN Series S ON C.CurvaSerie = S.SerieNombre "
+                       "WHERE C.CurvaCondicionHidrica = ? ORDER BY 1, 2, 3"),
+        { QStringLiteral("Húm.") });
     QList<Combinacion> lista;
     for (q.first(); !q.eof(); q.next())
-        lista.append({q.asInt64(QStringLiteral("NucleoID")), q.asInt64(QStringLiteral("CultivarID")),
-                      q.asInt64(QStringLiteral("SerieCodigo"))});
+        lista.append({ q.asInt64(QStringLiteral("NucleoID")), q.asInt64(QStringLiteral("CultivarID")),
+            q.asInt64(QStringLiteral("SerieCodigo")) });
     return lista;
 }
 
@@ -51,7 +50,7 @@ qint64 CrearAnalisis(store::Database &db, int escenarios, const QList<Combinacio
 {
     db.EjecutarConsulta(QStringLiteral("INSERT INTO Analisis (AnalisisNombre, AnalisisFertilizanteID, "
                                        "AnalisisCostoFertTn, AnalisisNDispRef) VALUES (?, 1, 560, 60)"),
-                        {QStringLiteral("Banco %1").arg(escenarios)});
+        { QStringLiteral("Banco %1").arg(escenarios) });
     const qint64 analisis = db.ultimoId();
     for (int i = 0; i < escenarios; ++i) {
         const Combinacion &c = combinaciones[i % combinaciones.size()];
@@ -61,7 +60,7 @@ qint64 CrearAnalisis(store::Database &db, int escenarios, const QList<Combinacio
                            "EscenarioModEnfermedad, EscenarioModFosforo, EscenarioModAzufre, EscenarioP80, "
                            "EscenarioProm, EscenarioP20, EscenarioIncremento, EscenarioMargen, EscenarioColor, "
                            "EscenarioFechaSiembra) VALUES (?, ?, ?, ?, ?, 1, 0, 0, 0, 1, 1, 1, 1, 1, 0, '')"),
-            {analisis, QStringLiteral("Escenario %1").arg(i + 1), c.nucleo, c.cultivar, c.serie});
+            { analisis, QStringLiteral("Escenario %1").arg(i + 1), c.nucleo, c.cultivar, c.serie });
     }
     return analisis;
 }
@@ -73,8 +72,7 @@ double Mediana(QList<double> tiempos)
     return n % 2 ? tiempos[n / 2] : (tiempos[n / 2 - 1] + tiempos[n / 2]) / 2;
 }
 
-template <typename F>
-double MedirMs(F &&accion)
+template <typename F> double MedirMs(F &&accion)
 {
     QList<double> tiempos;
     for (int i = 0; i < kRepeticiones; ++i) {
@@ -95,8 +93,8 @@ int main(int argc, char *argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
 
-    const QString origen =
-        argc > 1 ? QString::fromLocal8Bit(argv[1]) : QCoreApplication::applicationDirPath() + "/surcador2.db";
+    const QString origen
+        = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QCoreApplication::applicationDirPath() + "/surcador2.db";
     QTemporaryDir carpeta;
     const QString archivo = carpeta.filePath(QStringLiteral("surcador2.db"));
     if (!QFile::copy(origen, archivo)) {
@@ -119,7 +117,7 @@ int main(int argc, char *argv[])
     }
 
     QTextStream salida(stdout);
-    for (int escenarios : {5, 20, 50}) {
+    for (int escenarios : { 5, 20, 50 }) {
         const qint64 analisis = CrearAnalisis(db, escenarios, combinaciones);
         estado.setAnalisisId(int(analisis));
         // A window opened afresh: its first show handler also looks every

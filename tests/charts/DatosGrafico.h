@@ -12,13 +12,13 @@ namespace datos {
 // Series codes of the fixture, named by what their curves show.
 inline constexpr int kSerieCompleta = 101; // P20, P80, Prom.
 inline constexpr int kSerieSinCurvas = 102; // no curve at all
-inline constexpr int kSerieSinP20 = 103;    // P80 and Prom. only
-inline constexpr int kSerieFechas = 104;    // every label for two sowing dates
+inline constexpr int kSerieSinP20 = 103; // P80 and Prom. only
+inline constexpr int kSerieFechas = 104; // every label for two sowing dates
 
 // Coefficients of the complete series (M is 1 without modifiers).
-inline constexpr double kP20[3] = {800, 40, -0.2};
-inline constexpr double kP80[3] = {1200, 55, -0.2};
-inline constexpr double kProm[3] = {1000, 50, -0.2};
+inline constexpr double kP20[3] = { 800, 40, -0.2 };
+inline constexpr double kP80[3] = { 1200, 55, -0.2 };
+inline constexpr double kProm[3] = { 1000, 50, -0.2 };
 
 inline QString Referencias()
 {
@@ -55,8 +55,8 @@ UPDATE Estado SET AnalisisId = 1, PrecioTrigo = 200;
 
 // An analysis with Urea at 500 u$s/t and a reference N of 40 kg/ha unless told.
 inline QString Analisis(int id, const QString &nombre, const QString &fertilizanteId = QStringLiteral("1"),
-                        const QString &costo = QStringLiteral("500"), const QString &nRef = QStringLiteral("40"),
-                        const QString &color = QStringLiteral("NULL"))
+    const QString &costo = QStringLiteral("500"), const QString &nRef = QStringLiteral("40"),
+    const QString &color = QStringLiteral("NULL"))
 {
     return QStringLiteral("INSERT INTO Analisis (AnalisisID, AnalisisNombre, AnalisisFertilizanteID, "
                           "AnalisisCostoFertTn, AnalisisNDispRef, AnalisisColor) VALUES (%1, '%2', %3, %4, %5, %6);\n")
@@ -64,8 +64,7 @@ inline QString Analisis(int id, const QString &nombre, const QString &fertilizan
         .arg(nombre, fertilizanteId, costo, nRef, color);
 }
 
-struct Escenario
-{
+struct Escenario {
     int id = 1;
     int analisis = 1;
     QString nombre;

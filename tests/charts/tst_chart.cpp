@@ -41,8 +41,7 @@ bool MarcaVisible(Chart &chart, QLineSeries *serie)
 
 } // namespace
 
-class TestChart : public QObject
-{
+class TestChart : public QObject {
     Q_OBJECT
 
 private slots:
@@ -81,7 +80,7 @@ private slots:
         QVERIFY(MarcaVisible(chart, qt[0]));
         QVERIFY(!MarcaVisible(chart, qt[1]));
         QVERIFY(!MarcaVisible(chart, qt[2]));
-        QCOMPARE(chart.legendEntries(), QStringList{QStringLiteral("A")});
+        QCOMPARE(chart.legendEntries(), QStringList { QStringLiteral("A") });
 
         // Switching is handed over on the next turn of the event loop.
         c->setActive(true);
@@ -92,7 +91,7 @@ private slots:
         QVERIFY(MarcaVisible(chart, qt[2]));
         QVERIFY(!MarcaVisible(chart, qt[0]));
         QVERIFY(!qt[0]->isVisible());
-        QCOMPARE(chart.legendEntries(), (QStringList{QStringLiteral("B"), QStringLiteral("C")}));
+        QCOMPARE(chart.legendEntries(), (QStringList { QStringLiteral("B"), QStringLiteral("C") }));
     }
 
     void seriesReusadasYPuntosSoloSiCambian()
@@ -181,11 +180,11 @@ private slots:
         chart.rightAxis().setAutomatic(true);
         LineSeries *s = chart.addSeries();
         s->setVerticalAxis(LineSeries::Eje::Derecho);
-        s->replace({{40, -26}, {190, 34}});
+        s->replace({ { 40, -26 }, { 190, 34 } });
         LineSeries *oculta = chart.addSeries();
         oculta->setVerticalAxis(LineSeries::Eje::Derecho);
         oculta->setActive(false);
-        oculta->replace({{40, 1000}});
+        oculta->replace({ { 40, 1000 } });
         QCOMPARE(chart.rightAxis().minimum(), -26.0);
         QCOMPARE(chart.rightAxis().maximum(), 34.0);
 

@@ -14,10 +14,10 @@
 
 #include <QApplication>
 #include <QChart>
-#include <QLineSeries>
 #include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QLineSeries>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -30,8 +30,7 @@ using datos::Escenario;
 
 namespace {
 
-struct Ventana
-{
+struct Ventana {
     explicit Ventana(const QString &sql, int analisis = 1)
         : base(BaseDePrueba::Contenido::Vacia, datos::Referencias() + sql)
     {
@@ -47,12 +46,12 @@ struct Ventana
 
     QList<Chart *> cuatro() const
     {
-        return {w->Grafico, w->Grafico2, frmGraficoAmpliado->graficoRendimiento, frmGraficoAnalisis->graficoAnalisis};
+        return { w->Grafico, w->Grafico2, frmGraficoAmpliado->graficoRendimiento, frmGraficoAnalisis->graficoAnalisis };
     }
     QVariant columna(int escenario, const QString &nombre)
     {
-        return base.db.escalar(QStringLiteral("SELECT %1 FROM Escenarios WHERE EscenarioID = ?").arg(nombre),
-                               {escenario});
+        return base.db.escalar(
+            QStringLiteral("SELECT %1 FROM Escenarios WHERE EscenarioID = ?").arg(nombre), { escenario });
     }
     void clic(int fila, int columna)
     {
@@ -76,7 +75,7 @@ QString Escenarios(const QList<Escenario> &lista)
 // capitals for main series, '-' for an inactive one.
 QString Activas(Chart *chart, int indice)
 {
-    static const char *nombres[6] = {"P20", "p20", "P80", "p80", "Prom", "prom"};
+    static const char *nombres[6] = { "P20", "p20", "P80", "p80", "Prom", "prom" };
     QStringList partes;
     for (int i = 0; i < 6; ++i) {
         LineSeries *s = chart->series(indice + i);
@@ -97,19 +96,12 @@ QList<int> EnLeyenda(Chart *chart, int indice)
 
 } // namespace
 
-class TestGrafico : public QObject
-{
+class TestGrafico : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Argentina));
-    }
-    void cleanup()
-    {
-        QApplication::clipboard()->clear();
-    }
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Argentina)); }
+    void cleanup() { QApplication::clipboard()->clear(); }
 
     // --- layout ---------------------------------------------------------------
 
@@ -118,8 +110,8 @@ private slots:
         QTest::addColumn<int>("serieDelMedio");
         QTest::addColumn<QList<int>>("indices"); // stored ESCENARIOINDICE, NULL read as 0
         QTest::addColumn<int>("series");
-        QTest::newRow("completos") << datos::kSerieCompleta << QList<int>{0, 6, 12} << 18;
-        QTest::newRow("el del medio sin curvas") << datos::kSerieSinCurvas << QList<int>{0, 99, 6} << 12;
+        QTest::newRow("completos") << datos::kSerieCompleta << QList<int> { 0, 6, 12 } << 18;
+        QTest::newRow("el del medio sin curvas") << datos::kSerieSinCurvas << QList<int> { 0, 99, 6 } << 12;
     }
     void layoutDeTresEscenarios()
     {
@@ -132,7 +124,7 @@ private slots:
         b.serie = serieDelMedio;
         b.indice = QStringLiteral("99"); // what an earlier build left
         c.id = 3;
-        Ventana v(datos::Analisis(1, QStringLiteral("Trigo")) + Escenarios({a, b, c}));
+        Ventana v(datos::Analisis(1, QStringLiteral("Trigo")) + Escenarios({ a, b, c }));
 
         for (int i = 0; i < 3; ++i)
             QCOMPARE(v.columna(i + 1, QStringLiteral("EscenarioIndice")).toInt(), indices[i]);
@@ -143,8 +135,8 @@ private slots:
         QCOMPARE(v.w->IndiceSeries(2), serieDelMedio == datos::kSerieSinCurvas ? -1 : 6);
 
         // Every block: the same pen widths, tags, axes and titles in the four charts.
-        const int pen[6] = {1, 1, 2, 2, 3, 3};
-        const int tag[6] = {3, 33, 1, 11, 2, 22};
+        const int pen[6] = { 1, 1, 2, 2, 3, 3 };
+        const int tag[6] = { 3, 33, 1, 11, 2, 22 };
         for (Chart *chart : v.cuatro()) {
             for (int i = 0; i < series; ++i) {
                 LineSeries *s = chart->series(i);
@@ -173,15 +165,15 @@ private slots:
         Escenario a;
         a.prom = false;
         a.fosforo = 1; // M 0.9
-        Ventana v(datos::Analisis(1, QStringLiteral("Trigo")) + Escenarios({a}));
+        Ventana v(datos::Analisis(1, QStringLiteral("Trigo")) + Escenarios({ a }));
         QCOMPARE(v.columna(1, QStringLiteral("EscenarioP80ValorA")).toDouble(), 1200.0);
         QCOMPARE(v.columna(1, QStringLiteral("EscenarioP20ValorC")).toDouble(), -0.2);
         QCOMPARE(v.columna(1, QStringLiteral("EscenarioPromValorB")).toDouble(), 50.0);
         QCOMPARE(v.columna(1, QStringLiteral("EscenarioP80Funcion")).toString(),
-                 QStringLiteral("Y = 0,9 * (1200 + 55 * X + -0,2 * X²)"));
+            QStringLiteral("Y = 0,9 * (1200 + 55 * X + -0,2 * X²)"));
         QCOMPARE(v.columna(1, QStringLiteral("EscenarioPromFuncion")).toString(), QString());
         QCOMPARE(v.columna(1, QStringLiteral("EscenarioP20Funcion")).toString(),
-                 QStringLiteral("Y = 0,9 * (800 + 40 * X + -0,2 * X²)"));
+            QStringLiteral("Y = 0,9 * (800 + 40 * X + -0,2 * X²)"));
         // The grid shows what was written.
         QCOMPARE(v.w->grilla->item(0, 31)->text(), QStringLiteral("Y = 0,9 * (1200 + 55 * X + -0,2 * X²)"));
         QCOMPARE(v.w->grilla->item(0, 1)->text(), QStringLiteral("Escenario 1"));
@@ -208,7 +200,7 @@ private slots:
         Escenario a;
         a.margen = true;
         Ventana v(datos::Analisis(1, QStringLiteral("Trigo"), QStringLiteral("1"), QStringLiteral("500"), nRef)
-                  + Escenarios({a}));
+            + Escenarios({ a }));
         QCOMPARE(v.w->Grafico2->series(5)->count(), puntos);
         QCOMPARE(v.w->Grafico2->series(5)->active(), true);
         QCOMPARE(frmGraficoAnalisis->graficoAnalisis->series(5)->points(), v.w->Grafico2->series(5)->points());
@@ -230,10 +222,9 @@ private slots:
         }
         lista[4].color = 255; // row 5 chose red
         Ventana v(datos::Analisis(1, QStringLiteral("Trigo")) + Escenarios(lista));
-        const QList<QColor> esperados = {QColor(0, 0, 0x80), QColor(255, 0, 0), QColor(0, 0x80, 0),
-                                         QColor(0, 255, 255), QColor(255, 0, 0), QColor(0x80, 0, 0x80),
-                                         QColor(0, 255, 0), QColor(0xC0, 0xC0, 0xC0), QColor(0, 0, 255),
-                                         QColor(0, 0, 0), QColor(0, 0, 0x80), QColor(255, 0, 0)};
+        const QList<QColor> esperados = { QColor(0, 0, 0x80), QColor(255, 0, 0), QColor(0, 0x80, 0),
+            QColor(0, 255, 255), QColor(255, 0, 0), QColor(0x80, 0, 0x80), QColor(0, 255, 0), QColor(0xC0, 0xC0, 0xC0),
+            QColor(0, 0, 255), QColor(0, 0, 0), QColor(0, 0, 0x80), QColor(255, 0, 0) };
         for (int fila = 0; fila < 12; ++fila)
             for (Chart *chart : v.cuatro())
                 for (int i = 0; i < 6; ++i)
@@ -245,7 +236,7 @@ private slots:
         Escenario a, b;
         a.id = 1;
         b.id = 2;
-        Ventana v(datos::Analisis(1, QStringLiteral("Trigo")) + Escenarios({a, b}));
+        Ventana v(datos::Analisis(1, QStringLiteral("Trigo")) + Escenarios({ a, b }));
         Respondedor r;
         v.clic(1, TFGrafico::colNombre);
 
@@ -275,8 +266,8 @@ private slots:
     void colorDelGrafico()
     {
         Ventana v(datos::Analisis(1, QStringLiteral("Trigo"), QStringLiteral("1"), QStringLiteral("500"),
-                                  QStringLiteral("40"), QStringLiteral("255"))
-                  + Escenarios({Escenario{}}));
+                      QStringLiteral("40"), QStringLiteral("255"))
+            + Escenarios({ Escenario {} }));
         QCOMPARE(v.w->Grafico->backgroundColor(), QColor(255, 0, 0));
         Respondedor r;
         r.responderColor(Qt::white);
@@ -284,12 +275,12 @@ private slots:
         QCOMPARE(v.w->Grafico->backgroundColor(), QColor(Qt::white));
         QCOMPARE(v.w->Grafico2->backgroundColor(), QColor(Qt::white));
         QCOMPARE(v.base.db.escalar(QStringLiteral("SELECT AnalisisColor FROM Analisis WHERE AnalisisID = 1")).toInt(),
-                 16777215);
+            16777215);
     }
 
     void analisisSinColorQuedaBlanco()
     {
-        Ventana v(datos::Analisis(1, QStringLiteral("Trigo")) + Escenarios({Escenario{}}));
+        Ventana v(datos::Analisis(1, QStringLiteral("Trigo")) + Escenarios({ Escenario {} }));
         QCOMPARE(v.w->Grafico->backgroundColor(), QColor(Qt::white));
     }
 
@@ -300,32 +291,33 @@ private slots:
         QTest::addColumn<QString>("banderas"); // P80 Prom P20 Incremento Margen as 0/1
         QTest::addColumn<int>("columna");
         QTest::addColumn<QString>("rendimiento"); // drawn in Grafico and graficoRendimiento
-        QTest::addColumn<QString>("economico");   // drawn in Grafico2 and graficoAnalisis
-        QTest::addColumn<QList<int>>("leyenda");  // block offsets in every legend
-        QTest::addColumn<QString>("despues");     // the flags afterwards
+        QTest::addColumn<QString>("economico"); // drawn in Grafico2 and graficoAnalisis
+        QTest::addColumn<QList<int>>("leyenda"); // block offsets in every legend
+        QTest::addColumn<QString>("despues"); // the flags afterwards
 
-        QTest::newRow("P80 off, Prom and P20 shown")
-            << "11111" << 2 << "P20 p20 - - Prom prom" << "P20 p20 - - Prom prom" << QList<int>{4} << "01111";
-        QTest::newRow("P20 off, P80 shown, Prom not")
-            << "10100" << 4 << "- - P80 - - -" << "- - P80 - - -" << QList<int>{2} << "10000";
-        QTest::newRow("the only curve off takes both measures")
-            << "10011" << 2 << "- - - - - -" << "- - - - - -" << QList<int>{} << "00000";
-        QTest::newRow("on while another holds the entry")
-            << "01000" << 4 << "P20 - - - Prom -" << "P20 - - - Prom -" << QList<int>{4} << "01100";
-        QTest::newRow("only P80 shown, P20 on: still unlisted")
-            << "10000" << 4 << "P20 - P80 - - -" << "P20 - P80 - - -" << QList<int>{} << "10100";
+        QTest::newRow("P80 off, Prom and P20 shown") << "11111" << 2 << "P20 p20 - - Prom prom"
+                                                     << "P20 p20 - - Prom prom" << QList<int> { 4 } << "01111";
+        QTest::newRow("P20 off, P80 shown, Prom not") << "10100" << 4 << "- - P80 - - -"
+                                                      << "- - P80 - - -" << QList<int> { 2 } << "10000";
+        QTest::newRow("the only curve off takes both measures") << "10011" << 2 << "- - - - - -"
+                                                                << "- - - - - -" << QList<int> {} << "00000";
+        QTest::newRow("on while another holds the entry") << "01000" << 4 << "P20 - - - Prom -"
+                                                          << "P20 - - - Prom -" << QList<int> { 4 } << "01100";
+        QTest::newRow("only P80 shown, P20 on: still unlisted") << "10000" << 4 << "P20 - P80 - - -"
+                                                                << "P20 - P80 - - -" << QList<int> {} << "10100";
         QTest::newRow("only P80 shown, Prom on: listed under Prom")
-            << "10000" << 3 << "- - P80 - Prom -" << "- - P80 - Prom -" << QList<int>{4} << "11000";
-        QTest::newRow("Prom on with Incremento, not Margen")
-            << "00010" << 3 << "- - - - Prom prom" << "- - - - Prom -" << QList<int>{4} << "01010";
-        QTest::newRow("Incremento with no curve shown")
-            << "00000" << 5 << "- - - - - -" << "- - - - - -" << QList<int>{} << "00010";
-        QTest::newRow("Incremento off with P80 and P20 shown")
-            << "10111" << 5 << "P20 - P80 - - -" << "P20 p20 P80 p80 - -" << QList<int>{} << "10101";
-        QTest::newRow("Margen on") << "11100" << 6 << "P20 - P80 - Prom -" << "P20 p20 P80 p80 Prom prom"
-                                   << QList<int>{4} << "11101";
+            << "10000" << 3 << "- - P80 - Prom -"
+            << "- - P80 - Prom -" << QList<int> { 4 } << "11000";
+        QTest::newRow("Prom on with Incremento, not Margen") << "00010" << 3 << "- - - - Prom prom"
+                                                             << "- - - - Prom -" << QList<int> { 4 } << "01010";
+        QTest::newRow("Incremento with no curve shown") << "00000" << 5 << "- - - - - -"
+                                                        << "- - - - - -" << QList<int> {} << "00010";
+        QTest::newRow("Incremento off with P80 and P20 shown") << "10111" << 5 << "P20 - P80 - - -"
+                                                               << "P20 p20 P80 p80 - -" << QList<int> {} << "10101";
+        QTest::newRow("Margen on") << "11100" << 6 << "P20 - P80 - Prom -"
+                                   << "P20 p20 P80 p80 Prom prom" << QList<int> { 4 } << "11101";
         QTest::newRow("Nombre: nothing") << "11111" << 1 << "P20 p20 P80 p80 Prom prom"
-                                         << "P20 p20 P80 p80 Prom prom" << QList<int>{4} << "11111";
+                                         << "P20 p20 P80 p80 Prom prom" << QList<int> { 4 } << "11111";
     }
     void interruptores()
     {
@@ -344,7 +336,7 @@ private slots:
         e.p20 = banderas[2] == QLatin1Char('1');
         e.incremento = banderas[3] == QLatin1Char('1');
         e.margen = banderas[4] == QLatin1Char('1');
-        Ventana v(datos::Analisis(1, QStringLiteral("Trigo")) + Escenarios({otro, e}));
+        Ventana v(datos::Analisis(1, QStringLiteral("Trigo")) + Escenarios({ otro, e }));
         Respondedor r;
 
         v.clic(1, columna);
@@ -358,8 +350,8 @@ private slots:
             QCOMPARE(EnLeyenda(chart, 6), leyenda);
             QCOMPARE(Activas(chart, 0), QStringLiteral("P20 - P80 - Prom -"));
         }
-        const char *columnas[5] = {"EscenarioP80", "EscenarioProm", "EscenarioP20", "EscenarioIncremento",
-                                   "EscenarioMargen"};
+        const char *columnas[5]
+            = { "EscenarioP80", "EscenarioProm", "EscenarioP20", "EscenarioIncremento", "EscenarioMargen" };
         QString guardadas;
         for (const char *c : columnas)
             guardadas += v.columna(2, QLatin1String(c)).toBool() ? QLatin1Char('1') : QLatin1Char('0');
@@ -371,7 +363,7 @@ private slots:
         // The grid shows the flags as stored.
         for (int i = 0; i < 5; ++i)
             QCOMPARE(v.w->grilla->item(1, 2 + i)->data(Qt::CheckStateRole).toInt() == Qt::Checked,
-                     despues[i] == QLatin1Char('1'));
+                despues[i] == QLatin1Char('1'));
         QVERIFY(r.pedidos().isEmpty());
     }
 
@@ -379,7 +371,7 @@ private slots:
     {
         Escenario e;
         e.p80 = e.prom = e.p20 = false;
-        Ventana v(datos::Analisis(1, QStringLiteral("Trigo")) + Escenarios({e}));
+        Ventana v(datos::Analisis(1, QStringLiteral("Trigo")) + Escenarios({ e }));
         v.clic(0, TFGrafico::colIncremento);
         QCOMPARE(Activas(v.w->Grafico, 0), QStringLiteral("- - - - - -"));
         v.clic(0, TFGrafico::colP80);
@@ -388,18 +380,18 @@ private slots:
         // The hidden Prom. main series still holds the entry: not listed.
         QCOMPARE(v.w->Grafico->legendEntries(), QStringList());
         v.clic(0, TFGrafico::colProm);
-        QCOMPARE(v.w->Grafico->legendEntries(), QStringList{QStringLiteral("Escenario 1")});
+        QCOMPARE(v.w->Grafico->legendEntries(), QStringList { QStringLiteral("Escenario 1") });
         QCOMPARE(Activas(v.w->Grafico, 0), QStringLiteral("- - P80 p80 Prom prom"));
         QCOMPARE(v.columna(1, QStringLiteral("EscenarioP80Funcion")).toString(),
-                 QStringLiteral("Y = 1 * (1200 + 55 * X + -0,2 * X²)"));
+            QStringLiteral("Y = 1 * (1200 + 55 * X + -0,2 * X²)"));
     }
 
     void reconstruirVaciaTextosApagados()
     {
         Escenario e;
         e.p80 = false;
-        Ventana v(datos::Analisis(1, QStringLiteral("Trigo"))
-                  + Escenarios({e}) + QStringLiteral("UPDATE Escenarios SET EscenarioP80Funcion = 'viejo';"));
+        Ventana v(datos::Analisis(1, QStringLiteral("Trigo")) + Escenarios({ e })
+            + QStringLiteral("UPDATE Escenarios SET EscenarioP80Funcion = 'viejo';"));
         QCOMPARE(v.columna(1, QStringLiteral("EscenarioP80Funcion")).toString(), QString());
     }
 
@@ -414,7 +406,7 @@ private slots:
         b.serie = datos::kSerieSinCurvas;
         b.indice = QStringLiteral("0");
         b.incremento = true;
-        Ventana v(datos::Analisis(1, QStringLiteral("Trigo")) + Escenarios({a, b}));
+        Ventana v(datos::Analisis(1, QStringLiteral("Trigo")) + Escenarios({ a, b }));
         Respondedor r;
         QCOMPARE(v.w->IndiceSeries(2), -1);
         for (int columna = TFGrafico::colP80; columna <= TFGrafico::colMargen; ++columna)
@@ -423,7 +415,7 @@ private slots:
         v.w->Button6->click();
         for (Chart *chart : v.cuatro()) {
             QCOMPARE(Activas(chart, 0), QStringLiteral("P20 - P80 - Prom -"));
-            QCOMPARE(EnLeyenda(chart, 0), QList<int>{4});
+            QCOMPARE(EnLeyenda(chart, 0), QList<int> { 4 });
             QCOMPARE(chart->series(0)->color(), QColor(0, 0, 0x80));
         }
         QCOMPARE(v.columna(2, QStringLiteral("EscenarioIndice")).toInt(), 0);
@@ -438,7 +430,7 @@ private slots:
         a.serie = datos::kSerieSinP20;
         a.incremento = true;
         b.id = 2;
-        Ventana v(datos::Analisis(1, QStringLiteral("Trigo")) + Escenarios({a, b}));
+        Ventana v(datos::Analisis(1, QStringLiteral("Trigo")) + Escenarios({ a, b }));
         Respondedor r;
         QCOMPARE(v.w->IndiceSeries(1), 0);
         QCOMPARE(v.w->IndiceSeries(2), 6); // the next scenario keeps its own block
@@ -462,7 +454,7 @@ private slots:
         for (Chart *chart : v.cuatro()) {
             QCOMPARE(Activas(chart, 0), QStringLiteral("- - - - - -"));
             QCOMPARE(Activas(chart, 6), QStringLiteral("P20 - P80 - Prom -"));
-            QCOMPARE(EnLeyenda(chart, 6), QList<int>{4});
+            QCOMPARE(EnLeyenda(chart, 6), QList<int> { 4 });
         }
     }
 
@@ -472,9 +464,9 @@ private slots:
         // each label draws the row whose coefficients it stores.
         Escenario a;
         a.serie = datos::kSerieFechas;
-        Ventana v(datos::Analisis(1, QStringLiteral("Trigo")) + Escenarios({a}));
+        Ventana v(datos::Analisis(1, QStringLiteral("Trigo")) + Escenarios({ a }));
         QCOMPARE(v.w->Grafico->seriesCount(), 6);
-        const char *etiquetas[3] = {"P20", "P80", "Prom"};
+        const char *etiquetas[3] = { "P20", "P80", "Prom" };
         for (int e = 0; e < 3; ++e) {
             const QString prefijo = QStringLiteral("Escenario%1Valor").arg(QLatin1String(etiquetas[e]));
             const double A = v.columna(1, prefijo + 'A').toDouble();
@@ -494,12 +486,12 @@ private slots:
 
     void lineaDeCosto()
     {
-        Ventana v(datos::Analisis(1, QStringLiteral("Trigo")) + Escenarios({Escenario{}}));
+        Ventana v(datos::Analisis(1, QStringLiteral("Trigo")) + Escenarios({ Escenario {} }));
         for (int vez = 0; vez < 3; ++vez) {
             v.w->GraficarCostoN();
             v.w->FormShow();
         }
-        for (Chart *chart : {v.w->Grafico2, frmGraficoAnalisis->graficoAnalisis}) {
+        for (Chart *chart : { v.w->Grafico2, frmGraficoAnalisis->graficoAnalisis }) {
             int lineas = 0;
             for (LineSeries *s : chart->seriesList())
                 lineas += s->title() == QLatin1String("Costo del N");
@@ -525,11 +517,16 @@ private slots:
         QTest::addColumn<QString>("costo");
         QTest::addColumn<bool>("linea");
         QTest::addColumn<int>("puntosMargen");
-        QTest::newRow("sin nitrógeno, con costo") << "2" << "300" << false << 0;
-        QTest::newRow("sin nitrógeno, costo 0") << "2" << "0" << true << 151;
-        QTest::newRow("ningún fertilizante, con costo") << "NULL" << "500" << false << 0;
-        QTest::newRow("fertilizante inexistente") << "77" << "500" << false << 0;
-        QTest::newRow("sin costo") << "1" << "NULL" << false << 151;
+        QTest::newRow("sin nitrógeno, con costo") << "2"
+                                                  << "300" << false << 0;
+        QTest::newRow("sin nitrógeno, costo 0") << "2"
+                                                << "0" << true << 151;
+        QTest::newRow("ningún fertilizante, con costo") << "NULL"
+                                                        << "500" << false << 0;
+        QTest::newRow("fertilizante inexistente") << "77"
+                                                  << "500" << false << 0;
+        QTest::newRow("sin costo") << "1"
+                                   << "NULL" << false << 151;
     }
     void costoSinFertilizanteUtil()
     {
@@ -539,7 +536,7 @@ private slots:
         QFETCH(int, puntosMargen);
         Escenario e;
         e.margen = true;
-        Ventana v(datos::Analisis(1, QStringLiteral("Trigo"), fertilizante, costo) + Escenarios({e}));
+        Ventana v(datos::Analisis(1, QStringLiteral("Trigo"), fertilizante, costo) + Escenarios({ e }));
         QCOMPARE(v.w->Grafico2->seriesCount(), linea ? 7 : 6);
         QCOMPARE(frmGraficoAnalisis->graficoAnalisis->seriesCount(), linea ? 7 : 6);
         if (linea)
@@ -551,7 +548,7 @@ private slots:
 
     void costoEscritoYVacio()
     {
-        Ventana v(datos::Analisis(1, QStringLiteral("Trigo")) + Escenarios({Escenario{}}));
+        Ventana v(datos::Analisis(1, QStringLiteral("Trigo")) + Escenarios({ Escenario {} }));
         Respondedor r;
         v.w->ECostoFert->setText(QStringLiteral("230"));
         v.w->ECostoFertExit();
@@ -577,9 +574,9 @@ private slots:
 
     void soloDigitosEnCostoYNRef()
     {
-        Ventana v(datos::Analisis(1, QStringLiteral("Trigo")) + Escenarios({Escenario{}}));
+        Ventana v(datos::Analisis(1, QStringLiteral("Trigo")) + Escenarios({ Escenario {} }));
         Respondedor r;
-        for (QLineEdit *edit : {v.w->ECostoFert, v.w->ENDispRef}) {
+        for (QLineEdit *edit : { v.w->ECostoFert, v.w->ENDispRef }) {
             edit->clear();
             QTest::keyClicks(edit, QStringLiteral("4a-,5.x0"));
             QCOMPARE(edit->text(), QStringLiteral("450"));
@@ -604,9 +601,9 @@ private slots:
     {
         QFETCH(QString, texto);
         QFETCH(bool, guardado);
-        Ventana v(datos::Analisis(1, QStringLiteral("Trigo"), QStringLiteral("1"), QStringLiteral("500"),
-                                  QStringLiteral("60"))
-                  + Escenarios({Escenario{}}));
+        Ventana v(datos::Analisis(
+                      1, QStringLiteral("Trigo"), QStringLiteral("1"), QStringLiteral("500"), QStringLiteral("60"))
+            + Escenarios({ Escenario {} }));
         Respondedor r;
         v.w->ENDispRef->setText(texto);
         v.w->ENDispRefKeyPress();
@@ -629,7 +626,7 @@ private slots:
     {
         Escenario e;
         e.margen = true;
-        Ventana v(datos::Analisis(1, QStringLiteral("Trigo")) + Escenarios({e}));
+        Ventana v(datos::Analisis(1, QStringLiteral("Trigo")) + Escenarios({ e }));
         Respondedor r;
         QCOMPARE(v.w->EPrecio->text(), QStringLiteral("200"));
         v.w->EPrecio->selectAll();
@@ -656,7 +653,7 @@ private slots:
     void elegirFertilizanteGuardaSuId()
     {
         Ventana v(datos::Analisis(1, QStringLiteral("Trigo"), QStringLiteral("NULL"), QStringLiteral("120"))
-                  + Escenarios({Escenario{}}));
+            + Escenarios({ Escenario {} }));
         QCOMPARE(v.w->CBFertilizantes->count(), 3);
         QCOMPARE(v.w->CBFertilizantes->itemText(2), QStringLiteral("Modificar Fertilizantes"));
         QCOMPARE(v.w->CBFertilizantes->currentIndex(), -1);
@@ -675,7 +672,7 @@ private slots:
 
     void modificarFertilizantes()
     {
-        Ventana v(datos::Analisis(1, QStringLiteral("Trigo"), QStringLiteral("2")) + Escenarios({Escenario{}}));
+        Ventana v(datos::Analisis(1, QStringLiteral("Trigo"), QStringLiteral("2")) + Escenarios({ Escenario {} }));
         // The catalogue is closed standing on its first fertiliser, Urea.
         QTimer::singleShot(0, this, [] {
             if (QWidget *modal = QApplication::activeModalWidget())
@@ -697,7 +694,7 @@ private slots:
         b.analisis = 2;
         b.serie = datos::kSerieSinP20;
         Ventana v(datos::Analisis(1, QStringLiteral("Trigo")) + datos::Analisis(2, QStringLiteral("Cebada"))
-                  + Escenarios({a, b}));
+            + Escenarios({ a, b }));
         QCOMPARE(v.w->dbComboAnalisis->currentText(), QStringLiteral("Trigo"));
         QCOMPARE(v.w->grilla->rowCount(), 1);
         const int indice = v.w->dbComboAnalisis->findText(QStringLiteral("Cebada"));
@@ -725,16 +722,17 @@ private slots:
         a.id = 1;
         b.id = 2;
         b.margen = true;
-        Ventana v(datos::Analisis(1, QStringLiteral("Trigo")) + Escenarios({a, b}));
+        Ventana v(datos::Analisis(1, QStringLiteral("Trigo")) + Escenarios({ a, b }));
         Chart *ampliado = frmGraficoAnalisis->graficoAnalisis;
         // Rebuilt once more: the fertiliser is chosen now, and the cost line
         // must still come after every scenario.
         v.w->FormShow();
         for (Chart *chart : v.cuatro()) {
             QCOMPARE(Activas(chart, 0), QStringLiteral("P20 - P80 - Prom -"));
-            QCOMPARE(Activas(chart, 6), chart == v.w->Grafico || chart == frmGraficoAmpliado->graficoRendimiento
-                                            ? QStringLiteral("P20 - P80 - Prom -")
-                                            : QStringLiteral("P20 p20 P80 p80 Prom prom"));
+            QCOMPARE(Activas(chart, 6),
+                chart == v.w->Grafico || chart == frmGraficoAmpliado->graficoRendimiento
+                    ? QStringLiteral("P20 - P80 - Prom -")
+                    : QStringLiteral("P20 p20 P80 p80 Prom prom"));
         }
         v.clic(0, TFGrafico::colP20);
         QApplication::processEvents();
@@ -766,7 +764,7 @@ private slots:
     void salirYEscCierran()
     {
         QFETCH(bool, conEsc);
-        Ventana v(datos::Analisis(1, QStringLiteral("Trigo")) + Escenarios({Escenario{}}));
+        Ventana v(datos::Analisis(1, QStringLiteral("Trigo")) + Escenarios({ Escenario {} }));
         QCOMPARE(frmGraficoAmpliado->graficoRendimiento->seriesCount(), 6);
         if (conEsc)
             QTest::keyClick(v.w->grilla, Qt::Key_Escape);
@@ -791,7 +789,7 @@ private slots:
 
     void copiarGraficos()
     {
-        Ventana v(datos::Analisis(1, QStringLiteral("Trigo")) + Escenarios({Escenario{}}));
+        Ventana v(datos::Analisis(1, QStringLiteral("Trigo")) + Escenarios({ Escenario {} }));
         QApplication::processEvents();
         v.w->Rendimiento1->trigger();
         QImage imagen = QApplication::clipboard()->image();
@@ -805,7 +803,7 @@ private slots:
         Escenario a, b;
         a.id = 1;
         b.id = 2;
-        Ventana v(datos::Analisis(1, QStringLiteral("Trigo")) + Escenarios({a, b}));
+        Ventana v(datos::Analisis(1, QStringLiteral("Trigo")) + Escenarios({ a, b }));
         const QColor celeste(0xA6, 0xCA, 0xF0);
         QCOMPARE(v.w->grilla->item(0, 1)->background().color(), celeste);
         v.clic(1, TFGrafico::colNombre);

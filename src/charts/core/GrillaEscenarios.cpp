@@ -20,8 +20,8 @@ qint64 ValorDesdeColor(const QColor &color)
 
 QColor ColorEscenarioPorDefecto(int indice)
 {
-    static const qint64 kColores[10] = {0x800000, 0x0000FF, 0x008000, 0xFFFF00, 0x000080,
-                                        0x800080, 0x00FF00, 0xC0C0C0, 0xFF0000, 0x000000};
+    static const qint64 kColores[10]
+        = { 0x800000, 0x0000FF, 0x008000, 0xFFFF00, 0x000080, 0x800080, 0x00FF00, 0xC0C0C0, 0xFF0000, 0x000000 };
     if (indice < 1 || indice > 10)
         return QColor();
     return ColorDesdeValor(kColores[indice - 1]);
@@ -34,8 +34,7 @@ int IndiceColorDeFila(int fila)
 
 void AbrirGrillaEscenarios(store::Consulta &grilla, qint64 analisisId)
 {
-    store::AbrirConsulta(
-        grilla,
+    store::AbrirConsulta(grilla,
         QStringLiteral(
             "SELECT ES.ESCENARIOID, ES.ESCENARIONOMBRE, ES.ESCENARIOP80, ES.ESCENARIOPROM, ES.ESCENARIOP20, "
             "ES.ESCENARIOINCREMENTO, ES.ESCENARIOMARGEN, ES.ESCENARIOINDICE, ES.ESCENARIONUCLEOID, "
@@ -56,22 +55,31 @@ void AbrirGrillaEscenarios(store::Consulta &grilla, qint64 analisisId)
             "AND ES.ESCENARIOANALISISID = ANA.ANALISISID AND ES.ESCENARIOMODFOSFORO = DM.CODIGOFOSFORO "
             "AND ES.ESCENARIOMODAZUFRE = DM.CODIGOAZUFRE AND ES.ESCENARIOMODENFERMEDAD = DM.CODIGOENFERMEDAD "
             "AND ANA.ANALISISID = ? ORDER BY ES.ESCENARIOID"),
-        {analisisId});
+        { analisisId });
 }
 
 void GuardarEscenario(store::Database &db, qint64 escenarioId, const QVariantMap &valores)
 {
     // Column names cannot be bound: only these are ever put into the statement.
     static const QSet<QString> kColumnas = {
-        QStringLiteral("ESCENARIOP80"),        QStringLiteral("ESCENARIOPROM"),
-        QStringLiteral("ESCENARIOP20"),        QStringLiteral("ESCENARIOINCREMENTO"),
-        QStringLiteral("ESCENARIOMARGEN"),     QStringLiteral("ESCENARIOINDICE"),
-        QStringLiteral("ESCENARIOP80VALORA"),  QStringLiteral("ESCENARIOP80VALORB"),
-        QStringLiteral("ESCENARIOP80VALORC"),  QStringLiteral("ESCENARIOPROMVALORA"),
-        QStringLiteral("ESCENARIOPROMVALORB"), QStringLiteral("ESCENARIOPROMVALORC"),
-        QStringLiteral("ESCENARIOP20VALORA"),  QStringLiteral("ESCENARIOP20VALORB"),
-        QStringLiteral("ESCENARIOP20VALORC"),  QStringLiteral("ESCENARIOP80FUNCION"),
-        QStringLiteral("ESCENARIOPROMFUNCION"), QStringLiteral("ESCENARIOP20FUNCION"),
+        QStringLiteral("ESCENARIOP80"),
+        QStringLiteral("ESCENARIOPROM"),
+        QStringLiteral("ESCENARIOP20"),
+        QStringLiteral("ESCENARIOINCREMENTO"),
+        QStringLiteral("ESCENARIOMARGEN"),
+        QStringLiteral("ESCENARIOINDICE"),
+        QStringLiteral("ESCENARIOP80VALORA"),
+        QStringLiteral("ESCENARIOP80VALORB"),
+        QStringLiteral("ESCENARIOP80VALORC"),
+        QStringLiteral("ESCENARIOPROMVALORA"),
+        QStringLiteral("ESCENARIOPROMVALORB"),
+        QStringLiteral("ESCENARIOPROMVALORC"),
+        QStringLiteral("ESCENARIOP20VALORA"),
+        QStringLiteral("ESCENARIOP20VALORB"),
+        QStringLiteral("ESCENARIOP20VALORC"),
+        QStringLiteral("ESCENARIOP80FUNCION"),
+        QStringLiteral("ESCENARIOPROMFUNCION"),
+        QStringLiteral("ESCENARIOP20FUNCION"),
         QStringLiteral("ESCENARIOCOLOR"),
     };
     if (valores.isEmpty())
@@ -87,13 +95,13 @@ void GuardarEscenario(store::Database &db, qint64 escenarioId, const QVariantMap
     }
     parametros.append(escenarioId);
     db.EjecutarConsulta(QStringLiteral("UPDATE ESCENARIOS SET ") + asignaciones.join(QStringLiteral(", "))
-                            + QStringLiteral(" WHERE ESCENARIOID = ?"),
-                        parametros);
+            + QStringLiteral(" WHERE ESCENARIOID = ?"),
+        parametros);
 }
 
 qint64 LeerColorEscenario(store::Database &db, qint64 escenarioId)
 {
-    return db.escalar(QStringLiteral("SELECT ESCENARIOCOLOR FROM ESCENARIOS WHERE ESCENARIOID = ?"), {escenarioId})
+    return db.escalar(QStringLiteral("SELECT ESCENARIOCOLOR FROM ESCENARIOS WHERE ESCENARIOID = ?"), { escenarioId })
         .toLongLong();
 }
 

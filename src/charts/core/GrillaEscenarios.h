@@ -56,8 +56,7 @@ QString TextoEtiqueta(Etiqueta etiqueta);
 // sets under one label), the last row of that label is the one kept, which is
 // the row whose coefficients the scenario stores. Rows of any other label are
 // left out.
-struct CurvasEscenario
-{
+struct CurvasEscenario {
     std::optional<FilaCurva> curvas[kEtiquetas];
     const std::optional<FilaCurva> &operator[](Etiqueta e) const { return curvas[int(e)]; }
     bool vacio() const { return !curvas[0] && !curvas[1] && !curvas[2]; }

@@ -8,8 +8,8 @@
 #include <QLineSeries>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QValueAxis>
 #include <QVBoxLayout>
+#include <QValueAxis>
 #include <algorithm>
 #include <cmath>
 
@@ -29,7 +29,7 @@ constexpr double kMaximoMarcas = 12;
 
 // --- LineSeries -------------------------------------------------------------
 
-LineSeries::LineSeries(Chart *chart) : QObject(chart), m_chart(chart), m_version(NuevaVersion()) {}
+LineSeries::LineSeries(Chart *chart) : QObject(chart), m_chart(chart), m_version(NuevaVersion()) { }
 
 void LineSeries::cambiado(bool puntos)
 {
@@ -196,8 +196,7 @@ double Axis::calcPosPoint(double pixel) const
 
 // The Qt Charts view: hands the chart's painter to whoever draws over the
 // curves, and reports clicks and pointer moves in the chart's pixels.
-class Chart::Vista : public QChartView
-{
+class Chart::Vista : public QChartView {
 public:
     Vista(QChart *qchart, Chart *chart) : QChartView(qchart, chart), m_chart(chart)
     {
@@ -255,7 +254,7 @@ Chart::Chart(QWidget *padre) : QWidget(padre)
     m_qinferior = new QValueAxis;
     m_qizquierdo = new QValueAxis;
     m_qderecho = new QValueAxis;
-    for (QValueAxis *eje : {m_qinferior, m_qizquierdo, m_qderecho}) {
+    for (QValueAxis *eje : { m_qinferior, m_qizquierdo, m_qderecho }) {
         // Qt Charts writes localised labels only from a format with a precision.
         eje->setLabelFormat(QStringLiteral("%.6g"));
         QFont titulo = eje->titleFont();
@@ -388,10 +387,10 @@ QPair<double, double> Chart::rangoAutomatico(const Axis &eje) const
         }
     }
     if (!hay)
-        return {0, 1};
+        return { 0, 1 };
     if (minimo == maximo)
-        return {minimo - 1, maximo + 1};
-    return {minimo, maximo};
+        return { minimo - 1, maximo + 1 };
+    return { minimo, maximo };
 }
 
 void Chart::sincronizarEje(const Axis &eje, QValueAxis *qeje)
@@ -440,7 +439,7 @@ void Chart::sincronizar()
                     emit serie->mouseLeave(serie);
             }
         });
-        m_espejos.append(Espejo{qserie, nullptr, 0, LineSeries::Eje::Izquierdo, -1});
+        m_espejos.append(Espejo { qserie, nullptr, 0, LineSeries::Eje::Izquierdo, -1 });
     }
 
     // The legend first: showing it shows every marker of a drawn series again.

@@ -29,8 +29,7 @@ namespace charts {
 
 class Chart;
 
-class LineSeries : public QObject
-{
+class LineSeries : public QObject {
     Q_OBJECT
 public:
     enum class Eje { Izquierdo, Derecho };
@@ -84,8 +83,7 @@ private:
 };
 
 // One value axis. While automatic, its range follows the drawn series that use it.
-class Axis
-{
+class Axis {
 public:
     double minimum() const;
     double maximum() const;
@@ -115,7 +113,7 @@ public:
 private:
     friend class Chart;
     enum class Tipo { Inferior, Izquierdo, Derecho };
-    Axis(Chart *chart, Tipo tipo) : m_chart(chart), m_tipo(tipo) {}
+    Axis(Chart *chart, Tipo tipo) : m_chart(chart), m_tipo(tipo) { }
     void cambiado();
 
     Chart *m_chart;
@@ -130,8 +128,7 @@ private:
     bool m_linea = true;
 };
 
-class Chart : public QWidget
-{
+class Chart : public QWidget {
     Q_OBJECT
 public:
     explicit Chart(QWidget *padre = nullptr);
@@ -141,8 +138,8 @@ public:
     int seriesCount() const { return int(m_series.size()); }
     LineSeries *series(int indice) const; // nullptr outside the list
     const QList<LineSeries *> &seriesList() const { return m_series; }
-    LineSeries *addSeries();               // a new series at the end, owned by the chart
-    void removeSeries(int indice);         // destroyed: no longer drawn, no more mouse events
+    LineSeries *addSeries(); // a new series at the end, owned by the chart
+    void removeSeries(int indice); // destroyed: no longer drawn, no more mouse events
     void removeLast();
     void clearSeries();
     // The titles listed in the legend, in series order.
@@ -203,9 +200,9 @@ private:
     QPair<double, double> rangoAutomatico(const Axis &eje) const;
 
     QList<LineSeries *> m_series;
-    Axis m_inferior{this, Axis::Tipo::Inferior};
-    Axis m_izquierdo{this, Axis::Tipo::Izquierdo};
-    Axis m_derecho{this, Axis::Tipo::Derecho};
+    Axis m_inferior { this, Axis::Tipo::Inferior };
+    Axis m_izquierdo { this, Axis::Tipo::Izquierdo };
+    Axis m_derecho { this, Axis::Tipo::Derecho };
     QString m_title;
     QColor m_fondo = Qt::white;
     bool m_leyendaVisible = true;
@@ -217,8 +214,7 @@ private:
     QValueAxis *m_qizquierdo = nullptr;
     QValueAxis *m_qderecho = nullptr;
     // Qt Charts series kept for reuse; the first seriesCount() stand for m_series.
-    struct Espejo
-    {
+    struct Espejo {
         QLineSeries *serie = nullptr;
         const LineSeries *de = nullptr;
         quint64 version = 0;

@@ -6,8 +6,7 @@
 // A drop-down list of (key, shown text) pairs that is set and read by key, like
 // a lookup combo bound to a key column: setKeyValue() picks the entry with that
 // key (none when no entry has it) without running the user's pick signal.
-class ComboBusqueda : public QComboBox
-{
+class ComboBusqueda : public QComboBox {
     Q_OBJECT
 public:
     explicit ComboBusqueda(QWidget *padre = nullptr);

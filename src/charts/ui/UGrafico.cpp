@@ -34,48 +34,47 @@ constexpr int kAltoBarra = 41;
 constexpr int kAltoGrilla = 168;
 
 // The grid's columns after the five switches: (caption, field, shown).
-struct ColumnaGrilla
-{
+struct ColumnaGrilla {
     const char *titulo;
     const char *campo;
     bool visible;
     int ancho = 100;
 };
 const ColumnaGrilla kColumnas[] = {
-    {"ID", "ESCENARIOID", false},
-    {"Nombre", "ESCENARIONOMBRE", true, 150},
-    {"P80", "ESCENARIOP80", true},
-    {"Promedio", "ESCENARIOPROM", true},
-    {"P20", "ESCENARIOP20", true},
-    {"Incremento", "ESCENARIOINCREMENTO", true},
-    {"Margen", "ESCENARIOMARGEN", true},
-    {"Índice", "ESCENARIOINDICE", false},
-    {"Núcleo ID", "ESCENARIONUCLEOID", false},
-    {"Cultivar ID", "ESCENARIOCULTIVARID", false},
-    {"Serie código", "ESCENARIOSERIECODIGO", false},
-    {"Toposecuencia ID", "ESCENARIOTOPOSECUENCIAID", false},
-    {"Posición", "ESCENARIOPOSICIONENTOPO", false},
-    {"Enfermedad", "ESCENARIOMODENFERMEDAD", false},
-    {"Fósforo", "ESCENARIOMODFOSFORO", false},
-    {"Azufre", "ESCENARIOMODAZUFRE", false},
-    {"Núcleo", "NUCLEONOMBRE", true, 110},
-    {"Serie", "NOMBRESERIE", true, 110},
-    {"Cultivar", "CULTIVARDESCRIPCION", true, 130},
-    {"Condición Hídrica", "CONDICIONHIDRICA", true, 160},
-    {"P80 A", "ESCENARIOP80VALORA", false},
-    {"P80 B", "ESCENARIOP80VALORB", false},
-    {"P80 C", "ESCENARIOP80VALORC", false},
-    {"Prom A", "ESCENARIOPROMVALORA", false},
-    {"Prom B", "ESCENARIOPROMVALORB", false},
-    {"Prom C", "ESCENARIOPROMVALORC", false},
-    {"P20 A", "ESCENARIOP20VALORA", false},
-    {"P20 B", "ESCENARIOP20VALORB", false},
-    {"P20 C", "ESCENARIOP20VALORC", false},
-    {"Modificadores", "DESCRIPCION", true, 260},
-    {"Fecha de Siembra", "ESCENARIOFECHASIEMBRA", true, 120},
-    {"Función P80", "ESCENARIOP80FUNCION", true, 280},
-    {"Función Prom", "ESCENARIOPROMFUNCION", true, 280},
-    {"Funcion P20", "ESCENARIOP20FUNCION", true, 280},
+    { "ID", "ESCENARIOID", false },
+    { "Nombre", "ESCENARIONOMBRE", true, 150 },
+    { "P80", "ESCENARIOP80", true },
+    { "Promedio", "ESCENARIOPROM", true },
+    { "P20", "ESCENARIOP20", true },
+    { "Incremento", "ESCENARIOINCREMENTO", true },
+    { "Margen", "ESCENARIOMARGEN", true },
+    { "Índice", "ESCENARIOINDICE", false },
+    { "Núcleo ID", "ESCENARIONUCLEOID", false },
+    { "Cultivar ID", "ESCENARIOCULTIVARID", false },
+    { "Serie código", "ESCENARIOSERIECODIGO", false },
+    { "Toposecuencia ID", "ESCENARIOTOPOSECUENCIAID", false },
+    { "Posición", "ESCENARIOPOSICIONENTOPO", false },
+    { "Enfermedad", "ESCENARIOMODENFERMEDAD", false },
+    { "Fósforo", "ESCENARIOMODFOSFORO", false },
+    { "Azufre", "ESCENARIOMODAZUFRE", false },
+    { "Núcleo", "NUCLEONOMBRE", true, 110 },
+    { "Serie", "NOMBRESERIE", true, 110 },
+    { "Cultivar", "CULTIVARDESCRIPCION", true, 130 },
+    { "Condición Hídrica", "CONDICIONHIDRICA", true, 160 },
+    { "P80 A", "ESCENARIOP80VALORA", false },
+    { "P80 B", "ESCENARIOP80VALORB", false },
+    { "P80 C", "ESCENARIOP80VALORC", false },
+    { "Prom A", "ESCENARIOPROMVALORA", false },
+    { "Prom B", "ESCENARIOPROMVALORB", false },
+    { "Prom C", "ESCENARIOPROMVALORC", false },
+    { "P20 A", "ESCENARIOP20VALORA", false },
+    { "P20 B", "ESCENARIOP20VALORB", false },
+    { "P20 C", "ESCENARIOP20VALORC", false },
+    { "Modificadores", "DESCRIPCION", true, 260 },
+    { "Fecha de Siembra", "ESCENARIOFECHASIEMBRA", true, 120 },
+    { "Función P80", "ESCENARIOP80FUNCION", true, 280 },
+    { "Función Prom", "ESCENARIOPROMFUNCION", true, 280 },
+    { "Funcion P20", "ESCENARIOP20FUNCION", true, 280 },
 };
 constexpr int kCantidadColumnas = int(sizeof kColumnas / sizeof kColumnas[0]);
 
@@ -86,8 +85,7 @@ bool EsInterruptor(int columna)
 
 // Typing gives decimal digits only; what the program itself puts into the edit
 // (a stored cost with decimals) is left alone. A pasted text must be a number.
-class SoloDigitos : public QObject
-{
+class SoloDigitos : public QObject {
 public:
     using QObject::QObject;
 
@@ -107,8 +105,7 @@ protected:
 
 // Whole texts that are numbers in the locale (or nothing): a paste of words
 // into a number edit is refused where it is typed.
-class ValidadorNumero : public QValidator
-{
+class ValidadorNumero : public QValidator {
 public:
     using QValidator::QValidator;
     State validate(QString &texto, int &) const override
@@ -253,7 +250,7 @@ void TFGrafico::construir()
     derecha->addStretch(1);
 
     auto *soloDigitos = new SoloDigitos(this);
-    for (QLineEdit *edit : {ECostoFert, ENDispRef}) {
+    for (QLineEdit *edit : { ECostoFert, ENDispRef }) {
         edit->setAlignment(Qt::AlignRight);
         edit->installEventFilter(soloDigitos);
         edit->setValidator(new ValidadorNumero(edit));
@@ -261,7 +258,7 @@ void TFGrafico::construir()
     auto *validadorPrecio = new QDoubleValidator(EPrecio);
     validadorPrecio->setNotation(QDoubleValidator::ScientificNotation);
     EPrecio->setValidator(validadorPrecio);
-    for (QLineEdit *edit : {ECostoFert, EPrecio, ENDispRef})
+    for (QLineEdit *edit : { ECostoFert, EPrecio, ENDispRef })
         edit->installEventFilter(this);
 
     // Bottom area: the scenario grid and its buttons.
@@ -291,7 +288,7 @@ void TFGrafico::construir()
     Button8->setObjectName(QStringLiteral("Button8"));
     Button1 = new QPushButton(QStringLiteral("Salir"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
-    for (QPushButton *b : {btnCopiarGrafico, Button6, Button8, Button1})
+    for (QPushButton *b : { btnCopiarGrafico, Button6, Button8, Button1 })
         b->setAutoDefault(false);
     botones->addWidget(Button6);
     botones->addWidget(Button8);
@@ -330,11 +327,10 @@ void TFGrafico::construir()
     connect(Rendimiento1, &QAction::triggered, this, &TFGrafico::Rendimiento1Click);
     connect(Econmico1, &QAction::triggered, this, &TFGrafico::Econmico1Click);
     connect(grilla, &QTableWidget::cellClicked, this, &TFGrafico::ClicEnCelda);
-    connect(grilla, &QTableWidget::currentCellChanged, this,
-            [this](int fila, int, int anterior, int) {
-                if (fila != anterior)
-                    irAFila(fila);
-            });
+    connect(grilla, &QTableWidget::currentCellChanged, this, [this](int fila, int, int anterior, int) {
+        if (fila != anterior)
+            irAFila(fila);
+    });
     connect(Button6, &QPushButton::clicked, this, &TFGrafico::Button6Click);
     connect(Button8, &QPushButton::clicked, this, &TFGrafico::Button8Click);
     connect(Button1, &QPushButton::clicked, this, &TFGrafico::Button1Click);
@@ -445,7 +441,7 @@ void TFGrafico::Button1Click()
 
 QList<charts::Chart *> TFGrafico::cuatroGraficos() const
 {
-    return {Grafico, Grafico2, frmGraficoAmpliado->graficoRendimiento, frmGraficoAnalisis->graficoAnalisis};
+    return { Grafico, Grafico2, frmGraficoAmpliado->graficoRendimiento, frmGraficoAnalisis->graficoAnalisis };
 }
 
 void TFGrafico::LimpiarGraficos()
@@ -495,8 +491,8 @@ void TFGrafico::FormShow()
         dbComboAnalisis->setKeyValue(m_estado.analisisId());
     QList<QPair<QVariant, QString>> analisis;
     for (tabAnalisis.first(); !tabAnalisis.eof(); tabAnalisis.next())
-        analisis.append({tabAnalisis.asInt64(QStringLiteral("ANALISISID")),
-                         tabAnalisis.asString(QStringLiteral("ANALISISNOMBRE"))});
+        analisis.append({ tabAnalisis.asInt64(QStringLiteral("ANALISISID")),
+            tabAnalisis.asString(QStringLiteral("ANALISISNOMBRE")) });
     dbComboAnalisis->setEntradas(analisis);
     // Moving onto the analysis would redraw the cost line at once; here the
     // steps below set the fertiliser and the cost, and the line is drawn after
@@ -546,8 +542,8 @@ void TFGrafico::FormShow()
 
     // An analysis whose colour was never chosen keeps white charts.
     const bool conColor = hayAnalisis && !tabAnalisis.isNull(QStringLiteral("ANALISISCOLOR"));
-    const QColor fondo =
-        conColor ? charts::ColorDesdeValor(tabAnalisis.asInt64(QStringLiteral("ANALISISCOLOR"))) : QColor(Qt::white);
+    const QColor fondo
+        = conColor ? charts::ColorDesdeValor(tabAnalisis.asInt64(QStringLiteral("ANALISISCOLOR"))) : QColor(Qt::white);
     Grafico->setBackgroundColor(fondo);
     Grafico2->setBackgroundColor(fondo);
 }
@@ -562,8 +558,8 @@ void TFGrafico::tabAnalisisAfterScroll()
                 seleccionarFertilizante(f.nombre, Qt::CaseSensitive);
     }
     ECostoFert->setText(tabAnalisis.isNull(QStringLiteral("AnalisisCostoFertTn"))
-                            ? QString()
-                            : charts::NumeroGeneral(tabAnalisis.asDouble(QStringLiteral("AnalisisCostoFertTn"))));
+            ? QString()
+            : charts::NumeroGeneral(tabAnalisis.asDouble(QStringLiteral("AnalisisCostoFertTn"))));
     GraficarCostoN();
 }
 
@@ -600,8 +596,8 @@ void TFGrafico::mostrarFilaGrilla(int fila)
             item->setData(Qt::CheckStateRole, qryGrilla.asBool(campo) ? Qt::Checked : Qt::Unchecked);
         } else {
             const QVariant valor = qryGrilla.value(campo);
-            item->setText(valor.typeId() == QMetaType::Double ? charts::NumeroGeneral(valor.toDouble())
-                                                               : valor.toString());
+            item->setText(
+                valor.typeId() == QMetaType::Double ? charts::NumeroGeneral(valor.toDouble()) : valor.toString());
         }
     }
 }
@@ -643,7 +639,8 @@ void TFGrafico::escribirEscenario(const QVariantMap &valores)
     QVariantMap cambios;
     for (auto it = valores.cbegin(); it != valores.cend(); ++it) {
         const int indice = qryGrilla.fieldIndex(it.key());
-        if (indice < 0 || qryGrilla.value(indice) != it.value() || qryGrilla.value(indice).isNull() != it.value().isNull())
+        if (indice < 0 || qryGrilla.value(indice) != it.value()
+            || qryGrilla.value(indice).isNull() != it.value().isNull())
             cambios.insert(it.key(), it.value());
     }
     if (cambios.isEmpty())
@@ -670,7 +667,7 @@ void TFGrafico::ClicEnCelda(int fila, int columna)
 void TFGrafico::invertirBandera(int columna)
 {
     const QString campo = QLatin1String(kColumnas[columna].campo);
-    escribirEscenario({{campo, !qryGrilla.asBool(campo)}});
+    escribirEscenario({ { campo, !qryGrilla.asBool(campo) } });
 }
 
 // --- copy and calculator ------------------------------------------------------------

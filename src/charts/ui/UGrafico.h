@@ -38,8 +38,7 @@ class LineSeries;
 //     FGrafico->dbComboAnalisis->setKeyValue(analisisId);
 //     FGrafico->exec();
 // Showing it runs FormShow, which rebuilds everything from the store.
-class TFGrafico : public QDialog
-{
+class TFGrafico : public QDialog {
     Q_OBJECT
 public:
     TFGrafico(store::Database &db, store::Estado &estado, QWidget *parent = nullptr);
@@ -47,8 +46,7 @@ public:
 
     // A query whose current row can be changed in memory, so that the grid
     // shows what the window wrote into Escenarios without reading it again.
-    class Grilla : public store::Consulta
-    {
+    class Grilla : public store::Consulta {
     public:
         using store::Consulta::Consulta;
         void setValor(const QString &columna, const QVariant &valor);
@@ -57,9 +55,9 @@ public:
     // --- the position of a scenario's series in the four charts ---
     // A scenario with curves owns six consecutive series in each chart; the
     // offset of each series inside the block:
-    static constexpr int kOffsetP20 = 0;   // P20 main; +1 its secondary
-    static constexpr int kOffsetP80 = 2;   // P80 main; +1 its secondary
-    static constexpr int kOffsetProm = 4;  // Prom. main; +1 its secondary
+    static constexpr int kOffsetP20 = 0; // P20 main; +1 its secondary
+    static constexpr int kOffsetP80 = 2; // P80 main; +1 its secondary
+    static constexpr int kOffsetProm = 4; // Prom. main; +1 its secondary
     static constexpr int kSeriesPorEscenario = 6;
     // The first position of the scenario's block, or -1 when the last build
     // found no curves for it (its stored ESCENARIOINDICE is then stale and
@@ -76,8 +74,8 @@ public:
     QAction *Rendimiento1 = nullptr;
     QAction *Econmico1 = nullptr;
 
-    QWidget *Panel5 = nullptr;  // holds Grafico
-    QWidget *Panel6 = nullptr;  // holds Grafico2
+    QWidget *Panel5 = nullptr; // holds Grafico
+    QWidget *Panel6 = nullptr; // holds Grafico2
     QWidget *sPanel1 = nullptr; // the inputs on the right
     charts::Chart *Grafico = nullptr;
     charts::Chart *Grafico2 = nullptr;
@@ -130,9 +128,9 @@ public:
     void ECostoFertExit();
     void ECostoFertKeyPress(); // Enter
     void EPrecioExit();
-    void EPrecioKeyPress();    // Enter
-    void EdtMargenExit();      // leaving ENDispRef
-    void ENDispRefKeyPress();  // Enter
+    void EPrecioKeyPress(); // Enter
+    void EdtMargenExit(); // leaving ENDispRef
+    void ENDispRefKeyPress(); // Enter
 
     // What a mouse click on a grid cell does: the row becomes current, the
     // cell-click handler runs, then the grid inverts a clicked switch.
@@ -157,10 +155,9 @@ protected:
     bool eventFilter(QObject *objeto, QEvent *evento) override;
 
 private:
-    struct Bloque
-    {
+    struct Bloque {
         int indice = -1;
-        bool curvas[3] = {false, false, false}; // P20, P80, Prom.
+        bool curvas[3] = { false, false, false }; // P20, P80, Prom.
     };
 
     void construir();
@@ -189,13 +186,13 @@ private:
 
     store::Database &m_db;
     store::Estado &m_estado;
-    QHash<qint64, Bloque> m_bloques;   // by ESCENARIOID, rebuilt by FormShow
+    QHash<qint64, Bloque> m_bloques; // by ESCENARIOID, rebuilt by FormShow
     QHash<QString, QList<charts::FilaCurva>> m_curvas; // curve lookups by scenario identity
     QColor m_colorDialogo = Qt::white; // the colour dialog starts on white, then keeps the last choice
     std::optional<charts::Fertilizante> m_fertilizanteAnalisis; // %N of the margins
-    QPointer<charts::LineSeries> m_costoN[2];                  // in Grafico2 and graficoAnalisis
+    QPointer<charts::LineSeries> m_costoN[2]; // in Grafico2 and graficoAnalisis
     int m_filaMarcada = -1;
-    int m_salidasCosto = 0;  // runs of ECostoFertExit, to tell whether leaving the edit ran it
+    int m_salidasCosto = 0; // runs of ECostoFertExit, to tell whether leaving the edit ran it
     int m_salidasPrecio = 0; // the same for EPrecioExit
     bool m_enFormShow = false;
     bool m_validando = false;

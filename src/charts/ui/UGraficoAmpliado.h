@@ -12,8 +12,7 @@ class Chart;
 // The enlarged yield chart: a copy of the chart window's yield chart, with
 // series of its own that the chart window builds, switches and clears with
 // its own. Made once at start-up and only shown and hidden afterwards.
-class TfrmGraficoAmpliado : public QDialog
-{
+class TfrmGraficoAmpliado : public QDialog {
     Q_OBJECT
 public:
     explicit TfrmGraficoAmpliado(QWidget *parent = nullptr);

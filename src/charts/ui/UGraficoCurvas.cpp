@@ -20,8 +20,7 @@ namespace {
 // Per label: the offset of its main series in a scenario's block, the pen
 // width (its place in the lookup's order P20, P80, Prom.), the tags of its main
 // and secondary series, and the scenario columns it owns.
-struct DatosEtiqueta
-{
+struct DatosEtiqueta {
     int offset;
     int penWidth;
     int tag;
@@ -33,12 +32,12 @@ struct DatosEtiqueta
     const char *valorC;
 };
 const DatosEtiqueta kEtiquetas[charts::kEtiquetas] = {
-    {TFGrafico::kOffsetP20, 1, 3, 33, "ESCENARIOP20", "ESCENARIOP20FUNCION", "ESCENARIOP20VALORA",
-     "ESCENARIOP20VALORB", "ESCENARIOP20VALORC"},
-    {TFGrafico::kOffsetP80, 2, 1, 11, "ESCENARIOP80", "ESCENARIOP80FUNCION", "ESCENARIOP80VALORA",
-     "ESCENARIOP80VALORB", "ESCENARIOP80VALORC"},
-    {TFGrafico::kOffsetProm, 3, 2, 22, "ESCENARIOPROM", "ESCENARIOPROMFUNCION", "ESCENARIOPROMVALORA",
-     "ESCENARIOPROMVALORB", "ESCENARIOPROMVALORC"},
+    { TFGrafico::kOffsetP20, 1, 3, 33, "ESCENARIOP20", "ESCENARIOP20FUNCION", "ESCENARIOP20VALORA",
+        "ESCENARIOP20VALORB", "ESCENARIOP20VALORC" },
+    { TFGrafico::kOffsetP80, 2, 1, 11, "ESCENARIOP80", "ESCENARIOP80FUNCION", "ESCENARIOP80VALORA",
+        "ESCENARIOP80VALORB", "ESCENARIOP80VALORC" },
+    { TFGrafico::kOffsetProm, 3, 2, 22, "ESCENARIOPROM", "ESCENARIOPROMFUNCION", "ESCENARIOPROMVALORA",
+        "ESCENARIOPROMVALORB", "ESCENARIOPROMVALORC" },
 };
 
 const DatosEtiqueta &Datos(Etiqueta e)
@@ -53,8 +52,7 @@ QString Campo(const char *nombre)
 
 // The curve switched by a grid column, and the two others in the order in
 // which they take over the legend entry.
-struct Interruptor
-{
+struct Interruptor {
     Etiqueta curva;
     Etiqueta otras[2];
 };
@@ -62,11 +60,11 @@ std::optional<Interruptor> InterruptorDeColumna(int columna)
 {
     switch (columna) {
     case TFGrafico::colP80:
-        return Interruptor{Etiqueta::P80, {Etiqueta::Prom, Etiqueta::P20}};
+        return Interruptor { Etiqueta::P80, { Etiqueta::Prom, Etiqueta::P20 } };
     case TFGrafico::colProm:
-        return Interruptor{Etiqueta::Prom, {Etiqueta::P80, Etiqueta::P20}};
+        return Interruptor { Etiqueta::Prom, { Etiqueta::P80, Etiqueta::P20 } };
     case TFGrafico::colP20:
-        return Interruptor{Etiqueta::P20, {Etiqueta::P80, Etiqueta::Prom}};
+        return Interruptor { Etiqueta::P20, { Etiqueta::P80, Etiqueta::Prom } };
     default:
         return std::nullopt;
     }
@@ -91,11 +89,11 @@ QList<charts::FilaCurva> TFGrafico::curvasDe(const store::Consulta &escenario)
     // The reference curves cannot change while this window is open (only the
     // main window's nuclei import replaces them), so each lookup is made once
     // per window and scenario identity.
-    const QString clave = QStringList{escenario.asString(QStringLiteral("ESCENARIOCONDICIONHIDRICA")),
-                                      escenario.asString(QStringLiteral("ESCENARIONUCLEOID")),
-                                      escenario.asString(QStringLiteral("ESCENARIOCULTIVARID")),
-                                      escenario.asString(QStringLiteral("ESCENARIOSERIECODIGO")),
-                                      escenario.asString(QStringLiteral("ESCENARIOFECHASIEMBRA"))}
+    const QString clave = QStringList { escenario.asString(QStringLiteral("ESCENARIOCONDICIONHIDRICA")),
+        escenario.asString(QStringLiteral("ESCENARIONUCLEOID")),
+        escenario.asString(QStringLiteral("ESCENARIOCULTIVARID")),
+        escenario.asString(QStringLiteral("ESCENARIOSERIECODIGO")),
+        escenario.asString(QStringLiteral("ESCENARIOFECHASIEMBRA")) }
                               .join(QChar(0x1F));
     auto it = m_curvas.constFind(clave);
     if (it == m_curvas.constEnd())
@@ -127,8 +125,8 @@ void TFGrafico::GraficarEscenario(int indiceColor)
 
     const double precio = m_estado.precioTrigo();
     const double costoFert = analisisPosicionado() ? tabAnalisis.asDouble(QStringLiteral("AnalisisCostoFertTn")) : 0;
-    const std::optional<double> porcentajeN =
-        m_fertilizanteAnalisis ? m_fertilizanteAnalisis->porcentajeNitrogeno : std::nullopt;
+    const std::optional<double> porcentajeN
+        = m_fertilizanteAnalisis ? m_fertilizanteAnalisis->porcentajeNitrogeno : std::nullopt;
     const std::optional<double> costoN = charts::CostoNTn(costoFert, porcentajeN);
     const std::optional<double> nRef = charts::LeerNumero(ENDispRef->text());
     const QString nombre = qryGrilla.asString(QStringLiteral("ESCENARIONOMBRE"));
@@ -191,8 +189,7 @@ void TFGrafico::GraficarEscenario(int indiceColor)
         const std::optional<charts::FilaCurva> &curva = curvas.curvas[e];
         const bool mostrar = curva && qryGrilla.asBool(Campo(datos.bandera));
         valores.insert(Campo(datos.funcion),
-                       mostrar ? charts::TextoFuncion(modificador, curva->valorA, curva->valorB, curva->valorC)
-                               : QString());
+            mostrar ? charts::TextoFuncion(modificador, curva->valorA, curva->valorB, curva->valorC) : QString());
         if (!mostrar)
             continue;
         for (charts::Chart *chart : graficos)
@@ -272,9 +269,8 @@ void TFGrafico::MostrarOcultarCurva(int columna, double fosforo, double azufre, 
             }
             const DatosEtiqueta &datos = Datos(curva);
             valores.insert(Campo(datos.funcion),
-                           charts::TextoFuncion(fosforo * azufre * enfermedad, qryGrilla.asDouble(Campo(datos.valorA)),
-                                                qryGrilla.asDouble(Campo(datos.valorB)),
-                                                qryGrilla.asDouble(Campo(datos.valorC))));
+                charts::TextoFuncion(fosforo * azufre * enfermedad, qryGrilla.asDouble(Campo(datos.valorA)),
+                    qryGrilla.asDouble(Campo(datos.valorB)), qryGrilla.asDouble(Campo(datos.valorC))));
             const bool entradaTomada = principal(Grafico, interruptor->otras[0])->showInLegend()
                 || principal(Grafico, interruptor->otras[1])->showInLegend();
             for (charts::Chart *chart : graficos)
@@ -294,10 +290,10 @@ void TFGrafico::MostrarOcultarCurva(int columna, double fosforo, double azufre, 
     if (!bandera(Etiqueta::P80) && !bandera(Etiqueta::Prom) && !bandera(Etiqueta::P20))
         return;
     const QString campo = QLatin1String(columna == colIncremento ? "ESCENARIOINCREMENTO" : "ESCENARIOMARGEN");
-    const QList<charts::Chart *> suyos = columna == colIncremento ? QList<charts::Chart *>{graficos[0], graficos[2]}
-                                                                  : QList<charts::Chart *>{graficos[1], graficos[3]};
+    const QList<charts::Chart *> suyos = columna == colIncremento ? QList<charts::Chart *> { graficos[0], graficos[2] }
+                                                                  : QList<charts::Chart *> { graficos[1], graficos[3] };
     const bool apagar = qryGrilla.asBool(campo);
-    for (Etiqueta e : {Etiqueta::P20, Etiqueta::P80, Etiqueta::Prom}) {
+    for (Etiqueta e : { Etiqueta::P20, Etiqueta::P80, Etiqueta::Prom }) {
         if (!bandera(e) || !bloque.curvas[int(e)])
             continue;
         for (charts::Chart *chart : suyos) {
@@ -319,7 +315,7 @@ void TFGrafico::Button6Click()
     if (IndiceSeries(qryGrilla.asInt64(QStringLiteral("ESCENARIOID"))) >= 0)
         for (charts::Chart *chart : cuatroGraficos())
             CambiarColorSeries(chart, *elegido);
-    escribirEscenario({{QStringLiteral("ESCENARIOCOLOR"), charts::ValorDesdeColor(*elegido)}});
+    escribirEscenario({ { QStringLiteral("ESCENARIOCOLOR"), charts::ValorDesdeColor(*elegido) } });
 }
 
 void TFGrafico::CambiarColorSeries(charts::Chart *chart, const QColor &color)

@@ -197,7 +197,7 @@ bool TFGrafico::validarNDispRef()
     m_validando = true;
     const auto fin = qScopeGuard([this] { m_validando = false; });
     ui::Dialogos::mensaje(nullptr, QMessageBox::Information, QStringLiteral("Atención"),
-                          QStringLiteral("El N disponible de referencia debe tener un valor mínimo de 40 kg/ha."));
+        QStringLiteral("El N disponible de referencia debe tener un valor mínimo de 40 kg/ha."));
     devolverFoco(ENDispRef);
     return false;
 }
@@ -225,7 +225,7 @@ void TFGrafico::devolverFoco(QLineEdit *edit)
 
 void TFGrafico::GraficarCostoN()
 {
-    charts::Chart *economicos[2] = {Grafico2, frmGraficoAnalisis->graficoAnalisis};
+    charts::Chart *economicos[2] = { Grafico2, frmGraficoAnalisis->graficoAnalisis };
     // Whatever ran before, each economic chart keeps at most one cost line.
     for (int g = 0; g < 2; ++g) {
         if (m_costoN[g]) {
