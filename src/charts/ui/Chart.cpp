@@ -395,9 +395,12 @@ QPair<double, double> Chart::rangoAutomatico(const Axis &eje) const
 
 void Chart::sincronizarEje(const Axis &eje, QValueAxis *qeje)
 {
+    // Every property set on a Qt Charts axis lays its series out again, so
+    // only what differs is set.
     const double minimo = eje.minimum();
     const double maximo = eje.maximum();
-    qeje->setRange(minimo, maximo);
+    if (qeje->min() != minimo || qeje->max() != maximo)
+        qeje->setRange(minimo, maximo);
     const double rango = maximo - minimo;
     if (eje.m_increment > 0 && rango > 0) {
         // Labels closer than the axis can show them are thinned to a multiple
@@ -405,17 +408,27 @@ void Chart::sincronizarEje(const Axis &eje, QValueAxis *qeje)
         double paso = eje.m_increment;
         if (rango / paso > kMaximoMarcas)
             paso *= std::ceil(rango / paso / kMaximoMarcas);
-        qeje->setTickType(QValueAxis::TicksDynamic);
-        qeje->setTickAnchor(eje.m_automatic ? std::ceil(minimo / paso) * paso : minimo);
-        qeje->setTickInterval(paso);
+        const double ancla = eje.m_automatic ? std::ceil(minimo / paso) * paso : minimo;
+        if (qeje->tickType() != QValueAxis::TicksDynamic)
+            qeje->setTickType(QValueAxis::TicksDynamic);
+        if (qeje->tickAnchor() != ancla)
+            qeje->setTickAnchor(ancla);
+        if (qeje->tickInterval() != paso)
+            qeje->setTickInterval(paso);
     } else {
-        qeje->setTickType(QValueAxis::TicksFixed);
-        qeje->setTickCount(5);
+        if (qeje->tickType() != QValueAxis::TicksFixed)
+            qeje->setTickType(QValueAxis::TicksFixed);
+        if (qeje->tickCount() != 5)
+            qeje->setTickCount(5);
     }
-    qeje->setTitleText(eje.m_title);
-    qeje->setVisible(eje.m_visible);
-    qeje->setGridLineVisible(eje.m_grid);
-    qeje->setLineVisible(eje.m_linea);
+    if (qeje->titleText() != eje.m_title)
+        qeje->setTitleText(eje.m_title);
+    if (qeje->isVisible() != eje.m_visible)
+        qeje->setVisible(eje.m_visible);
+    if (qeje->isGridLineVisible() != eje.m_grid)
+        qeje->setGridLineVisible(eje.m_grid);
+    if (qeje->isLineVisible() != eje.m_linea)
+        qeje->setLineVisible(eje.m_linea);
 }
 
 void Chart::sincronizar()
@@ -428,8 +441,7 @@ void Chart::sincronizar()
     while (m_espejos.size() < m_series.size()) {
         auto *qserie = new QLineSeries;
         m_qchart->addSeries(qserie);
-        qserie->attachAxis(m_qinferior);
-        qserie->attachAxis(m_qizquierdo);
+        qserie->attachAxis(m_qinferior); // the vertical axis follows its first series below
         const int indice = int(m_espejos.size());
         connect(qserie, &QLineSeries::hovered, this, [this, indice](const QPointF &, bool entra) {
             if (LineSeries *serie = series(indice)) {
@@ -439,8 +451,14 @@ void Chart::sincronizar()
                     emit serie->mouseLeave(serie);
             }
         });
-        m_espejos.append(Espejo { qserie, nullptr, 0, LineSeries::Eje::Izquierdo, -1 });
+        m_espejos.append(Espejo { qserie, nullptr, 0, LineSeries::Eje::Izquierdo, false, -1 });
     }
+
+    // The axes before the points: a new range lays every series out again,
+    // new points only their own series.
+    sincronizarEje(m_inferior, m_qinferior);
+    sincronizarEje(m_izquierdo, m_qizquierdo);
+    sincronizarEje(m_derecho, m_qderecho);
 
     // The legend first: showing it shows every marker of a drawn series again.
     QLegend *leyenda = m_qchart->legend();
@@ -470,11 +488,13 @@ void Chart::sincronizar()
             }
             espejo.version = serie->m_version;
         }
-        if (espejo.eje != serie->verticalAxis()) {
+        if (!espejo.conEje || espejo.eje != serie->verticalAxis()) {
             const bool derecho = serie->verticalAxis() == LineSeries::Eje::Derecho;
-            qserie->detachAxis(derecho ? m_qizquierdo : m_qderecho);
+            if (espejo.conEje)
+                qserie->detachAxis(derecho ? m_qizquierdo : m_qderecho);
             qserie->attachAxis(derecho ? m_qderecho : m_qizquierdo);
             espejo.eje = serie->verticalAxis();
+            espejo.conEje = true;
         }
         QPen pluma(serie->color(), serie->penWidth());
         if (qserie->pen() != pluma)
@@ -495,9 +515,6 @@ void Chart::sincronizar()
         }
     }
 
-    sincronizarEje(m_inferior, m_qinferior);
-    sincronizarEje(m_izquierdo, m_qizquierdo);
-    sincronizarEje(m_derecho, m_qderecho);
     if (m_qchart->title() != m_title)
         m_qchart->setTitle(m_title);
     if (m_qchart->backgroundBrush().color() != m_fondo)

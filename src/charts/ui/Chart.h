@@ -219,6 +219,7 @@ private:
         const LineSeries *de = nullptr;
         quint64 version = 0;
         LineSeries::Eje eje = LineSeries::Eje::Izquierdo;
+        bool conEje = false; // attached to its vertical axis yet
         int marca = -1; // legend marker last set shown (1) or hidden (0); -1 unknown
     };
     QList<Espejo> m_espejos;
