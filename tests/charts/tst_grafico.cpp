@@ -684,6 +684,26 @@ private slots:
         QCOMPARE(v.base.db.escalar(QStringLiteral("SELECT AnalisisFertilizanteID FROM Analisis")).toInt(), 1);
     }
 
+    void catalogoVacioQuitaElFertilizante()
+    {
+        Ventana v(datos::Analisis(1, QStringLiteral("Trigo")) + Escenarios({ Escenario {} }));
+        QCOMPARE(v.w->Grafico2->seriesCount(), 7);
+        v.base.db.EjecutarConsulta(QStringLiteral("DELETE FROM Fertilizantes"));
+        QTimer::singleShot(0, this, [] {
+            if (QWidget *modal = QApplication::activeModalWidget())
+                modal->close();
+        });
+        v.w->CBFertilizantes->setCurrentIndex(v.w->CBFertilizantes->count() - 1);
+        v.w->CBFertilizantesChange();
+        QCOMPARE(v.w->CBFertilizantes->currentIndex(), -1);
+        QCOMPARE(v.w->CBFertilizantes->count(), 1);
+        QVERIFY(v.base.db.escalar(QStringLiteral("SELECT AnalisisFertilizanteID FROM Analisis")).isNull());
+        QCOMPARE(v.w->Grafico2->seriesCount(), 6);
+        QCOMPARE(frmGraficoAnalisis->graficoAnalisis->seriesCount(), 6);
+        // Without a fertiliser the cost of N is unknown: no margins either.
+        QCOMPARE(v.w->Grafico2->series(5)->count(), 0);
+    }
+
     // --- the frame ------------------------------------------------------------------
 
     void selectorCambiaDeAnalisis()
