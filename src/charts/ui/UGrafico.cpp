@@ -31,57 +31,6 @@ namespace {
 
 constexpr int kAnchoPanelDerecho = 159;
 constexpr int kAltoBarra = 41;
-constexpr int kAltoGrilla = 168;
-
-// The grid's columns after the five switches: (caption, field, shown).
-struct ColumnaGrilla {
-    const char *titulo;
-    const char *campo;
-    bool visible;
-    int ancho = 100;
-};
-const ColumnaGrilla kColumnas[] = {
-    { "ID", "ESCENARIOID", false },
-    { "Nombre", "ESCENARIONOMBRE", true, 150 },
-    { "P80", "ESCENARIOP80", true },
-    { "Promedio", "ESCENARIOPROM", true },
-    { "P20", "ESCENARIOP20", true },
-    { "Incremento", "ESCENARIOINCREMENTO", true },
-    { "Margen", "ESCENARIOMARGEN", true },
-    { "Índice", "ESCENARIOINDICE", false },
-    { "Núcleo ID", "ESCENARIONUCLEOID", false },
-    { "Cultivar ID", "ESCENARIOCULTIVARID", false },
-    { "Serie código", "ESCENARIOSERIECODIGO", false },
-    { "Toposecuencia ID", "ESCENARIOTOPOSECUENCIAID", false },
-    { "Posición", "ESCENARIOPOSICIONENTOPO", false },
-    { "Enfermedad", "ESCENARIOMODENFERMEDAD", false },
-    { "Fósforo", "ESCENARIOMODFOSFORO", false },
-    { "Azufre", "ESCENARIOMODAZUFRE", false },
-    { "Núcleo", "NUCLEONOMBRE", true, 110 },
-    { "Serie", "NOMBRESERIE", true, 110 },
-    { "Cultivar", "CULTIVARDESCRIPCION", true, 130 },
-    { "Condición Hídrica", "CONDICIONHIDRICA", true, 160 },
-    { "P80 A", "ESCENARIOP80VALORA", false },
-    { "P80 B", "ESCENARIOP80VALORB", false },
-    { "P80 C", "ESCENARIOP80VALORC", false },
-    { "Prom A", "ESCENARIOPROMVALORA", false },
-    { "Prom B", "ESCENARIOPROMVALORB", false },
-    { "Prom C", "ESCENARIOPROMVALORC", false },
-    { "P20 A", "ESCENARIOP20VALORA", false },
-    { "P20 B", "ESCENARIOP20VALORB", false },
-    { "P20 C", "ESCENARIOP20VALORC", false },
-    { "Modificadores", "DESCRIPCION", true, 260 },
-    { "Fecha de Siembra", "ESCENARIOFECHASIEMBRA", true, 120 },
-    { "Función P80", "ESCENARIOP80FUNCION", true, 280 },
-    { "Función Prom", "ESCENARIOPROMFUNCION", true, 280 },
-    { "Funcion P20", "ESCENARIOP20FUNCION", true, 280 },
-};
-constexpr int kCantidadColumnas = int(sizeof kColumnas / sizeof kColumnas[0]);
-
-bool EsInterruptor(int columna)
-{
-    return columna >= TFGrafico::colP80 && columna <= TFGrafico::colMargen;
-}
 
 // Typing gives decimal digits only; what the program itself puts into the edit
 // (a stored cost with decimals) is left alone. A pasted text must be a number.
@@ -129,13 +78,6 @@ QLabel *Etiqueta(const QString &texto, QWidget *padre, bool negrita = false)
 }
 
 } // namespace
-
-void TFGrafico::Grilla::setValor(const QString &columna, const QVariant &valor)
-{
-    const int indice = fieldIndex(columna);
-    if (indice >= 0 && !isEmpty())
-        filaActual()[indice] = valor;
-}
 
 TFGrafico::TFGrafico(store::Database &db, store::Estado &estado, QWidget *parent)
     : QDialog(parent), qryGrilla(db), tabAnalisis(db, QStringLiteral("Analisis")), m_db(db), m_estado(estado)
@@ -262,22 +204,7 @@ void TFGrafico::construir()
         edit->installEventFilter(this);
 
     // Bottom area: the scenario grid and its buttons.
-    grilla = new QTableWidget(0, kCantidadColumnas, this);
-    grilla->setObjectName(QStringLiteral("grilla"));
-    grilla->setFixedHeight(kAltoGrilla);
-    grilla->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grilla->setSelectionMode(QAbstractItemView::SingleSelection);
-    grilla->setSelectionBehavior(QAbstractItemView::SelectItems);
-    grilla->verticalHeader()->setDefaultSectionSize(20);
-    grilla->verticalHeader()->setFixedWidth(14);
-    QStringList titulos;
-    for (const ColumnaGrilla &c : kColumnas)
-        titulos.append(QString::fromUtf8(c.titulo));
-    grilla->setHorizontalHeaderLabels(titulos);
-    for (int c = 0; c < kCantidadColumnas; ++c) {
-        grilla->setColumnHidden(c, !kColumnas[c].visible);
-        grilla->setColumnWidth(c, EsInterruptor(c) ? 72 : kColumnas[c].ancho);
-    }
+    prepararGrilla();
     columna->addWidget(grilla);
 
     auto *botones = new QHBoxLayout;
@@ -568,106 +495,6 @@ void TFGrafico::dbComboAnalisisClick()
     // The selector is bound to Estado.AnalisisId: the pick is the current analysis.
     m_estado.setAnalisisId(dbComboAnalisis->keyValue().toInt());
     FormShow();
-}
-
-// --- the grid -------------------------------------------------------------------
-
-void TFGrafico::llenarGrilla()
-{
-    const QSignalBlocker bloqueo(grilla);
-    m_filaMarcada = -1;
-    grilla->setRowCount(qryGrilla.recordCount());
-    int fila = 0;
-    for (qryGrilla.first(); !qryGrilla.eof(); qryGrilla.next(), ++fila)
-        mostrarFilaGrilla(fila);
-}
-
-void TFGrafico::mostrarFilaGrilla(int fila)
-{
-    for (int c = 0; c < kCantidadColumnas; ++c) {
-        const QString campo = QLatin1String(kColumnas[c].campo);
-        QTableWidgetItem *item = grilla->item(fila, c);
-        if (!item) {
-            item = new QTableWidgetItem;
-            item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-            grilla->setItem(fila, c, item);
-        }
-        if (EsInterruptor(c)) {
-            item->setData(Qt::CheckStateRole, qryGrilla.asBool(campo) ? Qt::Checked : Qt::Unchecked);
-        } else {
-            const QVariant valor = qryGrilla.value(campo);
-            item->setText(
-                valor.typeId() == QMetaType::Double ? charts::NumeroGeneral(valor.toDouble()) : valor.toString());
-        }
-    }
-}
-
-void TFGrafico::marcarFilaActual(int fila, int anterior)
-{
-    // The current row is painted sky blue ($F0CAA6), the focused cell keeping
-    // the selection's own colour.
-    const QColor celeste = charts::ColorDesdeValor(0xF0CAA6);
-    if (anterior >= 0 && anterior < grilla->rowCount())
-        for (int c = 0; c < kCantidadColumnas; ++c)
-            if (QTableWidgetItem *item = grilla->item(anterior, c))
-                item->setData(Qt::BackgroundRole, QVariant());
-    if (fila >= 0 && fila < grilla->rowCount())
-        for (int c = 0; c < kCantidadColumnas; ++c)
-            if (QTableWidgetItem *item = grilla->item(fila, c))
-                item->setBackground(celeste);
-    m_filaMarcada = fila;
-}
-
-void TFGrafico::irAFila(int fila)
-{
-    if (fila >= 0 && fila < qryGrilla.recordCount())
-        qryGrilla.setRecNo(fila + 1);
-    if (fila != m_filaMarcada)
-        marcarFilaActual(fila, m_filaMarcada);
-    if (fila >= 0 && grilla->currentRow() != fila) {
-        const QSignalBlocker bloqueo(grilla);
-        grilla->setCurrentCell(fila, std::max(grilla->currentColumn(), int(colNombre)));
-    }
-}
-
-void TFGrafico::escribirEscenario(const QVariantMap &valores)
-{
-    if (qryGrilla.isEmpty())
-        return;
-    // Only what differs from the row is written: a rebuild with the same
-    // curves and switches leaves the store untouched.
-    QVariantMap cambios;
-    for (auto it = valores.cbegin(); it != valores.cend(); ++it) {
-        const int indice = qryGrilla.fieldIndex(it.key());
-        if (indice < 0 || qryGrilla.value(indice) != it.value()
-            || qryGrilla.value(indice).isNull() != it.value().isNull())
-            cambios.insert(it.key(), it.value());
-    }
-    if (cambios.isEmpty())
-        return;
-    charts::GuardarEscenario(m_db, qryGrilla.asInt64(QStringLiteral("ESCENARIOID")), cambios);
-    for (auto it = cambios.cbegin(); it != cambios.cend(); ++it)
-        qryGrilla.setValor(it.key(), it.value());
-    // While the show handler builds, the grid is filled once at the end.
-    const int fila = qryGrilla.recNo() - 1;
-    if (!m_enFormShow && fila >= 0 && fila < grilla->rowCount())
-        mostrarFilaGrilla(fila);
-}
-
-void TFGrafico::ClicEnCelda(int fila, int columna)
-{
-    if (fila < 0 || fila >= qryGrilla.recordCount())
-        return;
-    irAFila(fila);
-    grillaCellClick(columna);
-    if (EsInterruptor(columna))
-        invertirBandera(columna);
-}
-
-void TFGrafico::invertirBandera(int columna)
-{
-    const QString campo = QLatin1String(kColumnas[columna].campo);
-    escribirEscenario({ { campo, !qryGrilla.asBool(campo) } });
 }
 
 // --- copy and calculator ------------------------------------------------------------

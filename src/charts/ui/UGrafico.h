@@ -165,6 +165,7 @@ private:
     QList<charts::FilaCurva> curvasDe(const store::Consulta &escenario);
     void MostrarOcultarCurva(int columna, double fosforo, double azufre, double enfermedad);
     void CambiarColorSeries(charts::Chart *chart, const QColor &color);
+    void prepararGrilla();
     void llenarGrilla();
     void mostrarFilaGrilla(int fila);
     void marcarFilaActual(int fila, int anterior);
