@@ -13,6 +13,9 @@ int main(int argc, char *argv[])
     frmGraficoAmpliado = new TfrmGraficoAmpliado;
     frmGraficoAnalisis = new TfrmGraficoAnalisis;
 
+    // Closing the main window ends the program, whatever else is open.
+    QObject::connect(FMain, &QObject::destroyed, &app, &QCoreApplication::quit);
+
     FMain->showMaximized();
     return app.exec();
 }

@@ -1,6 +1,9 @@
 #include "Plegado.h"
 
 #include <QList>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 #include <sqlite3.h>
 
 namespace store {
@@ -64,11 +67,42 @@ bool Coincide(const QList<Comodin> &p, const QString &t)
     return pi == p.size();
 }
 
-QString Texto(sqlite3_value *valor)
+std::string_view Utf8(sqlite3_value *valor)
 {
     const auto *datos = reinterpret_cast<const char *>(sqlite3_value_text(valor));
-    return datos ? QString::fromUtf8(datos, sqlite3_value_bytes(valor)) : QString();
+    return datos ? std::string_view(datos, size_t(sqlite3_value_bytes(valor))) : std::string_view();
 }
+
+QString Texto(std::string_view utf8)
+{
+    return QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
+}
+
+// Folding is the costly step of a comparison, and a lookup compares one
+// pattern with every row of a reference table whose rows repeat a few names:
+// each connection keeps the folded texts it has seen.
+class CachePlegado
+{
+public:
+    const QString &plegar(std::string_view utf8)
+    {
+        const auto it = m_plegados.find(utf8);
+        if (it != m_plegados.end())
+            return it->second;
+        if (m_plegados.size() >= kMaximo)
+            m_plegados.clear();
+        return m_plegados.emplace(std::string(utf8), Plegar(Texto(utf8))).first->second;
+    }
+
+private:
+    struct Hash
+    {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    static constexpr size_t kMaximo = 50000;
+    std::unordered_map<std::string, QString, Hash, std::equal_to<>> m_plegados;
+};
 
 void FuncionLike(sqlite3_context *contexto, int argc, sqlite3_value **argv)
 {
@@ -77,16 +111,29 @@ void FuncionLike(sqlite3_context *contexto, int argc, sqlite3_value **argv)
         sqlite3_result_null(contexto);
         return;
     }
-    QChar escape;
-    if (argc == 3) {
-        const QString e = Texto(argv[2]);
-        if (e.size() != 1) {
-            sqlite3_result_error(contexto, "ESCAPE expression must be a single character", -1);
+    // The pattern is the same for every row of a statement: its tokens are
+    // kept with the statement while the value stays the same.
+    auto *tokens = static_cast<QList<Comodin> *>(sqlite3_get_auxdata(contexto, 0));
+    if (!tokens) {
+        QChar escape;
+        if (argc == 3) {
+            const QString e = Texto(Utf8(argv[2]));
+            if (e.size() != 1) {
+                sqlite3_result_error(contexto, "ESCAPE expression must be a single character", -1);
+                return;
+            }
+            escape = Plegar(e).at(0);
+        }
+        tokens = new QList<Comodin>(Tokens(Plegar(Texto(Utf8(argv[0]))), escape));
+        sqlite3_set_auxdata(contexto, 0, tokens, [](void *p) { delete static_cast<QList<Comodin> *>(p); });
+        tokens = static_cast<QList<Comodin> *>(sqlite3_get_auxdata(contexto, 0));
+        if (!tokens) {
+            sqlite3_result_error_nomem(contexto);
             return;
         }
-        escape = Plegar(e).at(0);
     }
-    sqlite3_result_int(contexto, CoincideLike(Texto(argv[0]), Texto(argv[1]), escape) ? 1 : 0);
+    auto *cache = static_cast<CachePlegado *>(sqlite3_user_data(contexto));
+    sqlite3_result_int(contexto, Coincide(*tokens, cache->plegar(Utf8(argv[1]))) ? 1 : 0);
 }
 
 } // namespace
@@ -111,8 +158,14 @@ QString PatronLiteral(const QString &texto)
 bool RegistrarLikeUnicode(sqlite3 *handle)
 {
     const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
-    return sqlite3_create_function(handle, "like", 2, flags, nullptr, FuncionLike, nullptr, nullptr) == SQLITE_OK
-        && sqlite3_create_function(handle, "like", 3, flags, nullptr, FuncionLike, nullptr, nullptr) == SQLITE_OK;
+    // Both forms share one cache; the three-argument one frees it with the connection.
+    auto *cache = new CachePlegado;
+    if (sqlite3_create_function_v2(handle, "like", 3, flags, cache, FuncionLike, nullptr, nullptr,
+                                   [](void *p) { delete static_cast<CachePlegado *>(p); })
+        != SQLITE_OK)
+        return false; // SQLite has freed the cache already
+    return sqlite3_create_function_v2(handle, "like", 2, flags, cache, FuncionLike, nullptr, nullptr, nullptr)
+        == SQLITE_OK;
 }
 
 } // namespace store
