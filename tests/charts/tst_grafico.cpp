@@ -3,10 +3,12 @@
 // the cost line.
 #include "DatosGrafico.h"
 #include "Fixture.h"
+#include "Guion.h"
 #include "Respondedor.h"
 
 #include "charts/core/GrillaEscenarios.h"
 #include "charts/ui/Chart.h"
+#include "charts/ui/UABMFertilizante.h"
 #include "charts/ui/UGrafico.h"
 #include "charts/ui/UGraficoAmpliado.h"
 #include "charts/ui/UGraficoAmpliadoAnalisis.h"
@@ -21,7 +23,6 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
-#include <QTimer>
 #include <memory>
 
 using charts::Chart;
@@ -674,12 +675,11 @@ private slots:
     {
         Ventana v(datos::Analisis(1, QStringLiteral("Trigo"), QStringLiteral("2")) + Escenarios({ Escenario {} }));
         // The catalogue is closed standing on its first fertiliser, Urea.
-        QTimer::singleShot(0, this, [] {
-            if (QWidget *modal = QApplication::activeModalWidget())
-                modal->close();
-        });
+        Guion guion;
+        guion.luego<TfrmFertilizante>([](TfrmFertilizante *catalogo) { catalogo->close(); });
         v.w->CBFertilizantes->setCurrentIndex(2);
         v.w->CBFertilizantesChange();
+        QVERIFY(guion.completo() && guion.inesperadas().isEmpty());
         QCOMPARE(v.w->CBFertilizantes->currentText(), QStringLiteral("Urea"));
         QCOMPARE(v.base.db.escalar(QStringLiteral("SELECT AnalisisFertilizanteID FROM Analisis")).toInt(), 1);
     }
@@ -689,12 +689,11 @@ private slots:
         Ventana v(datos::Analisis(1, QStringLiteral("Trigo")) + Escenarios({ Escenario {} }));
         QCOMPARE(v.w->Grafico2->seriesCount(), 7);
         v.base.db.EjecutarConsulta(QStringLiteral("DELETE FROM Fertilizantes"));
-        QTimer::singleShot(0, this, [] {
-            if (QWidget *modal = QApplication::activeModalWidget())
-                modal->close();
-        });
+        Guion guion;
+        guion.luego<TfrmFertilizante>([](TfrmFertilizante *catalogo) { catalogo->close(); });
         v.w->CBFertilizantes->setCurrentIndex(v.w->CBFertilizantes->count() - 1);
         v.w->CBFertilizantesChange();
+        QVERIFY(guion.completo() && guion.inesperadas().isEmpty());
         QCOMPARE(v.w->CBFertilizantes->currentIndex(), -1);
         QCOMPARE(v.w->CBFertilizantes->count(), 1);
         QVERIFY(v.base.db.escalar(QStringLiteral("SELECT AnalisisFertilizanteID FROM Analisis")).isNull());
