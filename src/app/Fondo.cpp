@@ -8,33 +8,6 @@ namespace fondo {
 
 namespace {
 
-void DibujarLogo(QPainter &p)
-{
-    // Three wheat ears over furrows: the product's mark.
-    const QPointF centro(512, 150);
-    p.setPen(QPen(QColor(0x8a, 0x6a, 0x1e), 3));
-    for (int i = -1; i <= 1; ++i) {
-        const QPointF base = centro + QPointF(i * 38, 70);
-        const QPointF punta = centro + QPointF(i * 52, -70);
-        p.drawLine(base, punta);
-        for (int g = 0; g < 6; ++g) {
-            const QPointF sobre = base + (punta - base) * (0.45 + g * 0.09);
-            QPainterPath grano;
-            grano.addEllipse(sobre + QPointF(-9, 0), 8, 4);
-            grano.addEllipse(sobre + QPointF(9, 0), 8, 4);
-            p.fillPath(grano, QColor(0xd9, 0xa4, 0x2b));
-        }
-    }
-    p.setPen(QPen(QColor(0x5b, 0x3a, 0x1a), 4));
-    for (int i = 0; i < 3; ++i)
-        p.drawArc(QRectF(392, 210 + i * 14, 240, 40), 20 * 16, 140 * 16);
-
-    QFont titulo(QStringLiteral("DejaVu Sans"), 40, QFont::Bold);
-    p.setFont(titulo);
-    p.setPen(QColor(0x1e, 0x5a, 0x1e));
-    p.drawText(QRect(0, 262, kAncho, 60), Qt::AlignCenter, QStringLiteral("Surcador 2"));
-}
-
 void DibujarBoton(QPainter &p, const QRect &r, const QString &texto)
 {
     QLinearGradient verde(r.topLeft(), r.bottomLeft());
@@ -53,6 +26,30 @@ void DibujarBoton(QPainter &p, const QRect &r, const QString &texto)
 
 } // namespace
 
+void DibujarLogo(QPainter &p, const QPointF &centro)
+{
+    // Three wheat ears over furrows: the product's mark.
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(0x8a, 0x6a, 0x1e), 3));
+    for (int i = -1; i <= 1; ++i) {
+        const QPointF base = centro + QPointF(i * 38, 70);
+        const QPointF punta = centro + QPointF(i * 52, -70);
+        p.drawLine(base, punta);
+        for (int g = 0; g < 6; ++g) {
+            const QPointF sobre = base + (punta - base) * (0.45 + g * 0.09);
+            QPainterPath grano;
+            grano.addEllipse(sobre + QPointF(-9, 0), 8, 4);
+            grano.addEllipse(sobre + QPointF(9, 0), 8, 4);
+            p.fillPath(grano, QColor(0xd9, 0xa4, 0x2b));
+        }
+    }
+    p.setPen(QPen(QColor(0x5b, 0x3a, 0x1a), 4));
+    for (int i = 0; i < 3; ++i)
+        p.drawArc(QRectF(centro.x() - 120, centro.y() + 60 + i * 14, 240, 40), 20 * 16, 140 * 16);
+    p.restore();
+}
+
 QImage Dibujar()
 {
     QImage imagen(kAncho, kAlto, QImage::Format_RGB32);
@@ -62,7 +59,10 @@ QImage Dibujar()
     cielo.setColorAt(0, QColor(0xf4, 0xf9, 0xee));
     cielo.setColorAt(1, QColor(0xdc, 0xec, 0xd0));
     p.fillRect(imagen.rect(), cielo);
-    DibujarLogo(p);
+    DibujarLogo(p, QPointF(512, 150));
+    p.setFont(QFont(QStringLiteral("DejaVu Sans"), 40, QFont::Bold));
+    p.setPen(QColor(0x1e, 0x5a, 0x1e));
+    p.drawText(QRect(0, 262, kAncho, 60), Qt::AlignCenter, QStringLiteral("Surcador 2"));
 
     const char *textos[] = {"Nuevo análisis", "Análisis anteriores", "Importar núcleos", "Sistema"};
     for (size_t i = 0; i < kBotones.size(); ++i)

@@ -1,10 +1,13 @@
 #pragma once
 
 #include <QImage>
+#include <QPointF>
 #include <QRect>
 #include <array>
 
 // The main window's 1024 x 600 background with its four drawn buttons.
+class QPainter;
+
 namespace fondo {
 
 constexpr int kAncho = 1024;
@@ -20,5 +23,8 @@ constexpr std::array<QRect, 4> kBotones{{
 }};
 
 QImage Dibujar();
+
+// The product's mark, about 250 x 220 pixels around its centre.
+void DibujarLogo(QPainter &p, const QPointF &centro);
 
 } // namespace fondo

@@ -1,6 +1,8 @@
 #include "UMain.h"
 
 #include "Fondo.h"
+#include "UAcercaDe.h"
+#include "UManual.h"
 #include "ZonaClic.h"
 #include "analysis/ui/UABMAnalisis.h"
 #include "analysis/ui/UNuevoAnalisis.h"
@@ -46,6 +48,10 @@ TFMain::TFMain(const QString &carpeta, QWidget *padre) : QWidget(padre), m_carpe
 
     menuSistema = new QMenu(this);
     menuSistema->setObjectName(QStringLiteral("menuSistema"));
+    Vermanual1 = menuSistema->addAction(QStringLiteral("Ver manual"), this, &TFMain::Vermanual1Click);
+    Vermanual1->setObjectName(QStringLiteral("Vermanual1"));
+    Acercade1 = menuSistema->addAction(QStringLiteral("Acerca de"), this, &TFMain::Acercade1Click);
+    Acercade1->setObjectName(QStringLiteral("Acercade1"));
     connect(imgSistema, &ZonaClic::clicked, this, &TFMain::Button5Click);
     connect(imgNuevo, &ZonaClic::clicked, this, &TFMain::AdvSmoothButton1Click);
     connect(imgAnteriores, &ZonaClic::clicked, this, &TFMain::AdvSmoothButton4Click);
@@ -115,4 +121,18 @@ void TFMain::AdvSmoothButton4Click()
 {
     TFABMAnalisis lista(BDSurcador, tabEstado, this);
     lista.exec();
+}
+
+void TFMain::Vermanual1Click()
+{
+    if (FManual)
+        FManual->Mostrar();
+}
+
+void TFMain::Acercade1Click()
+{
+    if (!frmAcercaDe)
+        return;
+    frmAcercaDe->move(mapToGlobal(rect().center()) - frmAcercaDe->rect().center());
+    frmAcercaDe->exec();
 }

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 class QLabel;
+class QAction;
 class QMenu;
 class ZonaClic;
 
@@ -39,6 +40,11 @@ public:
     void Button5Click();
     void AdvSmoothButton1Click(); // imgNuevo: a new analysis
     void AdvSmoothButton4Click(); // imgAnteriores: the list of analyses
+    void Vermanual1Click();
+    void Acercade1Click();
+
+    QAction *Vermanual1 = nullptr;
+    QAction *Acercade1 = nullptr;
 
 protected:
     void showEvent(QShowEvent *evento) override;

@@ -1,5 +1,8 @@
 #include "app/Aplicacion.h"
+#include "app/Ayuda.h"
+#include "app/UAcercaDe.h"
 #include "app/UMain.h"
+#include "app/UManual.h"
 #include "charts/ui/UGraficoAmpliado.h"
 #include "charts/ui/UGraficoAmpliadoAnalisis.h"
 
@@ -12,10 +15,20 @@ int main(int argc, char *argv[])
     FMain->setAttribute(Qt::WA_DeleteOnClose);
     frmGraficoAmpliado = new TfrmGraficoAmpliado;
     frmGraficoAnalisis = new TfrmGraficoAnalisis;
+    frmAcercaDe = new TfrmAcercaDe;
+    FManual = new TFManual;
+
+    Ayuda ayuda;
+    app.installEventFilter(&ayuda);
 
     // Closing the main window ends the program, whatever else is open.
     QObject::connect(FMain, &QObject::destroyed, &app, &QCoreApplication::quit);
 
     FMain->showMaximized();
-    return app.exec();
+    const int resultado = app.exec();
+    delete FManual;
+    delete frmAcercaDe;
+    delete frmGraficoAnalisis;
+    delete frmGraficoAmpliado;
+    return resultado;
 }

@@ -1,0 +1,128 @@
+// makemanual CHAPTERS_DIR OUTPUT_DIR
+// Typesets the user manual from its Markdown chapters (one file a chapter, in
+// name order) into OUTPUT_DIR/"MANUAL SURCADOR.pdf". Every chapter starts on a
+// new page; a chapter whose file begins with "<!-- contexto N -->" is the help
+// topic of the windows with help context N, and OUTPUT_DIR/capitulos.txt lists
+// "N page" for each, so F1 opens the manual at the right page.
+#include <QAbstractTextDocumentLayout>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QRegularExpression>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
+#include <QTextFrame>
+#include <cstdio>
+
+namespace {
+
+struct Capitulo
+{
+    int contexto = 0;   // 0: no window points here
+    int primerBloque = 0;
+};
+
+QString Leer(const QString &archivo)
+{
+    QFile f(archivo);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(f.readAll());
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() != 3) {
+        std::fprintf(stderr, "usage: makemanual CHAPTERS_DIR OUTPUT_DIR\n");
+        return 2;
+    }
+    const QDir capitulosDir(args[1]);
+    QDir salida(args[2]);
+    salida.mkpath(QStringLiteral("."));
+    const QString pdfArchivo = salida.filePath(QStringLiteral("MANUAL SURCADOR.pdf"));
+
+    QPdfWriter pdf(pdfArchivo);
+    pdf.setPageSize(QPageSize(QPageSize::A4));
+    pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
+    pdf.setResolution(144);
+    pdf.setTitle(QStringLiteral("Surcador 2: manual de uso"));
+    pdf.setCreator(QStringLiteral("Surcador"));
+
+    QTextDocument doc;
+    doc.documentLayout()->setPaintDevice(&pdf);
+    QFont fuente(QStringLiteral("DejaVu Sans"), 11);
+    doc.setDefaultFont(fuente);
+    const qreal margen = pdf.resolution() * 0.8; // about 2 cm
+    QTextFrameFormat raiz = doc.rootFrame()->frameFormat();
+    raiz.setMargin(margen);
+    doc.rootFrame()->setFrameFormat(raiz);
+    const QSizeF pagina(pdf.width(), pdf.height());
+    doc.setPageSize(pagina);
+
+    static const QRegularExpression marcaContexto(QStringLiteral("^<!--\\s*contexto\\s+(\\d+)\\s*-->\\s*\\n"));
+    QList<Capitulo> capitulos;
+    QTextCursor cursor(&doc);
+    const QStringList archivos = capitulosDir.entryList({QStringLiteral("*.md")}, QDir::Files, QDir::Name);
+    for (const QString &nombre : archivos) {
+        QString texto = Leer(capitulosDir.filePath(nombre));
+        Capitulo capitulo;
+        const auto marca = marcaContexto.match(texto);
+        if (marca.hasMatch()) {
+            capitulo.contexto = marca.captured(1).toInt();
+            texto.remove(0, marca.capturedLength());
+        }
+        if (!capitulos.isEmpty())
+            cursor.insertBlock();
+        capitulo.primerBloque = cursor.block().blockNumber();
+        QTextDocument parte;
+        parte.setMarkdown(texto);
+        cursor.insertFragment(QTextDocumentFragment(&parte));
+        capitulos.append(capitulo);
+    }
+    for (int i = 1; i < capitulos.size(); ++i) {
+        QTextCursor inicio(doc.findBlockByNumber(capitulos[i].primerBloque));
+        QTextBlockFormat formato = inicio.blockFormat();
+        formato.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+        inicio.setBlockFormat(formato);
+    }
+
+    QPainter painter(&pdf);
+    const int paginas = doc.pageCount();
+    QFont pie(QStringLiteral("DejaVu Sans"), 8);
+    for (int p = 0; p < paginas; ++p) {
+        if (p > 0)
+            pdf.newPage();
+        painter.save();
+        painter.translate(0, -p * pagina.height());
+        doc.drawContents(&painter, QRectF(QPointF(0, p * pagina.height()), pagina));
+        painter.restore();
+        painter.setFont(pie);
+        painter.setPen(Qt::darkGray);
+        painter.drawText(QRectF(0, pagina.height() - margen * 0.8, pagina.width(), margen * 0.5), Qt::AlignCenter,
+                         QStringLiteral("Surcador 2 — página %1 de %2").arg(p + 1).arg(paginas));
+    }
+    painter.end();
+
+    QFile indice(salida.filePath(QStringLiteral("capitulos.txt")));
+    if (!indice.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        std::fprintf(stderr, "makemanual: cannot write %s\n", qPrintable(indice.fileName()));
+        return 1;
+    }
+    for (const Capitulo &c : capitulos) {
+        if (c.contexto == 0)
+            continue;
+        const QRectF caja = doc.documentLayout()->blockBoundingRect(doc.findBlockByNumber(c.primerBloque));
+        const int paginaCapitulo = int(caja.top() / pagina.height()) + 1;
+        indice.write(QStringLiteral("%1 %2\n").arg(c.contexto).arg(paginaCapitulo).toUtf8());
+    }
+    return 0;
+}
