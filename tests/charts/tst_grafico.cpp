@@ -636,6 +636,21 @@ private slots:
         QCOMPARE(v.base.estado.precioTrigo(), 250.5);
         QVERIFY(Cerca(v.w->Grafico2->series(2)->points().first().y(), (55 - 0.4 * 40) * 250.5 / 1000));
 
+        // Only the characters of a number go in: a thousands separator (the
+        // point here) or a letter other than the exponent's is not taken.
+        v.w->EPrecio->clear();
+        QTest::keyClicks(v.w->EPrecio, QStringLiteral("1.200,5x"));
+        QCOMPARE(v.w->EPrecio->text(), QStringLiteral("1200,5"));
+        v.w->EPrecioExit();
+        QCOMPARE(v.base.estado.precioTrigo(), 1200.5);
+        v.w->EPrecio->clear();
+        QTest::keyClicks(v.w->EPrecio, QStringLiteral("2,5E2"));
+        v.w->EPrecioExit();
+        QCOMPARE(v.base.estado.precioTrigo(), 250.0);
+        v.w->EPrecio->selectAll();
+        QTest::keyClicks(v.w->EPrecio, QStringLiteral("250,5"));
+        v.w->EPrecioExit();
+
         // A sign alone is no price: refused, nothing written, no error.
         v.w->EPrecio->clear();
         QTest::keyClicks(v.w->EPrecio, QStringLiteral("-"));

@@ -197,8 +197,14 @@ void TFGrafico::construir()
         edit->installEventFilter(soloDigitos);
         edit->setValidator(new ValidadorNumero(edit));
     }
+    // The characters of a real number: digits, sign, exponent and the decimal
+    // separator, never the thousands separator, which the price would not be
+    // read with.
     auto *validadorPrecio = new QDoubleValidator(EPrecio);
     validadorPrecio->setNotation(QDoubleValidator::ScientificNotation);
+    QLocale sinMiles;
+    sinMiles.setNumberOptions(sinMiles.numberOptions() | QLocale::RejectGroupSeparator);
+    validadorPrecio->setLocale(sinMiles);
     EPrecio->setValidator(validadorPrecio);
     for (QLineEdit *edit : { ECostoFert, EPrecio, ENDispRef })
         edit->installEventFilter(this);
