@@ -341,6 +341,13 @@ void TstMapImage::leerArchivoMapa()
     const QString texto = esperadas.join(QStringLiteral("\r\n"));
     utf16.append(reinterpret_cast<const char *>(texto.utf16()), texto.size() * 2);
     QCOMPARE(LeerArchivoMapa(escribir(QStringLiteral("utf16.map"), utf16)), esperadas);
+    // Without a mark and not UTF-8: the Windows 8-bit code page, whose quotes
+    // and dashes lie where Latin-1 has control characters.
+    QCOMPARE(LeerArchivoMapa(escribir(QStringLiteral("ansi.map"),
+                                      "r,0,0,1,1,Loma \x93" "Alta\x94 \x96 d\x92" "Arriba \xF1\r\n"
+                                      "r,0,0,1,1,\x80\x81\x8A\x9F")),
+             (QStringList{QStringLiteral("r,0,0,1,1,Loma “Alta” – d’Arriba ñ"),
+                          QStringLiteral("r,0,0,1,1,€\u0081ŠŸ")}));
     // An empty line inside the file keeps its index.
     QCOMPARE(LeerArchivoMapa(escribir(QStringLiteral("hueco.map"), "r,0,0,1,1\n\nr,2,2,3,3\n")).size(), 3);
 }

@@ -318,6 +318,28 @@ QPainterPath MapaFormas::createregion(int indice) const
     return region;
 }
 
+namespace {
+
+// Windows-1252, the 8-bit code page of the Spanish systems the map files are
+// written on: it differs from Latin-1 only in 0x80-0x9F, where Latin-1 has
+// control characters and 1252 has quotes, dashes, the euro sign and a few
+// letters. The five codes 1252 leaves unassigned keep their Latin-1 value.
+QString DesdeWindows1252(const QByteArray &datos)
+{
+    static constexpr char16_t kAltos[32] = {
+        0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+        0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+    };
+    QString texto = QString::fromLatin1(datos);
+    for (QChar &c : texto)
+        if (c.unicode() >= 0x80 && c.unicode() <= 0x9F)
+            c = QChar(kAltos[c.unicode() - 0x80]);
+    return texto;
+}
+
+} // namespace
+
 QStringList LeerArchivoMapa(const QString &archivo)
 {
     QFile f(archivo);
@@ -332,7 +354,7 @@ QStringList LeerArchivoMapa(const QString &archivo)
         QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
         texto = utf8(datos);
         if (utf8.hasError())
-            texto = QString::fromLatin1(datos);
+            texto = DesdeWindows1252(datos);
     }
     if (texto.startsWith(QChar(0xFEFF)))
         texto.remove(0, 1);

@@ -111,8 +111,9 @@ private:
 };
 
 // Reads a .map file: a byte-order mark selects UTF-8 or UTF-16; without one
-// the text is taken as UTF-8 when it is valid UTF-8 and as Latin-1 otherwise
-// (files written on an 8-bit code page); lines end with CR LF, LF or CR.
+// the text is taken as UTF-8 when it is valid UTF-8 and as Windows-1252
+// otherwise (files written on an 8-bit code page); lines end with CR LF, LF
+// or CR.
 // Throws store::ErrorBD when the file cannot be read.
 QStringList LeerArchivoMapa(const QString &archivo);
 
