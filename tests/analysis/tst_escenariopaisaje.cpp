@@ -198,6 +198,24 @@ void TstEscenarioPaisaje::abrirSinUnidad()
     QVERIFY(!w->CBSerieSuelos->isEnabled());
     QCOMPARE(w->SerieCodigo, 2);
     QCOMPARE(w->ToposecuenciaID, 0);
+    // The grids' columns, in order, with their widths.
+    const auto titulos = [](const QTableWidget *t) {
+        QStringList r;
+        for (int c = 0; c < t->columnCount(); ++c)
+            r.append(t->horizontalHeaderItem(c)->text() + QLatin1Char('/') + QString::number(t->columnWidth(c)));
+        return r;
+    };
+    QCOMPARE(titulos(w->dbgSeries),
+             (QStringList{QStringLiteral("Horizonte/56"), QStringLiteral("Prof. cm/52"), QStringLiteral("Arena %/50"),
+                          QStringLiteral("Arcilla%/50"), QStringLiteral("Limo %/50"), QStringLiteral("pH/50"),
+                          QStringLiteral("M.O. %/50")}));
+    QStringList uc = titulos(w->dbgEscenarios);
+    uc[3] = uc[3].section(QLatin1Char('/'), 0, 0); // width left to the grid
+    QCOMPARE(uc, (QStringList{QStringLiteral("Símbolo/80"), QStringLiteral("Paisaje/180"), QStringLiteral("Suelo/140"),
+                              QStringLiteral("Porcentaje"), QStringLiteral("Posición/160"),
+                              QStringLiteral("Limitantes/160")}));
+    // The hover label sits on the buttons' highlight colour.
+    QCOMPARE(w->lblUnidadTemp->backgroundRole(), QPalette::Light);
 }
 
 void TstEscenarioPaisaje::clicEnUnidad_data()
@@ -407,6 +425,10 @@ void TstEscenarioPaisaje::hoverDescripcionLarga()
     // Passing over a shape never changes the unit chosen.
     QCOMPARE(w->lblUnidadSeleccionada->text(), kLoma);
     QCOMPARE(w->UnidadSeleccionada(), kLoma);
+    // Leaving the map takes the label away, tip and all.
+    QTest::mouseMove(w.get(), QPoint(600, 300));
+    QTRY_VERIFY(w->lblUnidadTemp->text().isEmpty());
+    QVERIFY(w->lblUnidadTemp->toolTip().isEmpty());
 }
 
 void TstEscenarioPaisaje::pistaFlotante()

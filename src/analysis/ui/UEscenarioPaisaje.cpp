@@ -143,7 +143,7 @@ TFEscenarioPaisaje::TFEscenarioPaisaje(store::Database &db, store::Estado &estad
     lblUnidadTemp->setFont(negrita);
     lblUnidadTemp->setWordWrap(true);
     lblUnidadTemp->setAutoFillBackground(true);
-    lblUnidadTemp->setBackgroundRole(QPalette::Midlight);
+    lblUnidadTemp->setBackgroundRole(QPalette::Light); // the 3D highlight of buttons
 
     Label2 = new QLabel(QStringLiteral("Unidad de paisaje"), this);
     Label2->setFont(negrita);
@@ -416,6 +416,7 @@ void TFEscenarioPaisaje::mapaMouseMove(QPoint pos)
 void TFEscenarioPaisaje::mapaMouseLeave()
 {
     lblUnidadTemp->clear();
+    lblUnidadTemp->setToolTip({}); // the whole of a long name goes with its label
     lblPosicionTemp->clear();
 }
 
