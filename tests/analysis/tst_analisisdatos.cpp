@@ -267,6 +267,12 @@ void TestAnalisisDatos::textoHorizonte_data()
     QTest::newRow("negativo") << -2.5 << false << "-2,5";
     QTest::newRow("fijo entero") << 6.0 << true << "6,0";
     QTest::newRow("fijo redondeo") << 3.27 << true << "3,3";
+    // What rounds to zero is shown as zero is: an empty cell, with no sign.
+    QTest::newRow("redondea a cero") << 0.04 << false << "";
+    QTest::newRow("negativo que redondea a cero") << -0.04 << false << "";
+    QTest::newRow("fijo redondea a cero") << 0.04 << true << "";
+    QTest::newRow("fijo negativo que redondea a cero") << -0.04 << true << "";
+    QTest::newRow("apenas visible") << 0.05 << false << "0,1";
 }
 
 void TestAnalisisDatos::textoHorizonte()

@@ -112,13 +112,15 @@ bool DatosCompletos(const QString &cultivar, const QString &condicionHidrica, in
 
 QString TextoHorizonte(double valor, bool decimalFijo)
 {
-    if (valor == 0.0)
+    // Rounded half away from zero to the one decimal shown; what shows as zero
+    // (a small value, either sign) is an empty cell, never "0" or "-0".
+    const double redondeado = std::round(valor * 10.0) / 10.0;
+    if (redondeado == 0.0 || std::isnan(redondeado))
         return QString();
     const QLocale locale;
     if (decimalFijo)
-        return locale.toString(valor, 'f', 1);
-    // At most one decimal: round first, then drop a trailing zero.
-    const double redondeado = std::round(valor * 10.0) / 10.0;
+        return locale.toString(redondeado, 'f', 1);
+    // At most one decimal: drop a trailing zero.
     if (redondeado == std::trunc(redondeado))
         return locale.toString(redondeado, 'f', 0);
     return locale.toString(redondeado, 'f', 1);

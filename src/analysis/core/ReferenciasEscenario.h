@@ -61,9 +61,9 @@ QStringList SecuenciaFechas(const QStringList &fechasPorCurva);
 // series whose horizons are known.
 bool DatosCompletos(const QString &cultivar, const QString &condicionHidrica, int serieCodigo, int horizontes);
 
-// A horizon value as its grid shows it: zero as an empty cell, otherwise with
-// one decimal at most (decimalFijo false) or exactly one (true), in the
-// user's locale.
+// A horizon value as its grid shows it: with one decimal at most (decimalFijo
+// false) or exactly one (true), in the user's locale; a value that rounds to
+// zero shows as an empty cell.
 QString TextoHorizonte(double valor, bool decimalFijo);
 
 // A file of the folder data beside the program: base name and extension (".png").
