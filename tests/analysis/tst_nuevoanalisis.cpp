@@ -103,6 +103,8 @@ private slots:
     void textosDeLaGrilla();
     void filaActualResaltada();
     void edicionGuardaAlSalirDelCampo();
+    void observacionesSinCambiosNoSeGuardan_data();
+    void observacionesSinCambiosNoSeGuardan();
     void nuevoAnalisisGuardadoNoSeEdita();
     void graficoSinEscenarios();
     void graficoAbreLaVentana();
@@ -509,6 +511,37 @@ void TestNuevoAnalisis::edicionGuardaAlSalirDelCampo()
     QVERIFY(!editor.Edicion);
     QVERIFY(!editor.isVisible());
     QCOMPARE(guardado("AnalisisNombre"), QStringLiteral("Lote 4 'bis'; ñ"));
+}
+
+void TestNuevoAnalisis::observacionesSinCambiosNoSeGuardan_data()
+{
+    QTest::addColumn<QString>("guardadas");
+
+    QTest::newRow("una linea") << "uno\r\n";
+    QTest::newRow("sin salto final") << "uno";
+    QTest::newRow("linea en blanco al final") << "uno\r\n\r\n";
+    QTest::newRow("dos lineas en blanco al final") << "uno\r\n\r\n\r\n";
+    QTest::newRow("linea en blanco al principio") << "\r\nuno\r\n";
+    QTest::newRow("saltos de otra plataforma") << "uno\n\ndos\n";
+}
+
+void TestNuevoAnalisis::observacionesSinCambiosNoSeGuardan()
+{
+    QFETCH(QString, guardadas);
+    BaseDePrueba base(BaseDePrueba::Contenido::Vacia, SqlReferencias() + kDosEscenarios);
+    base.db.EjecutarConsulta(
+        QStringLiteral("UPDATE Analisis SET AnalisisObservaciones = ? WHERE AnalisisID = 1"), { guardadas });
+    TFNuevoAnalisis editor(base.db, base.estado);
+    editor.EditarAnalisis(1, QStringLiteral("Lote 4"), guardadas);
+    editor.show();
+    editor.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&editor));
+
+    // Entering and leaving the memo without typing keeps every blank line.
+    editor.MObservaciones->setFocus();
+    editor.dbgEscenarios->setFocus();
+    QCOMPARE(Fila(base.db, QStringLiteral("SELECT AnalisisObservaciones FROM Analisis WHERE AnalisisID = 1")).at(0),
+        QVariant(guardadas));
 }
 
 void TestNuevoAnalisis::nuevoAnalisisGuardadoNoSeEdita()

@@ -117,10 +117,13 @@ void TFNuevoAnalisis::EditarAnalisis(int analisisId, const QString &nombre, cons
     AnalisisID = analisisId;
     Edicion = true;
     ENombreAnalisis->setText(nombre);
-    // The memo shows the lines; a break after the last one is no line of its own.
+    // The memo shows the lines; a break after the last one is no line of its
+    // own. It stays when dropping it would lose a blank last line, so that
+    // leaving the memo unchanged finds the same lines and stores nothing.
     QString texto = observaciones;
     texto.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    if (texto.endsWith(QLatin1Char('\n')))
+    if (texto.endsWith(QLatin1Char('\n'))
+        && analisis::TextoConLineas(texto.chopped(1)) == analisis::TextoConLineas(texto))
         texto.chop(1);
     MObservaciones->setPlainText(texto);
 }
