@@ -300,6 +300,12 @@ private slots:
                                                      << "P20 p20 - - Prom prom" << QList<int> { 4 } << "01111";
         QTest::newRow("P20 off, P80 shown, Prom not") << "10100" << 4 << "- - P80 - - -"
                                                       << "- - P80 - - -" << QList<int> { 2 } << "10000";
+        // The entry stays where it is when the curve going off did not hold it:
+        // the scenario is never listed twice.
+        QTest::newRow("P20 off, P80 and Prom shown") << "11100" << 4 << "- - P80 - Prom -"
+                                                     << "- - P80 - Prom -" << QList<int> { 4 } << "11000";
+        QTest::newRow("Incremento and Margen with no curve") << "00011" << 1 << "- - - - - -"
+                                                             << "- - - - - -" << QList<int> {} << "00011";
         QTest::newRow("the only curve off takes both measures") << "10011" << 2 << "- - - - - -"
                                                                 << "- - - - - -" << QList<int> {} << "00000";
         QTest::newRow("on while another holds the entry") << "01000" << 4 << "P20 - - - Prom -"
@@ -385,6 +391,27 @@ private slots:
         QCOMPARE(Activas(v.w->Grafico, 0), QStringLiteral("- - P80 p80 Prom prom"));
         QCOMPARE(v.columna(1, QStringLiteral("EscenarioP80Funcion")).toString(),
             QStringLiteral("Y = 1 * (1200 + 55 * X + -0,2 * X²)"));
+    }
+
+    void encendidaSinEntradaSeLista()
+    {
+        // Prom. off hands the entry to P80; P80 off leaves the scenario
+        // unlisted; the next curve switched on is listed in the four legends.
+        Escenario e;
+        e.p20 = false;
+        Ventana v(datos::Analisis(1, QStringLiteral("Trigo")) + Escenarios({ e }));
+        v.clic(0, TFGrafico::colProm);
+        for (Chart *chart : v.cuatro())
+            QCOMPARE(EnLeyenda(chart, 0), QList<int> { 2 });
+        v.clic(0, TFGrafico::colP80);
+        for (Chart *chart : v.cuatro())
+            QCOMPARE(EnLeyenda(chart, 0), QList<int> {});
+        v.clic(0, TFGrafico::colP20);
+        for (Chart *chart : v.cuatro()) {
+            QCOMPARE(EnLeyenda(chart, 0), QList<int> { 0 });
+            QCOMPARE(Activas(chart, 0), QStringLiteral("P20 - - - - -"));
+        }
+        QCOMPARE(v.w->Grafico->legendEntries(), QStringList { QStringLiteral("Escenario 1") });
     }
 
     void reconstruirVaciaTextosApagados()

@@ -246,6 +246,14 @@ void TFGrafico::MostrarOcultarCurva(int columna, double fosforo, double azufre, 
                 secundaria(chart, curva)->setActive(false);
             }
             valores.insert(Campo(Datos(curva).funcion), QString());
+            // A scenario has one legend entry: when a curve still shown holds
+            // it, it stays there; otherwise it goes to the first curve shown.
+            for (Etiqueta otra : interruptor->otras) {
+                if (principal(Grafico, otra)->active() && principal(Grafico, otra)->showInLegend()) {
+                    escribirEscenario(valores);
+                    return;
+                }
+            }
             for (Etiqueta otra : interruptor->otras) {
                 if (principal(Grafico, otra)->active()) {
                     for (charts::Chart *chart : graficos)
@@ -269,8 +277,9 @@ void TFGrafico::MostrarOcultarCurva(int columna, double fosforo, double azufre, 
             }
             const DatosEtiqueta &datos = Datos(curva);
             valores.insert(Campo(datos.funcion),
-                charts::TextoFuncion(fosforo * azufre * enfermedad, qryGrilla.asDouble(Campo(datos.valorA)),
-                    qryGrilla.asDouble(Campo(datos.valorB)), qryGrilla.asDouble(Campo(datos.valorC))));
+                charts::TextoFuncion(charts::Modificadores { fosforo, azufre, enfermedad }.modificador(),
+                    qryGrilla.asDouble(Campo(datos.valorA)), qryGrilla.asDouble(Campo(datos.valorB)),
+                    qryGrilla.asDouble(Campo(datos.valorC))));
             const bool entradaTomada = principal(Grafico, interruptor->otras[0])->showInLegend()
                 || principal(Grafico, interruptor->otras[1])->showInLegend();
             for (charts::Chart *chart : graficos)
