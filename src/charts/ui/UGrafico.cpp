@@ -433,25 +433,8 @@ void TFGrafico::FormShow()
     const bool hayAnalisis = posicionarAnalisis();
 
     CargarComboFertilizantes();
-    m_fertilizanteAnalisis.reset();
-    if (hayAnalisis && !tabAnalisis.isNull(QStringLiteral("AnalisisFertilizanteID"))) {
-        const qint64 id = tabAnalisis.asInt64(QStringLiteral("AnalisisFertilizanteID"));
-        for (const charts::Fertilizante &f : qryFertilizantes)
-            if (f.id == id) {
-                m_fertilizanteAnalisis = f;
-                seleccionarFertilizante(f.nombre, Qt::CaseSensitive);
-                break;
-            }
-    }
-
-    auto textoColumna = [this, hayAnalisis](const char *columna) {
-        const QString nombre = QLatin1String(columna);
-        if (!hayAnalisis || tabAnalisis.isNull(nombre))
-            return QString();
-        return charts::NumeroGeneral(tabAnalisis.asDouble(nombre));
-    };
-    ECostoFert->setText(textoColumna("AnalisisCostoFertTn"));
-    ENDispRef->setText(textoColumna("AnalisisNDispRef"));
+    mostrarFertilizanteYCosto();
+    ENDispRef->setText(textoAnalisis(QStringLiteral("AnalisisNDispRef")));
     mostrarPrecio();
 
     charts::AbrirGrillaEscenarios(qryGrilla, hayAnalisis ? dbComboAnalisis->keyValue().toLongLong() : -1);
@@ -481,18 +464,35 @@ void TFGrafico::FormShow()
     Grafico2->setBackgroundColor(fondo);
 }
 
-void TFGrafico::tabAnalisisAfterScroll()
+QString TFGrafico::textoAnalisis(const QString &columna) const
 {
-    if (!tabAnalisis.isNull(QStringLiteral("AnalisisFertilizanteID"))) {
-        qryFertilizantes = charts::ListarFertilizantes(m_db);
+    if (!analisisPosicionado() || tabAnalisis.isNull(columna))
+        return QString();
+    return charts::NumeroGeneral(tabAnalisis.asDouble(columna));
+}
+
+void TFGrafico::mostrarFertilizanteYCosto()
+{
+    // The analysis's fertiliser is selected in the list and gives the margins
+    // their %N; its stored cost goes into the cost edit.
+    m_fertilizanteAnalisis.reset();
+    if (analisisPosicionado() && !tabAnalisis.isNull(QStringLiteral("AnalisisFertilizanteID"))) {
         const qint64 id = tabAnalisis.asInt64(QStringLiteral("AnalisisFertilizanteID"));
         for (const charts::Fertilizante &f : qryFertilizantes)
-            if (f.id == id)
+            if (f.id == id) {
+                m_fertilizanteAnalisis = f;
                 seleccionarFertilizante(f.nombre, Qt::CaseSensitive);
+                break;
+            }
     }
-    ECostoFert->setText(tabAnalisis.isNull(QStringLiteral("AnalisisCostoFertTn"))
-            ? QString()
-            : charts::NumeroGeneral(tabAnalisis.asDouble(QStringLiteral("AnalisisCostoFertTn"))));
+    ECostoFert->setText(textoAnalisis(QStringLiteral("AnalisisCostoFertTn")));
+}
+
+void TFGrafico::tabAnalisisAfterScroll()
+{
+    if (!tabAnalisis.isNull(QStringLiteral("AnalisisFertilizanteID")))
+        qryFertilizantes = charts::ListarFertilizantes(m_db);
+    mostrarFertilizanteYCosto();
     GraficarCostoN();
 }
 

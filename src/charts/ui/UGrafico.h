@@ -175,6 +175,8 @@ private:
     QList<charts::Chart *> cuatroGraficos() const;
     bool posicionarAnalisis();
     bool analisisPosicionado() const;
+    QString textoAnalisis(const QString &columna) const;
+    void mostrarFertilizanteYCosto();
     std::optional<charts::Fertilizante> fertilizantePorNombre(const QString &nombre) const;
     std::optional<charts::Fertilizante> fertilizanteElegido() const;
     void seleccionarFertilizante(const QString &nombre, Qt::CaseSensitivity mayusculas);
