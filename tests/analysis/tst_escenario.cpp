@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QtTest>
+#include <QtTest/qtestspontaneevent.h>
 
 namespace {
 
@@ -67,6 +68,7 @@ private slots:
     void grillaDeHorizontes();
     void fechasDeSiembra_data();
     void fechasDeSiembra();
+    void restaurarLaVentanaNoEsOtraMuestra();
     void eleccionDeNucleoEnElMapa();
     void nuevoNucleoVuelveIncompleto();
     void salirDelMapaDeNucleos();
@@ -283,6 +285,31 @@ void TestEscenario::fechasDeSiembra()
     QCOMPARE(Items(d.cbFecha), (QStringList { "15/06", "01/07", "15/06" }));
     QCOMPARE(d.cbFecha->currentIndex(), indice);
     QCOMPARE(d.cbFecha->currentText(), indice < 0 ? QString() : fecha);
+}
+
+void TestEscenario::restaurarLaVentanaNoEsOtraMuestra()
+{
+    TFEscenario d(m_base->db, m_base->estado);
+    LlenarCultivares(d);
+    d.NucleoID = 1;
+    d.SerieCodigo = 100;
+    d.show();
+    Elegir(d.cbFecha, 1);
+    Elegir(d.CBCultivares, 1);
+    Elegir(d.CBCondHidrica, 0);
+    QVERIFY(d.Aceptable());
+
+    // The window system shows it again (restored after being minimised).
+    QShowEvent restaurada;
+    QSpontaneKeyEvent::setSpontaneous(&restaurada);
+    static_cast<QObject &>(d).event(&restaurada); // sendEvent() would drop the flag
+    QCOMPARE(d.cbFecha->currentText(), QStringLiteral("01/07"));
+    QVERIFY(d.Aceptable());
+
+    // A new showing by the opener does start again from the preset date.
+    d.hide();
+    d.show();
+    QCOMPARE(d.cbFecha->currentIndex(), -1);
 }
 
 void TestEscenario::eleccionDeNucleoEnElMapa()

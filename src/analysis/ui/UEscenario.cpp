@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -219,7 +220,10 @@ void TFEscenario::construir()
 void TFEscenario::showEvent(QShowEvent *evento)
 {
     QDialog::showEvent(evento);
-    FormShow();
+    // A window brought back from the task bar is no new showing: what the
+    // user chose since stays.
+    if (!evento->spontaneous())
+        FormShow();
 }
 
 void TFEscenario::FormShow()
