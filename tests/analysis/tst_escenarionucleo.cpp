@@ -3,6 +3,7 @@
 #include "MapasDePrueba.h"
 #include "Respondedor.h"
 #include "analysis/ui/UEscenarioNucleo.h"
+#include "app/Aplicacion.h"
 #include "analysis/ui/mapimg.h"
 
 #include <QGroupBox>
@@ -13,7 +14,7 @@
 namespace {
 
 const QString kDatos = QStringLiteral(R"sql(
-INSERT INTO Regiones VALUES (1, 'Norte', 'reg_norte'), (2, 'Sur', 'reg_sur');
+INSERT INTO Regiones VALUES (1, 'Norte', 'reg_norte'), (2, 'Sur', 'reg_sur'), (3, 'Oeste', 'reg_oeste');
 INSERT INTO Nucleos VALUES (1, 'Pergamino', 'n_perg'), (2, 'Loma d''Arriba; "Sur"', 'n_loma'), (3, 'Balcarce', 'n_balc');
 )sql");
 
@@ -54,6 +55,8 @@ private slots:
     void cerrarSinClicNoElige_data();
     void cerrarSinClicNoElige();
     void cadaCierreGuardaLaRegion();
+    void regionSinArchivos_data();
+    void regionSinArchivos();
 
 private:
     std::unique_ptr<TFEscenarioNucleo> abrir(int regionId);
@@ -83,7 +86,10 @@ void TstEscenarioNucleo::cleanup()
 
 std::unique_ptr<TFEscenarioNucleo> TstEscenarioNucleo::abrir(int regionId)
 {
-    m_base->estado.setRegionId(regionId);
+    if (regionId < 0)
+        m_base->estado.escribir(QStringLiteral("RegionId"), QVariant()); // never chosen
+    else
+        m_base->estado.setRegionId(regionId);
     auto w = std::make_unique<TFEscenarioNucleo>(m_base->db, m_base->estado);
     w->show();
     if (!QTest::qWaitForWindowExposed(w.get()))
@@ -99,6 +105,7 @@ void TstEscenarioNucleo::muestraLaRegionGuardada_data()
     QTest::newRow("la guardada") << 2 << 2 << QSize(200, 200);
     QTest::newRow("otra guardada") << 1 << 1 << QSize(500, 300);
     QTest::newRow("inexistente: la primera") << 77 << 1 << QSize(500, 300);
+    QTest::newRow("nula: la primera") << -1 << 1 << QSize(500, 300);
 }
 
 void TstEscenarioNucleo::muestraLaRegionGuardada()
@@ -232,5 +239,43 @@ void TstEscenarioNucleo::cadaCierreGuardaLaRegion()
     QVERIFY(m_respondedor->pedidos().isEmpty());
 }
 
-QTEST_MAIN(TstEscenarioNucleo)
+// Region Oeste has its picture or its shapes missing: the show step's error
+// reaches the application's report and the window stays, still writing the
+// region back when it closes.
+void TstEscenarioNucleo::regionSinArchivos_data()
+{
+    QTest::addColumn<bool>("conImagen");
+    QTest::newRow("sin imagen") << false;
+    QTest::newRow("sin formas") << true;
+}
+
+void TstEscenarioNucleo::regionSinArchivos()
+{
+    QFETCH(bool, conImagen);
+    if (conImagen)
+        EscribirImagenDePrueba(m_base->carpeta(), QStringLiteral("reg_oeste"), QStringLiteral(".png"), QSize(120, 80));
+    auto w = abrir(3);
+    QVERIFY(w);
+    QCOMPARE(m_respondedor->pedidos().size(), 1);
+    QCOMPARE(m_respondedor->pedidos().at(0).titulo, QStringLiteral("Surcador"));
+    QVERIFY(w->isVisible());
+    QVERIFY(w->imgMapa->Map().isEmpty());
+    QCOMPARE(w->imgMapa->hasPicture(), conImagen);
+    // Nothing to hover or click: the window stays until left.
+    QTest::mouseClick(w->imgMapa, Qt::LeftButton, {}, QPoint(10, 10));
+    QVERIFY(w->isVisible());
+    m_base->estado.setRegionId(1);
+    QTest::mouseClick(w->Button1, Qt::LeftButton);
+    QTRY_VERIFY(!w->isVisible());
+    QCOMPARE(w->NucleoID, 0);
+    QCOMPARE(m_base->db.escalar(QStringLiteral("SELECT RegionId FROM Estado")).toInt(), 3);
+}
+
+// The application's own error report is in place, as in the program.
+int main(int argc, char *argv[])
+{
+    Aplicacion app(argc, argv);
+    TstEscenarioNucleo prueba;
+    return QTest::qExec(&prueba, argc, argv);
+}
 #include "tst_escenarionucleo.moc"
