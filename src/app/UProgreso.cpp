@@ -1,0 +1,32 @@
+#include "UProgreso.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QProgressBar>
+#include <QScreen>
+
+TFProgreso::TFProgreso(QWidget *padre) : QWidget(padre, Qt::Window | Qt::FramelessWindowHint)
+{
+    setObjectName(QStringLiteral("FProgreso"));
+    setWindowTitle(QStringLiteral("Progreso")); // never seen: the window has no border
+    setFont(QFont(QStringLiteral("Tahoma"), 8));
+    setFixedSize(425, 76);
+
+    Label1 = new QLabel(QStringLiteral("Importando Núcleos ..."), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->move(24, 16);
+    Label1->adjustSize();
+
+    barra = new QProgressBar(this);
+    barra->setObjectName(QStringLiteral("barra"));
+    barra->setGeometry(24, 40, 369, 16);
+    barra->setTextVisible(false);
+
+    if (const QScreen *pantalla = padre ? padre->screen() : QGuiApplication::primaryScreen())
+        move(pantalla->availableGeometry().center() - rect().center());
+}
+
+void TFProgreso::StepIt()
+{
+    barra->setValue(qMin(barra->maximum(), barra->value() + m_step));
+}

@@ -1,0 +1,267 @@
+#include "LectorNucleos.h"
+
+#include "Error.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QUuid>
+#include <mdbtools.h>
+
+namespace store {
+
+namespace {
+
+QString TextoError(const QSqlError &error)
+{
+    QString texto = error.databaseText().trimmed();
+    return texto.isEmpty() ? error.text().trimmed() : texto;
+}
+
+// Table and column names come from the program's own list, never from the
+// file; quoting them only guards against names that are SQL words.
+QString Identificador(const QString &nombre)
+{
+    QString n = nombre;
+    n.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + n + QLatin1Char('"');
+}
+
+QString FaltaTabla(const QString &archivo, const QString &tabla)
+{
+    return QStringLiteral("La tabla %1 no está en %2.").arg(tabla, archivo);
+}
+
+QString FaltaColumna(const QString &archivo, const QString &tabla, const QString &columna)
+{
+    return QStringLiteral("A la tabla %1 de %2 le falta la columna %3.").arg(tabla, archivo, columna);
+}
+
+// ---------------------------------------------------------------- SQLite
+
+class LectorSqlite : public LectorNucleos
+{
+public:
+    explicit LectorSqlite(const QString &archivo)
+        : m_nombre(QFileInfo(archivo).fileName())
+        , m_conexion(QStringLiteral("nucleos-") + QUuid::createUuid().toString(QUuid::WithoutBraces))
+    {
+        QString fallo;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_conexion);
+            db.setDatabaseName(archivo);
+            // Only read: the archive's database is never changed.
+            db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+            if (!db.open()) {
+                fallo = QStringLiteral("No se pudo abrir %1: %2").arg(m_nombre, TextoError(db.lastError()));
+            } else {
+                // The driver opens lazily; a damaged file shows itself at the first read.
+                QSqlQuery prueba(db);
+                if (!prueba.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")))
+                    fallo = QStringLiteral("%1 no es una base de datos válida: %2")
+                                .arg(m_nombre, TextoError(prueba.lastError()));
+            }
+        }
+        if (!fallo.isEmpty()) {
+            cerrar();
+            throw ErrorBD(fallo);
+        }
+    }
+
+    ~LectorSqlite() override { cerrar(); }
+
+    void cerrar()
+    {
+        {
+            QSqlDatabase db = QSqlDatabase::database(m_conexion, false);
+            if (db.isOpen())
+                db.close();
+        }
+        QSqlDatabase::removeDatabase(m_conexion);
+    }
+
+    QList<QVariantList> leerTabla(const QString &tabla, const QStringList &columnas) override
+    {
+        QSqlDatabase db = QSqlDatabase::database(m_conexion, false);
+        QSqlQuery info(db);
+        info.prepare(QStringLiteral("SELECT name FROM pragma_table_info(?)"));
+        info.addBindValue(tabla);
+        if (!info.exec())
+            throw ErrorBD(QStringLiteral("No se pudo leer %1: %2").arg(m_nombre, TextoError(info.lastError())));
+        QStringList presentes;
+        while (info.next())
+            presentes.append(info.value(0).toString());
+        if (presentes.isEmpty())
+            throw ErrorBD(FaltaTabla(m_nombre, tabla));
+        QStringList lista;
+        for (const QString &c : columnas) {
+            if (!presentes.contains(c, Qt::CaseInsensitive))
+                throw ErrorBD(FaltaColumna(m_nombre, tabla, c));
+            lista.append(Identificador(c));
+        }
+
+        // rowid order is the order the rows were stored in, as a table scan reads them.
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        const QString sql = QStringLiteral("SELECT %1 FROM %2").arg(lista.join(QStringLiteral(", ")), Identificador(tabla));
+        if (!q.exec(sql + QStringLiteral(" ORDER BY rowid")) && !q.exec(sql))
+            throw ErrorBD(
+                QStringLiteral("No se pudo leer la tabla %1 de %2: %3").arg(tabla, m_nombre, TextoError(q.lastError())));
+        QList<QVariantList> filas;
+        while (q.next()) {
+            QVariantList fila;
+            fila.reserve(columnas.size());
+            for (int i = 0; i < columnas.size(); ++i)
+                fila.append(q.value(i));
+            filas.append(std::move(fila));
+        }
+        if (q.lastError().isValid())
+            throw ErrorBD(
+                QStringLiteral("No se pudo leer la tabla %1 de %2: %3").arg(tabla, m_nombre, TextoError(q.lastError())));
+        return filas;
+    }
+
+private:
+    QString m_nombre;
+    QString m_conexion;
+};
+
+// ---------------------------------------------------------------- Access
+
+// mdbtools writes numbers through printf, so the decimal separator is the
+// one of the process's locale.
+QVariant NumeroMdb(const QString &texto)
+{
+    bool ok = false;
+    const double d = QLocale::c().toDouble(texto, &ok);
+    if (ok)
+        return d;
+    QString t = texto;
+    t.replace(QLatin1Char(','), QLatin1Char('.'));
+    const double d2 = QLocale::c().toDouble(t, &ok);
+    return ok ? QVariant(d2) : QVariant(texto);
+}
+
+class LectorMdb : public LectorNucleos
+{
+public:
+    explicit LectorMdb(const QString &archivo) : m_nombre(QFileInfo(archivo).fileName())
+    {
+        const QByteArray ruta = QFile::encodeName(archivo);
+        m_mdb = mdb_open(ruta.constData(), MDB_NOFLAGS);
+        if (!m_mdb)
+            throw ErrorBD(QStringLiteral("No se pudo abrir %1 como base de datos de Access.").arg(m_nombre));
+        if (!mdb_read_catalog(m_mdb, MDB_TABLE)) {
+            mdb_close(m_mdb);
+            throw ErrorBD(QStringLiteral("No se pudo leer el catálogo de %1.").arg(m_nombre));
+        }
+    }
+
+    ~LectorMdb() override { mdb_close(m_mdb); }
+
+    QList<QVariantList> leerTabla(const QString &tabla, const QStringList &columnas) override
+    {
+        QByteArray nombreTabla = tabla.toUtf8();
+        MdbTableDef *def = mdb_read_table_by_name(m_mdb, nombreTabla.data(), MDB_TABLE);
+        if (!def)
+            throw ErrorBD(FaltaTabla(m_nombre, tabla));
+        std::unique_ptr<MdbTableDef, void (*)(MdbTableDef *)> guardia(def, mdb_free_tabledef);
+        mdb_read_columns(def);
+
+        struct Enlace
+        {
+            QByteArray valor;
+            int largo = 0;
+            int tipo = 0;
+        };
+        std::vector<Enlace> enlaces(columnas.size());
+        for (int i = 0; i < columnas.size(); ++i) {
+            int numero = 0;
+            for (unsigned int j = 0; j < def->num_cols; ++j) {
+                auto *col = static_cast<MdbColumn *>(g_ptr_array_index(def->columns, j));
+                if (QString::fromUtf8(col->name).compare(columnas[i], Qt::CaseInsensitive) == 0) {
+                    numero = int(j) + 1;
+                    enlaces[i].tipo = col->col_type;
+                    break;
+                }
+            }
+            if (numero == 0)
+                throw ErrorBD(FaltaColumna(m_nombre, tabla, columnas[i]));
+            enlaces[i].valor = QByteArray(MDB_BIND_SIZE + 1, '\0');
+            mdb_bind_column(def, numero, enlaces[i].valor.data(), &enlaces[i].largo);
+        }
+
+        QList<QVariantList> filas;
+        mdb_rewind_table(def);
+        while (mdb_fetch_row(def)) {
+            QVariantList fila;
+            fila.reserve(columnas.size());
+            for (Enlace &e : enlaces) {
+                const QString texto = QString::fromUtf8(e.valor.constData(), qMax(0, e.largo));
+                switch (e.tipo) {
+                case MDB_BOOL:
+                    fila.append(qlonglong(texto.toLongLong() != 0));
+                    break;
+                case MDB_BYTE:
+                case MDB_INT:
+                case MDB_LONGINT:
+                    fila.append(e.largo > 0 ? QVariant(texto.toLongLong()) : QVariant());
+                    break;
+                case MDB_FLOAT:
+                case MDB_DOUBLE:
+                case MDB_MONEY:
+                case MDB_NUMERIC:
+                    fila.append(e.largo > 0 ? NumeroMdb(texto) : QVariant());
+                    break;
+                default: // an empty text and a NULL one cannot be told apart here; both read as empty
+                    fila.append(texto);
+                    break;
+                }
+            }
+            filas.append(std::move(fila));
+        }
+        return filas;
+    }
+
+private:
+    QString m_nombre;
+    MdbHandle *m_mdb = nullptr;
+};
+
+} // namespace
+
+FormatoNucleos DetectarFormatoNucleos(const QByteArray &cabecera)
+{
+    static const QByteArray sqlite("SQLite format 3\0", 16);
+    if (cabecera.startsWith(sqlite))
+        return FormatoNucleos::Sqlite;
+    // Jet 3/4 files (and their ACE successor) name their engine at byte 4.
+    const QByteArray firma = cabecera.mid(4, 15);
+    if (firma == "Standard Jet DB" || firma == "Standard ACE DB")
+        return FormatoNucleos::Jet;
+    return FormatoNucleos::Desconocido;
+}
+
+std::unique_ptr<LectorNucleos> AbrirLectorNucleos(const QString &archivo)
+{
+    QFile f(archivo);
+    const QString nombre = QFileInfo(archivo).fileName();
+    if (!f.open(QIODevice::ReadOnly))
+        throw ErrorBD(QStringLiteral("No se pudo leer %1.").arg(nombre));
+    const QByteArray cabecera = f.read(32);
+    f.close();
+    switch (DetectarFormatoNucleos(cabecera)) {
+    case FormatoNucleos::Sqlite:
+        return std::make_unique<LectorSqlite>(archivo);
+    case FormatoNucleos::Jet:
+        return std::make_unique<LectorMdb>(archivo);
+    case FormatoNucleos::Desconocido:
+        break;
+    }
+    throw ErrorBD(QStringLiteral("%1 no es una base de datos de núcleos.").arg(nombre));
+}
+
+} // namespace store

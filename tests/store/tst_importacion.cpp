@@ -1,0 +1,281 @@
+#include "ArchivoNucleosPrueba.h"
+#include "Fixture.h"
+#include "store/Consulta.h"
+#include "store/Error.h"
+#include "store/ImportacionNucleos.h"
+#include "store/LectorNucleos.h"
+
+#include <QtTest>
+
+using Instantanea_t = QList<QPair<QString, QList<QVariantList>>>;
+
+namespace {
+
+// User data that the import must leave alone.
+const QString kDatosDelUsuario = QStringLiteral(R"sql(
+INSERT INTO Analisis (AnalisisID, AnalisisNombre, AnalisisObservaciones) VALUES (4, 'Lote 1', 'obs');
+INSERT INTO Escenarios (EscenarioID, EscenarioAnalisisID, EscenarioNombre, EscenarioNucleoID, EscenarioFechaSiembra)
+  VALUES (9, 4, 'Escenario 1', 7, '15/06');
+UPDATE Estado SET AnalisisId = 4, PrecioTrigo = 180.5, RegionId = 2;
+INSERT INTO Fertilizantes (Nombre, PorcentajeNitrogeno, Costo) VALUES ('Urea prueba', 46, 650);
+)sql");
+
+QString Columnas(const store::TablaImportada &tabla)
+{
+    QStringList nombres;
+    for (const store::ColumnaImportada &c : tabla.columnas)
+        nombres.append(c.nombre);
+    return nombres.join(QStringLiteral(", "));
+}
+
+struct Resultado
+{
+    int pasos = 0;
+    int filas = 0;
+};
+
+// The whole import as the window runs it: extract, open, copy.
+Resultado Importar(BaseDePrueba &base, const QString &dat)
+{
+    Resultado r;
+    store::AvanceImportacion avance;
+    avance.paso = [&r] { ++r.pasos; };
+    avance.fila = [&r] { ++r.filas; };
+    const QString mdb = store::ExtraerNucleos(dat, base.carpeta());
+    const auto lector = store::AbrirLectorNucleos(mdb);
+    store::CopiarTablasNucleos(base.db, *lector, avance);
+    return r;
+}
+
+} // namespace
+
+class TstImportacion : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void reemplazaLasSeisTablasYNadaMas();
+    void tablaVaciaEnElArchivo();
+    void miembroEnUnaCarpetaDelArchivo();
+    void soloSeExtraeNucleosMdb();
+    void archivoQueNoSirveNoTocaNada_data();
+    void archivoQueNoSirveNoTocaNada();
+    void formatoPorCabecera_data();
+    void formatoPorCabecera();
+    void accessIlegibleSeInforma();
+};
+
+void TstImportacion::reemplazaLasSeisTablasYNadaMas()
+{
+    BaseDePrueba base(BaseDePrueba::Contenido::Muestra, kDatosDelUsuario);
+    QVERIFY(base.db.escalar(QStringLiteral("SELECT count(*) FROM Curvas WHERE curvafechasiembra <> ''")).toInt() > 0);
+    const Instantanea_t antes = Instantanea(base.db);
+    QTemporaryDir origen;
+    const QString dat = DatDePrueba(origen.path());
+
+    const Resultado r = Importar(base, dat);
+
+    QCOMPARE(r.pasos, 12);
+    QCOMPARE(r.filas, 2 + 3 + 3 + 3 + 2 + 2);
+    const auto esperadas = FilasEsperadas();
+    QCOMPARE(store::TablasNucleos().size(), esperadas.size());
+    for (int i = 0; i < esperadas.size(); ++i) {
+        const store::TablaImportada &tabla = store::TablasNucleos()[i];
+        QCOMPARE(tabla.nombre, esperadas[i].first);
+        QCOMPARE(FilasDe(base.db, tabla.nombre, Columnas(tabla)), esperadas[i].second);
+    }
+    // The archive's sowing dates are not taken.
+    QCOMPARE(base.db.escalar(QStringLiteral("SELECT count(*) FROM Curvas WHERE curvafechasiembra IS NOT NULL")).toInt(),
+             0);
+
+    // Every other table holds what it held.
+    QStringList seis;
+    for (const store::TablaImportada &t : store::TablasNucleos())
+        seis.append(t.nombre);
+    const Instantanea_t despues = Instantanea(base.db);
+    QCOMPARE(despues.size(), antes.size());
+    for (int i = 0; i < antes.size(); ++i) {
+        if (seis.contains(antes[i].first) || antes[i].first.startsWith(QLatin1String("sqlite_")))
+            continue;
+        QVERIFY2(despues[i].second == antes[i].second, qPrintable(antes[i].first));
+    }
+    QCOMPARE(base.estado.precioTrigo(), 180.5);
+    QVERIFY(QFile::exists(base.carpeta() + QStringLiteral("nucleos.mdb")));
+    QVERIFY(QFile::exists(dat));
+}
+
+void TstImportacion::tablaVaciaEnElArchivo()
+{
+    BaseDePrueba base(BaseDePrueba::Contenido::Muestra);
+    QVERIFY(base.db.escalar(QStringLiteral("SELECT count(*) FROM UnidadesCartograficas")).toInt() > 0);
+    QTemporaryDir origen;
+    const Resultado r
+        = Importar(base, DatDePrueba(origen.path(), DatosNucleos() + QStringLiteral("DELETE FROM UnidadesCartograficas;")));
+
+    QCOMPARE(r.pasos, 12);
+    QCOMPARE(base.db.escalar(QStringLiteral("SELECT count(*) FROM UnidadesCartograficas")).toInt(), 0);
+    QCOMPARE(base.db.escalar(QStringLiteral("SELECT count(*) FROM Nucleos")).toInt(), 2);
+}
+
+void TstImportacion::miembroEnUnaCarpetaDelArchivo()
+{
+    BaseDePrueba base;
+    QTemporaryDir origen;
+    const QString dat = origen.filePath(QStringLiteral("otro nombre ñ.dat"));
+    QVERIFY(ZipDePrueba(dat, {{QStringLiteral("LEAME.txt"), "hola"},
+                              {QStringLiteral("Datos\\NUCLEOS.MDB"),
+                               MdbDePrueba(origen.path(), EsquemaNucleos() + DatosNucleos())}}));
+
+    Importar(base, dat);
+
+    QCOMPARE(FilasDe(base.db, QStringLiteral("Nucleos"), QStringLiteral("NucleoID")),
+             (QList<QVariantList>{{3}, {7}}));
+}
+
+void TstImportacion::soloSeExtraeNucleosMdb()
+{
+    // A member that bears the store's own name must not replace it.
+    BaseDePrueba base(BaseDePrueba::Contenido::Muestra);
+    QTemporaryDir origen;
+    const QString dat = origen.filePath(QStringLiteral("nucleos.dat"));
+    QVERIFY(ZipDePrueba(dat, {{QStringLiteral("surcador2.db"), "no es una base"},
+                              {QStringLiteral("nucleos.mdb"),
+                               MdbDePrueba(origen.path(), EsquemaNucleos() + DatosNucleos())},
+                              {QStringLiteral("otro.txt"), "x"}}));
+
+    Importar(base, dat);
+
+    QVERIFY(!QFile::exists(base.carpeta() + QStringLiteral("otro.txt")));
+    // Read the file as it lies now.
+    base.db.desconectar();
+    base.db.conectar();
+    QVERIFY(base.db.escalar(QStringLiteral("SELECT count(*) FROM Regiones")).toInt() > 0);
+    QCOMPARE(base.db.escalar(QStringLiteral("SELECT count(*) FROM Nucleos")).toInt(), 2);
+}
+
+void TstImportacion::archivoQueNoSirveNoTocaNada_data()
+{
+    QTest::addColumn<QString>("caso");
+    QTest::addColumn<QString>("fragmento"); // of the error's text
+
+    QTest::newRow("no es zip") << "nozip" << "No se pudo abrir el archivo";
+    QTest::newRow("zip cortado") << "cortado" << "No se pudo abrir el archivo";
+    QTest::newRow("miembro dañado") << "crc" << "dañado";
+    QTest::newRow("sin nucleos.mdb") << "sinmiembro" << "no contiene la base de datos de núcleos nucleos.mdb";
+    QTest::newRow("nucleos.mdb no es base") << "nobase" << "no es una base de datos de núcleos";
+    QTest::newRow("falta una tabla") << "sintabla" << "La tabla Toposecuencias no está en nucleos.mdb";
+    QTest::newRow("falta una columna") << "sincolumna" << "le falta la columna Limitantes";
+    QTest::newRow("clave repetida en la última tabla") << "clave" << "UnidadesCartograficas";
+    QTest::newRow("texto en una columna de número") << "numero" << "\"mucho\"";
+}
+
+void TstImportacion::archivoQueNoSirveNoTocaNada()
+{
+    QFETCH(QString, caso);
+    QFETCH(QString, fragmento);
+    BaseDePrueba base(BaseDePrueba::Contenido::Muestra, kDatosDelUsuario);
+    QTemporaryDir origen;
+    // A nucleos.mdb left by an earlier import must not be taken for the archive's.
+    store::ExtraerNucleos(DatDePrueba(origen.path(), DatosNucleos(), QStringLiteral("viejo.dat")), base.carpeta());
+    const Instantanea_t antes = Instantanea(base.db);
+
+    const QString dat = origen.filePath(QStringLiteral("nucleos.dat"));
+    const QByteArray bueno = MdbDePrueba(origen.path(), EsquemaNucleos() + DatosNucleos());
+    if (caso == QLatin1String("nozip")) {
+        QFile f(dat);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("esto no es un archivo zip, aunque se llame .dat");
+    } else if (caso == QLatin1String("cortado") || caso == QLatin1String("crc")) {
+        QVERIFY(ZipDePrueba(dat, {{QStringLiteral("nucleos.mdb"), bueno}}));
+        QFile f(dat);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QByteArray bytes = f.readAll();
+        if (caso == QLatin1String("cortado")) {
+            bytes.truncate(bytes.size() / 2);
+        } else {
+            const qsizetype medio = bytes.indexOf("nucleos.mdb") + 11 + 200;
+            for (int i = 0; i < 64; ++i)
+                bytes[medio + i] = char(bytes[medio + i] ^ 0x5a);
+        }
+        f.resize(0);
+        f.write(bytes);
+    } else if (caso == QLatin1String("sinmiembro")) {
+        QVERIFY(ZipDePrueba(dat, {{QStringLiteral("nucleos.txt"), bueno}}));
+    } else if (caso == QLatin1String("nobase")) {
+        QVERIFY(ZipDePrueba(dat, {{QStringLiteral("nucleos.mdb"), QByteArray(4096, 'z')}}));
+    } else {
+        QString esquema = EsquemaNucleos();
+        QString datos = DatosNucleos();
+        if (caso == QLatin1String("sintabla")) {
+            esquema.replace(QStringLiteral("TABLE Toposecuencias"), QStringLiteral("TABLE Toposec"));
+            datos.replace(QStringLiteral("INTO Toposecuencias"), QStringLiteral("INTO Toposec"));
+        } else if (caso == QLatin1String("sincolumna")) {
+            esquema.replace(QStringLiteral("Posicion TEXT, Limitantes TEXT"), QStringLiteral("Posicion TEXT, Limites TEXT"));
+        } else if (caso == QLatin1String("clave")) {
+            // The archive's table has no key of its own: the store's refuses the repeated one,
+            // after five tables have already been replaced.
+            esquema.replace(QStringLiteral("UnidadesCartograficas (ID INTEGER PRIMARY KEY"),
+                            QStringLiteral("UnidadesCartograficas (ID INTEGER"));
+            datos.replace(QStringLiteral("(6, 40, 'Pe2'"), QStringLiteral("(5, 40, 'Pe2'"));
+        } else if (caso == QLatin1String("numero")) {
+            datos.replace(QStringLiteral("'Peyrano', 12.5"), QStringLiteral("'Peyrano', 'mucho'"));
+        }
+        QVERIFY(ZipDePrueba(dat, {{QStringLiteral("nucleos.mdb"), MdbDePrueba(origen.path(), esquema + datos)}}));
+    }
+
+    try {
+        Importar(base, dat);
+        QFAIL("the import should have failed");
+    } catch (const store::ErrorBD &e) {
+        QVERIFY2(e.texto().contains(fragmento), qPrintable(e.texto()));
+    }
+    QVERIFY(Instantanea(base.db) == antes);
+    QVERIFY(base.estado.isOpen());
+    // The store takes changes again: no transaction was left open.
+    base.estado.setPrecioTrigo(200);
+    QCOMPARE(base.db.escalar(QStringLiteral("SELECT PrecioTrigo FROM Estado")).toDouble(), 200.0);
+}
+
+void TstImportacion::formatoPorCabecera_data()
+{
+    QTest::addColumn<QByteArray>("cabecera");
+    QTest::addColumn<int>("formato");
+    const auto f = [](store::FormatoNucleos x) { return int(x); };
+    QTest::newRow("sqlite") << QByteArray("SQLite format 3\0\x10\0", 19) << f(store::FormatoNucleos::Sqlite);
+    QTest::newRow("jet 4") << QByteArray("\0\x01\0\0Standard Jet DB\0\x01\0\0\0", 24) << f(store::FormatoNucleos::Jet);
+    QTest::newRow("ace") << QByteArray("\0\x01\0\0Standard ACE DB\0\x02\0\0\0", 24) << f(store::FormatoNucleos::Jet);
+    QTest::newRow("sqlite sin su cero") << QByteArray("SQLite format 3x") << f(store::FormatoNucleos::Desconocido);
+    QTest::newRow("zip") << QByteArray("PK\x03\x04\x14\0\0\0", 8) << f(store::FormatoNucleos::Desconocido);
+    QTest::newRow("vacio") << QByteArray() << f(store::FormatoNucleos::Desconocido);
+}
+
+void TstImportacion::formatoPorCabecera()
+{
+    QFETCH(QByteArray, cabecera);
+    QFETCH(int, formato);
+    QCOMPARE(int(store::DetectarFormatoNucleos(cabecera)), formato);
+}
+
+void TstImportacion::accessIlegibleSeInforma()
+{
+    // Nothing here writes Access files: a file that only bears the Jet
+    // signature goes to the Access reader, which must say it cannot read it.
+    QTemporaryDir dir;
+    const QString ruta = dir.filePath(QStringLiteral("nucleos.mdb"));
+    QFile f(ruta);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QByteArray bytes(8192, '\0');
+    bytes.replace(0, 19, QByteArray("\0\x01\0\0Standard Jet DB", 19));
+    f.write(bytes);
+    f.close();
+    try {
+        const auto lector = store::AbrirLectorNucleos(ruta);
+        lector->leerTabla(QStringLiteral("Nucleos"), {QStringLiteral("NucleoID")});
+        QFAIL("a file with no tables should not be read");
+    } catch (const store::ErrorBD &e) {
+        QVERIFY2(e.texto().contains(QStringLiteral("nucleos.mdb")), qPrintable(e.texto()));
+    }
+}
+
+QTEST_MAIN(TstImportacion)
+#include "tst_importacion.moc"
