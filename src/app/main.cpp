@@ -3,6 +3,7 @@
 #include "app/UAcercaDe.h"
 #include "app/UMain.h"
 #include "app/UManual.h"
+#include "charts/ui/UCalculadora.h"
 #include "charts/ui/UGraficoAmpliado.h"
 #include "charts/ui/UGraficoAmpliadoAnalisis.h"
 
@@ -16,6 +17,7 @@ int main(int argc, char *argv[])
     frmGraficoAmpliado = new TfrmGraficoAmpliado;
     frmGraficoAnalisis = new TfrmGraficoAnalisis;
     frmAcercaDe = new TfrmAcercaDe;
+    FrmCalculadora = new TFrmCalculadora;
     FManual = new TFManual;
 
     Ayuda ayuda;
@@ -27,6 +29,7 @@ int main(int argc, char *argv[])
     FMain->showMaximized();
     const int resultado = app.exec();
     delete FManual;
+    delete FrmCalculadora;
     delete frmAcercaDe;
     delete frmGraficoAnalisis;
     delete frmGraficoAmpliado;

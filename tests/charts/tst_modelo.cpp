@@ -251,7 +251,7 @@ void TstModelo::textoFuncion_data()
     QTest::newRow("product of factors") << coma << Modificadores{0.9, 1, 0.85}.modificador() << 1500.5 << 30.25
                                         << -0.125 << QStringLiteral("Y = 0,765 * (1500,5 + 30,25 * X + -0,125 * X²)");
     QTest::newRow("no thousands separator") << coma << 1.0 << 1234567.5 << 0.0 << -1e-7
-                                            << QStringLiteral("Y = 1 * (1234567,5 + 0 * X + -1E-07 * X²)");
+                                            << QStringLiteral("Y = 1 * (1234567,5 + 0 * X + -1E-7 * X²)");
     QTest::newRow("15 significant digits") << punto << 1.0 << 1.0 / 3 << 2.0 / 3 << 0.0
                                            << QStringLiteral("Y = 1 * (0.333333333333333 + 0.666666666666667 * X + 0 * X²)");
 }

@@ -245,11 +245,43 @@ QList<QPointF> PuntosMargenReferencia(double modificador, const FilaCurva &curva
     return puntos;
 }
 
+namespace {
+
+// Drops the trailing zeros of a decimal part, and the separator left bare.
+QString SinCerosFinales(QString texto, const QString &separador)
+{
+    if (!texto.contains(separador))
+        return texto;
+    while (texto.endsWith(QLatin1Char('0')))
+        texto.chop(1);
+    if (texto.endsWith(separador))
+        texto.chop(separador.size());
+    return texto;
+}
+
+} // namespace
+
 QString NumeroGeneral(double valor, const QLocale &locale)
 {
+    // The general format with 15 significant digits: fixed notation from
+    // 0.00001 up to 15 whole digits, otherwise a mantissa and an "E" with the
+    // exponent's bare value (1,5E-6, 1E20).
+    constexpr int kCifras = 15;
     QLocale l = locale;
     l.setNumberOptions(QLocale::OmitGroupSeparator);
-    return l.toString(valor, 'g', 15);
+    const QString separador = l.decimalPoint();
+    const double magnitud = std::fabs(valor);
+    if (valor == 0 || !std::isfinite(valor))
+        return l.toString(valor);
+    if (magnitud >= 1e-5 && magnitud < 1e15) {
+        const int exponente = int(std::floor(std::log10(magnitud)));
+        return SinCerosFinales(l.toString(valor, 'f', std::max(0, kCifras - 1 - exponente)), separador);
+    }
+    const QString cientifico = l.toString(valor, 'e', kCifras - 1);
+    const qsizetype e = cientifico.indexOf(l.exponential(), 0, Qt::CaseInsensitive);
+    bool ok = false;
+    const int exponente = l.toInt(QString(cientifico.mid(e + 1)).remove(l.positiveSign()), &ok);
+    return SinCerosFinales(cientifico.left(e), separador) + QLatin1Char('E') + QString::number(exponente);
 }
 
 QString TextoFuncion(double modificador, double valorA, double valorB, double valorC, const QLocale &locale)
