@@ -598,6 +598,7 @@ private slots:
         v.w->ECostoFertExit();
         QCOMPARE(v.base.db.escalar(QStringLiteral("SELECT AnalisisCostoFertTn FROM Analisis")).toDouble(), 350.5);
         QCOMPARE(v.w->ECostoFert->text(), QStringLiteral("350,5"));
+        QVERIFY(Cerca(v.w->Grafico2->series(6)->points().first().y(), 350.5 / 460.0));
     }
 
     void soloDigitosEnCostoYNRef()
