@@ -402,6 +402,19 @@ void TstABMFertilizante::confirmarSinCambioNoGuarda()
     QCOMPARE(Tabla(base.db), antes);
     QVERIFY(EdicionesDeshabilitadas(w));
     QCOMPARE(w.dbePorcentaje->text(), QStringLiteral("82"));
+
+    // A stored percentage out of range, shown on the current row, is refused
+    // all the same: the message, the edit emptied, the row left as stored.
+    base.db.EjecutarConsulta(QStringLiteral("UPDATE Fertilizantes SET PorcentajeNitrogeno = 150 WHERE ID = 3"));
+    TfrmFertilizante otra(base.db);
+    otra.show();
+    const QString conFueraDeRango = Tabla(base.db);
+    QCOMPARE(otra.dbePorcentaje->text(), QStringLiteral("150"));
+    Clic(otra.btnAceptar);
+    QCOMPARE(r.textos(), QStringList{kMensajeRango});
+    QCOMPARE(otra.dbePorcentaje->text(), QString());
+    QCOMPARE(Tabla(base.db), conFueraDeRango);
+    QVERIFY(EdicionesDeshabilitadas(otra));
 }
 
 void TstABMFertilizante::eliminar_data()
