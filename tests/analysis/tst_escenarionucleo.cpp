@@ -122,6 +122,10 @@ void TstEscenarioNucleo::muestraLaRegionGuardada()
     QVERIFY(!w->sPanel2->isVisible());
     QVERIFY(w->panNucleo->isVisible());
     QCOMPARE(w->panNucleo->title(), QStringLiteral("Núcleo"));
+    // No name shown yet: "Salir" keeps the size of a button.
+    QVERIFY(!w->lblNucleo->isVisible());
+    QCOMPARE(w->Button1->text(), QStringLiteral("Salir"));
+    QCOMPARE(w->Button1->width(), w->Button1->sizeHint().width());
 }
 
 void TstEscenarioNucleo::hoverMuestraElNucleo()

@@ -73,7 +73,8 @@ TFEscenarioNucleo::TFEscenarioNucleo(store::Database &db, store::Estado &estado,
     Button1->setObjectName(QStringLiteral("Button1"));
     Button1->setAutoDefault(false);
     estadoBarra->addWidget(lblNucleo, 1);
-    estadoBarra->addWidget(Button1);
+    // At its own size at the right end, also while the name is hidden.
+    estadoBarra->addWidget(Button1, 0, Qt::AlignRight);
     principal->addWidget(sPanel1);
 
     // Over the map, near the top right corner.
