@@ -1,0 +1,401 @@
+#include "Respaldo.h"
+
+#include "ArchivoZip.h"
+#include "Consulta.h"
+#include "Database.h"
+#include "Error.h"
+
+#include <QFile>
+#include <QLocale>
+#include <cmath>
+
+namespace store {
+
+namespace {
+
+// Windows-1252 at 0x80..0x9F; the rest of its upper half is Latin-1. The five
+// bytes that the code page leaves undefined stand for the C1 controls of the
+// same value, as Windows itself reads them.
+constexpr char16_t kAlto1252[32] = { 0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030,
+    0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178 };
+
+const QByteArray kMarcaUtf8("\xEF\xBB\xBF");
+
+int Byte1252(char16_t c)
+{
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
+        return c;
+    for (int i = 0; i < 32; ++i)
+        if (kAlto1252[i] == c)
+            return 0x80 + i;
+    return -1;
+}
+
+QString Desde1252(const QByteArray &bytes)
+{
+    QString texto;
+    texto.reserve(bytes.size());
+    for (const char b : bytes) {
+        const auto u = static_cast<unsigned char>(b);
+        texto.append(QChar(u >= 0x80 && u < 0xA0 ? kAlto1252[u - 0x80] : char16_t(u)));
+    }
+    return texto;
+}
+
+CampoRespaldo E(const char *c)
+{
+    return { QString::fromLatin1(c), ClaseCampo::Entero };
+}
+CampoRespaldo R(const char *c)
+{
+    return { QString::fromLatin1(c), ClaseCampo::Real };
+}
+CampoRespaldo L(const char *c)
+{
+    return { QString::fromLatin1(c), ClaseCampo::Logico };
+}
+CampoRespaldo T(const char *c)
+{
+    return { QString::fromLatin1(c), ClaseCampo::Texto };
+}
+
+QStringList LineasDe(Database &db, const QString &sql, const QList<CampoRespaldo> &campos)
+{
+    Consulta consulta(db);
+    AbrirConsulta(consulta, sql);
+    QStringList lineas;
+    lineas.reserve(consulta.recordCount());
+    QStringList textos;
+    for (; !consulta.eof(); consulta.next()) {
+        textos.clear();
+        for (const CampoRespaldo &campo : campos)
+            textos.append(TextoCampo(consulta.value(campo.columna), campo.clase));
+        lineas.append(LineaRespaldo(textos));
+    }
+    return lineas;
+}
+
+void EscribirArchivo(const QString &ruta, const QByteArray &contenido)
+{
+    QFile archivo(ruta);
+    if (!archivo.open(QIODevice::WriteOnly | QIODevice::Truncate) || archivo.write(contenido) != contenido.size()
+        || !archivo.flush())
+        throw ErrorBD(QStringLiteral("No se puede escribir el archivo \"%1\".").arg(ruta));
+}
+
+} // namespace
+
+QStringList ArchivosRespaldo()
+{
+    return { kArchivoAnalisis, kArchivoEscenarios, kArchivoEstado };
+}
+
+const QList<CampoRespaldo> &CamposAnalisis()
+{
+    static const QList<CampoRespaldo> campos = { E("AnalisisID"), T("AnalisisNombre"), T("AnalisisObservaciones"),
+        T("AnalisisTituloGrafico"), T("AnalisisTituloEjeX"), T("AnalisisTituloEjeY"), T("AnalisisTituloEjeYSecundario"),
+        T("AnalisisTituloGrafico2"), T("AnalisisTituloEjeX2"), T("AnalisisTituloEjeY2"),
+        T("AnalisisTituloEjeY2Secundario"), E("AnalisisGraficoMinimoEjeX"), E("AnalisisGraficoMaximoEjeX"),
+        E("AnalisisGraficoLimiteEjeX"), E("AnalisisGraficoMinimoEjeY"), E("AnalisisGraficoMaximoEjeY"),
+        E("AnalisisGraficoLimiteEjeY"), E("AnalisisGraficoMinimoEjeX2"), E("AnalisisGraficoMaximoEjeX2"),
+        E("AnalisisGraficoLimiteEjeX2"), E("AnalisisGraficoMinimoEjeY2"), E("AnalisisGraficoMaximoEjeY2"),
+        E("AnalisisGraficoLimiteEjeY2"), E("AnalisisGraficoMinimoEjeY3"), E("AnalisisGraficoMaximoEjeY3"),
+        E("AnalisisGraficoLimiteEjeY3"), E("AnalisisGraficoMinimoEjeY4"), E("AnalisisGraficoMaximoEjeY4"),
+        E("AnalisisGraficoLimiteEjeY4"), E("AnalisisFertilizanteID"), R("AnalisisCostoFertTn"), R("AnalisisNDispRef"),
+        R("AnalisisNDispRefNitratos0020"), R("AnalisisNDispRefNitratos2040"), R("AnalisisNDispRefNitratos4060"),
+        R("AnalisisNDispRefDensidad0020"), R("AnalisisNDispRefDensidad2040"), R("AnalisisNDispRefDensidad4060"),
+        E("AnalisisNDispRefFert1ID"), E("AnalisisNDispRefFert2ID"), R("AnalisisNDispRefFert1Kg"),
+        R("AnalisisNDispRefFert2Kg"), E("AnalisisColor"), E("AnalisisMinimoGrano"), E("AnalisisMaximoGrano"),
+        E("AnalisisMinimoFert"), E("AnalisisMaximoFert") };
+    return campos;
+}
+
+const QList<CampoRespaldo> &CamposEscenarios()
+{
+    static const QList<CampoRespaldo> campos = { E("EscenarioID"), E("EscenarioAnalisisID"), T("EscenarioNombre"),
+        E("EscenarioNucleoID"), E("EscenarioCultivarID"), E("EscenarioToposecuenciaID"), E("EscenarioPosicionEnTopo"),
+        E("EscenarioSerieCodigo"), E("EscenarioCondicionHidrica"), E("EscenarioModEnfermedad"),
+        E("EscenarioModFosforo"), E("EscenarioModAzufre"), L("EscenarioP80"), L("EscenarioProm"), L("EscenarioP20"),
+        L("EscenarioIncremento"), L("EscenarioMargen"), E("EscenarioIndice"), R("EscenarioP80ValorA"),
+        R("EscenarioP80ValorB"), R("EscenarioP80ValorC"), R("EscenarioPromValorA"), R("EscenarioPromValorB"),
+        R("EscenarioPromValorc"), R("EscenarioP20ValorA"), R("EscenarioP20ValorB"), R("EscenarioP20Valorc"),
+        T("EscenarioP80Funcion"), T("EscenarioPromFuncion"), T("EscenarioP20Funcion"), E("EscenarioColor") };
+    return campos;
+}
+
+const QList<CampoRespaldo> &CamposEstado()
+{
+    static const QList<CampoRespaldo> campos = { E("AnalisisId"), R("PrecioTrigo"), E("RegionId") };
+    return campos;
+}
+
+QString TextoRealRespaldo(double valor)
+{
+    if (std::isnan(valor))
+        return QStringLiteral("NAN");
+    if (std::isinf(valor))
+        return valor > 0 ? QStringLiteral("INF") : QStringLiteral("-INF");
+    if (valor == 0)
+        return QStringLiteral("0");
+
+    // Rounded to 15 significant digits first: the form depends on the
+    // rounded value (999999999999999.9 is already 1E15).
+    const QString cientifico = QString::number(std::fabs(valor), 'e', 14); // d.dddddddddddddde±XX
+    const qsizetype e = cientifico.indexOf(QLatin1Char('e'));
+    QString cifras = cientifico.left(1) + cientifico.mid(2, e - 2);
+    const int exponente = cientifico.mid(e + 1).toInt();
+    while (cifras.size() > 1 && cifras.endsWith(QLatin1Char('0')))
+        cifras.chop(1);
+
+    QString texto;
+    if (exponente < -5 || exponente >= 15) {
+        texto = cifras.left(1);
+        if (cifras.size() > 1)
+            texto += QLatin1Char('.') + cifras.mid(1);
+        texto += QLatin1Char('E');
+        if (exponente < 0)
+            texto += QLatin1Char('-');
+        texto += QString::number(std::abs(exponente));
+    } else if (exponente >= 0) {
+        const QString entera = cifras.left(exponente + 1).leftJustified(exponente + 1, QLatin1Char('0'));
+        const QString decimales = cifras.mid(exponente + 1);
+        texto = decimales.isEmpty() ? entera : entera + QLatin1Char('.') + decimales;
+    } else {
+        texto = QStringLiteral("0.") + QString(-exponente - 1, QLatin1Char('0')) + cifras;
+    }
+    return valor < 0 ? QLatin1Char('-') + texto : texto;
+}
+
+QString TextoCampo(const QVariant &valor, ClaseCampo clase)
+{
+    if (valor.isNull())
+        return QString();
+    bool ok = false;
+    switch (clase) {
+    case ClaseCampo::Entero: {
+        const int tipo = valor.typeId();
+        if (tipo == QMetaType::LongLong || tipo == QMetaType::Int || tipo == QMetaType::ULongLong
+            || tipo == QMetaType::UInt)
+            return QString::number(valor.toLongLong());
+        const double d = valor.toDouble(&ok);
+        return ok ? QString::number(qRound64(d)) : QString();
+    }
+    case ClaseCampo::Real: {
+        const double d = valor.toDouble(&ok);
+        return ok ? TextoRealRespaldo(d) : QString();
+    }
+    case ClaseCampo::Logico: {
+        bool cierto;
+        if (valor.typeId() == QMetaType::QString) {
+            const QString t = valor.toString().trimmed();
+            const double d = t.toDouble(&ok);
+            cierto = ok ? d != 0 : t.compare(QStringLiteral("true"), Qt::CaseInsensitive) == 0;
+        } else {
+            cierto = valor.toDouble() != 0;
+        }
+        return cierto ? QStringLiteral("True") : QStringLiteral("False");
+    }
+    case ClaseCampo::Texto:
+        return valor.toString();
+    }
+    return QString();
+}
+
+QVariant ValorCampo(const QString &texto, ClaseCampo clase)
+{
+    const QString t = clase == ClaseCampo::Texto ? texto : texto.trimmed();
+    auto invalido = [&texto](const char *clase) {
+        return ErrorBD(QStringLiteral("\"%1\" no es un %2.").arg(texto, QString::fromUtf8(clase)));
+    };
+    QLocale c = QLocale::c();
+    c.setNumberOptions(QLocale::RejectGroupSeparator);
+    bool ok = false;
+    switch (clase) {
+    case ClaseCampo::Entero: {
+        if (t.isEmpty())
+            return QVariant(QMetaType(QMetaType::LongLong));
+        const qlonglong n = t.toLongLong(&ok);
+        if (ok)
+            return n;
+        const double d = c.toDouble(t, &ok);
+        if (ok && std::isfinite(d) && d == std::floor(d) && std::fabs(d) < 9.2e18)
+            return qlonglong(d);
+        throw invalido("número entero");
+    }
+    case ClaseCampo::Real: {
+        if (t.isEmpty())
+            return QVariant(QMetaType(QMetaType::Double));
+        if (t.compare(QStringLiteral("INF"), Qt::CaseInsensitive) == 0)
+            return HUGE_VAL;
+        if (t.compare(QStringLiteral("-INF"), Qt::CaseInsensitive) == 0)
+            return -HUGE_VAL;
+        if (t.compare(QStringLiteral("NAN"), Qt::CaseInsensitive) == 0)
+            return QVariant(QMetaType(QMetaType::Double));
+        const double d = c.toDouble(t, &ok);
+        if (!ok)
+            throw invalido("número");
+        return d;
+    }
+    case ClaseCampo::Logico: {
+        if (t.isEmpty())
+            return QVariant(QMetaType(QMetaType::Int));
+        if (t.compare(QStringLiteral("True"), Qt::CaseInsensitive) == 0)
+            return 1;
+        if (t.compare(QStringLiteral("False"), Qt::CaseInsensitive) == 0)
+            return 0;
+        const double d = c.toDouble(t, &ok);
+        if (!ok)
+            throw invalido("valor lógico");
+        return d != 0 ? 1 : 0;
+    }
+    case ClaseCampo::Texto:
+        return t;
+    }
+    return QVariant();
+}
+
+QString LineaRespaldo(const QStringList &textos)
+{
+    QString linea;
+    for (qsizetype i = 0; i < textos.size(); ++i) {
+        if (i > 0)
+            linea += QLatin1Char(';');
+        QString t = textos[i];
+        t.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+        linea += QLatin1Char('"') + t + QLatin1Char('"');
+    }
+    return linea;
+}
+
+QByteArray CodificarRespaldo(const QStringList &lineas)
+{
+    QByteArray bytes;
+    for (const QString &linea : lineas) {
+        for (const QChar ch : linea) {
+            const int b = Byte1252(ch.unicode());
+            if (b < 0) {
+                QString todo;
+                for (const QString &l : lineas)
+                    todo += l + QStringLiteral("\r\n");
+                return kMarcaUtf8 + todo.toUtf8();
+            }
+            bytes.append(char(b));
+        }
+        bytes.append("\r\n");
+    }
+    return bytes;
+}
+
+// The reading of a line is the one that earlier versions used (a delimited
+// text with ";" and double quotes, not strict): a field that begins with a
+// double quote runs to the next lone one, "" inside it reads as one, and
+// what follows it up to the ";" begins a new field; an unquoted field ends at
+// ";" or at a blank. A quoted field left open at the line's end goes on in
+// the next line, which brings back a text with line breaks whole.
+QList<QStringList> LeerRespaldo(const QByteArray &contenido)
+{
+    const QString texto
+        = contenido.startsWith(kMarcaUtf8) ? QString::fromUtf8(contenido.mid(kMarcaUtf8.size())) : Desde1252(contenido);
+    const qsizetype n = texto.size();
+    qsizetype p = 0;
+    auto finDeLinea = [&](qsizetype i) { return i >= n || texto[i] == u'\r' || texto[i] == u'\n'; };
+    auto saltarBlancos = [&] {
+        while (!finDeLinea(p) && texto[p] <= u' ')
+            ++p;
+    };
+
+    QList<QStringList> filas;
+    while (p < n) {
+        QStringList campos;
+        saltarBlancos();
+        while (!finDeLinea(p)) {
+            QString campo;
+            if (texto[p] == u'"') {
+                ++p;
+                while (p < n) {
+                    if (texto[p] == u'"') {
+                        if (p + 1 < n && texto[p + 1] == u'"') {
+                            campo += u'"';
+                            p += 2;
+                            continue;
+                        }
+                        ++p;
+                        break;
+                    }
+                    campo += texto[p++];
+                }
+            } else {
+                const qsizetype inicio = p;
+                while (!finDeLinea(p) && texto[p] > u' ' && texto[p] != u';')
+                    ++p;
+                campo = texto.mid(inicio, p - inicio);
+            }
+            campos.append(campo);
+            saltarBlancos();
+            if (!finDeLinea(p) && texto[p] == u';') {
+                ++p;
+                if (finDeLinea(p))
+                    campos.append(QString());
+                saltarBlancos();
+            }
+        }
+        if (p < n && texto[p] == u'\r')
+            ++p;
+        if (p < n && texto[p] == u'\n')
+            ++p;
+        if (!campos.isEmpty())
+            filas.append(campos);
+    }
+    return filas;
+}
+
+QStringList LineasAnalisis(Database &db)
+{
+    return LineasDe(db, QStringLiteral("SELECT * FROM Analisis ORDER BY AnalisisID"), CamposAnalisis());
+}
+
+QStringList LineasEscenarios(Database &db)
+{
+    return LineasDe(db, QStringLiteral("SELECT * FROM Escenarios ORDER BY EscenarioID"), CamposEscenarios());
+}
+
+QStringList LineasEstado(Database &db)
+{
+    return LineasDe(db, QStringLiteral("SELECT * FROM Estado ORDER BY rowid"), CamposEstado());
+}
+
+QString NombreArchivoRespaldo(const QString &elegido)
+{
+    if (elegido.endsWith(QStringLiteral(".zip"), Qt::CaseInsensitive))
+        return elegido;
+    return elegido + QStringLiteral(".zip");
+}
+
+void GuardarRespaldo(Database &db, const QString &archivoZip)
+{
+    // Everything is read before a file is written, so a failing query leaves
+    // nothing behind.
+    const QByteArray contenidos[3] = { CodificarRespaldo(LineasAnalisis(db)), CodificarRespaldo(LineasEscenarios(db)),
+        CodificarRespaldo(LineasEstado(db)) };
+
+    // The member files are temporary: gone afterwards, whatever happened.
+    struct Temporales {
+        QStringList rutas;
+        ~Temporales()
+        {
+            for (const QString &ruta : rutas)
+                QFile::remove(ruta);
+        }
+    } temporales;
+
+    const QStringList nombres = ArchivosRespaldo();
+    for (int i = 0; i < 3; ++i) {
+        const QString ruta = RutaAplicacion() + nombres[i];
+        temporales.rutas.append(ruta);
+        EscribirArchivo(ruta, contenidos[i]);
+    }
+    CrearZip(archivoZip, temporales.rutas);
+}
+
+} // namespace store

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+namespace store {
+
+class Database;
+
+// The backup archive: a zip of three delimited text files, one line per row
+// of Analisis, Escenarios and Estado. Backups made by earlier versions of the
+// program must stay readable, so the format is fixed to the byte:
+// - 8-bit Windows-1252 text without byte-order mark, every line ending in
+//   CR LF, an empty table giving an empty file;
+// - each field between double quotes, fields separated by ";" alone;
+// - whole numbers in decimal digits, floating-point numbers in the short
+//   general form with "." whatever the locale (TextoRealRespaldo), booleans
+//   "True" or "False", texts unchanged, NULL as the empty text.
+// The format has no escape. So that a text comes back whole, a double quote
+// inside it is written doubled (old readers read "" inside quotes as one)
+// and a line break is written as it is, inside the quotes, where the reader
+// goes on to the next line. A text outside Windows-1252 makes its file UTF-8
+// with a byte-order mark, which the reader tells apart; any other text is
+// written exactly as before.
+
+inline const QString kArchivoAnalisis = QStringLiteral("analisis.txt");
+inline const QString kArchivoEscenarios = QStringLiteral("escenario.txt");
+inline const QString kArchivoEstado = QStringLiteral("estado.txt");
+
+// The three members in the order they are added to the archive.
+QStringList ArchivosRespaldo();
+
+enum class ClaseCampo { Entero, Real, Logico, Texto };
+
+struct CampoRespaldo {
+    QString columna;
+    ClaseCampo clase;
+};
+
+// The fields of each file, in the order of the line (also the order of the
+// table's columns). Escenarios' sowing date is not part of the backup.
+const QList<CampoRespaldo> &CamposAnalisis(); // 47 fields
+const QList<CampoRespaldo> &CamposEscenarios(); // 31 fields
+const QList<CampoRespaldo> &CamposEstado(); // 3 fields
+
+// A floating-point value as the files hold it: at most 15 significant digits,
+// no trailing zeros, "." as decimal separator, scientific form ("1E-6",
+// "1.5E20") below 0.00001 or from 10^15 up.
+QString TextoRealRespaldo(double valor);
+
+// The text form of a stored value in a field of the given class.
+QString TextoCampo(const QVariant &valor, ClaseCampo clase);
+
+// The value of a field's text for a statement: the empty text is NULL.
+// Throws ErrorBD when the text is no value of the class.
+QVariant ValorCampo(const QString &texto, ClaseCampo clase);
+
+// One line, without its line end: "f1";"f2";...
+QString LineaRespaldo(const QStringList &textos);
+
+// A member file's bytes from its lines.
+QByteArray CodificarRespaldo(const QStringList &lineas);
+
+// The rows of a member file, each split into the texts of its fields.
+// A line without fields (a blank line) gives no row.
+QList<QStringList> LeerRespaldo(const QByteArray &contenido);
+
+// The lines of one table's file, its rows in the order of their key.
+QStringList LineasAnalisis(Database &db);
+QStringList LineasEscenarios(Database &db);
+QStringList LineasEstado(Database &db);
+
+// The archive's name for the name chosen in the save dialog: ".zip" is added
+// unless the name already ends in it.
+QString NombreArchivoRespaldo(const QString &elegido);
+
+// Backs Analisis, Escenarios and Estado up into the archive archivoZip (an
+// archive of that name is replaced). The member files are written in
+// RutaAplicacion() and deleted afterwards, also when a step fails. Nothing
+// in the database changes. Throws ErrorBD.
+void GuardarRespaldo(Database &db, const QString &archivoZip);
+
+} // namespace store

@@ -1,0 +1,632 @@
+#include "Fixture.h"
+#include "store/ArchivoZip.h"
+#include "store/Consulta.h"
+#include "store/Error.h"
+#include "store/Respaldo.h"
+#include "store/Restauracion.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <zip.h>
+
+using store::Consulta;
+
+namespace {
+
+// A NULL as the store reads it.
+const QVariant kNulo(QMetaType(QMetaType::QString));
+
+// A small store whose rows exercise every kind of field: texts with an
+// accent, NULL columns, whole numbers, negative ones, floats in both of their
+// forms, booleans; analysis 3 is stored after 7 so the file order is the key's.
+const char *kFixture = R"(
+INSERT INTO Analisis (AnalisisID, AnalisisNombre, AnalisisObservaciones, AnalisisTituloGrafico,
+  AnalisisGraficoMinimoEjeX, AnalisisGraficoMaximoEjeX, AnalisisCostoFertTn, AnalisisNDispRef,
+  AnalisisNDispRefDensidad0020, AnalisisColor, AnalisisMinimoGrano, AnalisisMaximoGrano)
+VALUES (7, 'Análisis 1', 'Lote norte', 'Rinde', 40, 190, 1300, 0.5, 1e-6, 16777215, -20, 20);
+INSERT INTO Analisis (AnalisisID, AnalisisNombre) VALUES (3, 'B');
+INSERT INTO Escenarios VALUES (11, 7, 'Escenario 1', 2, 5, 30, 1, 104, 2, 0, 1, 1, 1, 0, 1, 0, 0, 4,
+  2500.25, 12.5, -0.05, 2400, 11, -0.045, 2300, 10, -0.04, 'y = 2500,25 + 12,5x', '', NULL, 255, '15/05');
+UPDATE Estado SET AnalisisId = 7, PrecioTrigo = 180.5, RegionId = 2;
+)";
+
+// The files of that store, written out by hand from the format.
+const QByteArray kAnalisisEsperado = QByteArray(
+    // analysis 3: a name and 45 NULL fields
+    "\"3\";\"B\";\"\";\"\";\"\";\"\";\"\";\"\";\"\";\"\";\"\";" // 1-11
+    "\"\";\"\";\"\";\"\";\"\";\"\";\"\";\"\";\"\";\"\";\"\";\"\";" // 12-23
+    "\"\";\"\";\"\";\"\";\"\";\"\";\"\";" // 24-30
+    "\"\";\"\";\"\";\"\";\"\";\"\";\"\";\"\";" // 31-38
+    "\"\";\"\";\"\";\"\";\"\";\"\";\"\";\"\";\"\"\r\n" // 39-47
+    // analysis 7
+    "\"7\";\"An\xE1lisis 1\";\"Lote norte\";\"Rinde\";\"\";\"\";\"\";\"\";\"\";\"\";\"\";" // 1-11
+    "\"40\";\"190\";\"\";\"\";\"\";\"\";\"\";\"\";\"\";\"\";\"\";\"\";" // 12-23
+    "\"\";\"\";\"\";\"\";\"\";\"\";\"\";" // 24-30
+    "\"1300\";\"0.5\";\"\";\"\";\"\";\"1E-6\";\"\";\"\";" // 31-38
+    "\"\";\"\";\"\";\"\";\"16777215\";\"-20\";\"20\";\"\";\"\"\r\n"); // 39-47
+const QByteArray kEscenarioEsperado(
+    "\"11\";\"7\";\"Escenario 1\";\"2\";\"5\";\"30\";\"1\";\"104\";\"2\";\"0\";\"1\";\"1\";"
+    "\"True\";\"False\";\"True\";\"False\";\"False\";\"4\";"
+    "\"2500.25\";\"12.5\";\"-0.05\";\"2400\";\"11\";\"-0.045\";\"2300\";\"10\";\"-0.04\";"
+    "\"y = 2500,25 + 12,5x\";\"\";\"\";\"255\"\r\n");
+const QByteArray kEstadoEsperado("\"7\";\"180.5\";\"2\"\r\n");
+
+QByteArray Vacios(int cantidad)
+{
+    QByteArray t;
+    for (int i = 0; i < cantidad; ++i)
+        t += ";\"\"";
+    return t;
+}
+
+// A line of analisis.txt with an identifier, a name and nothing else.
+QByteArray LineaAnalisis(int id, const QByteArray &nombre)
+{
+    return "\"" + QByteArray::number(id) + "\";\"" + nombre + "\"" + Vacios(45) + "\r\n";
+}
+
+// A line of escenario.txt with identifiers, a name, the P80 switch on and a coefficient.
+QByteArray LineaEscenario(int id, int analisis, const QByteArray &nombre)
+{
+    return "\"" + QByteArray::number(id) + "\";\"" + QByteArray::number(analisis) + "\";\"" + nombre
+        + "\";\"1\";\"2\";\"3\";\"0\";\"4\";\"1\";\"0\";\"0\";\"0\";\"True\";\"False\";\"False\";\"False\";\"False\";"
+          "\"0\";\"2500.5\";\"\";\"\";\"\";\"\";\"\";\"\";\"\";\"\";\"f\";\"\";\"\";\"0\"\r\n";
+}
+
+// Writes an archive with the given members (name, content) in a folder of its own.
+QString ArchivoConMiembros(const QTemporaryDir &dir, const QList<QPair<QString, QByteArray>> &miembros,
+    const QString &nombre = QStringLiteral("respaldo.zip"))
+{
+    QDir(dir.path()).mkpath(QStringLiteral("miembros"));
+    QStringList rutas;
+    for (const auto &[archivo, contenido] : miembros) {
+        const QString ruta = dir.filePath(QStringLiteral("miembros/") + archivo);
+        QFile f(ruta);
+        if (!f.open(QIODevice::WriteOnly) || f.write(contenido) != contenido.size())
+            qFatal("no se pudo escribir %s", qPrintable(ruta));
+        rutas.append(ruta);
+    }
+    const QString zip = dir.filePath(nombre);
+    store::CrearZip(zip, rutas);
+    return zip;
+}
+
+QString ArchivoDeRespaldo(
+    const QTemporaryDir &dir, const QByteArray &analisis, const QByteArray &escenarios, const QByteArray &estado)
+{
+    return ArchivoConMiembros(dir,
+        { { QStringLiteral("analisis.txt"), analisis }, { QStringLiteral("escenario.txt"), escenarios },
+            { QStringLiteral("estado.txt"), estado } });
+}
+
+QStringList MiembrosEnOrden(const QString &zip)
+{
+    int error = 0;
+    zip_t *z = zip_open(QFile::encodeName(zip).constData(), ZIP_RDONLY, &error);
+    QStringList nombres;
+    if (!z)
+        return nombres;
+    for (zip_int64_t i = 0; i < zip_get_num_entries(z, 0); ++i)
+        nombres.append(QString::fromUtf8(zip_get_name(z, zip_uint64_t(i), 0)));
+    zip_discard(z);
+    return nombres;
+}
+
+QByteArray LeerMiembro(const QString &zip, const QString &nombre)
+{
+    QTemporaryDir destino;
+    store::ExtraerDeZip(zip, { nombre }, destino.path() + QLatin1Char('/'));
+    QFile f(destino.filePath(nombre));
+    if (!f.open(QIODevice::ReadOnly))
+        return QByteArray("(no está)");
+    return f.readAll();
+}
+
+// Every row of a table, column by column, in the key's order: what a
+// restore must give back.
+QList<QVariantList> Filas(store::Database &db, const QString &sql)
+{
+    Consulta q(db);
+    store::AbrirConsulta(q, sql);
+    return q.rows();
+}
+
+QStringList TemporalesPresentes(const BaseDePrueba &base)
+{
+    QStringList presentes;
+    for (const QString &nombre : store::ArchivosRespaldo())
+        if (QFile::exists(base.carpeta() + nombre))
+            presentes.append(nombre);
+    return presentes;
+}
+
+int Cantidad(store::Database &db, const QString &tabla)
+{
+    return db.escalar(QStringLiteral("SELECT count(*) FROM ") + tabla).toInt();
+}
+
+} // namespace
+
+class TstRespaldo : public QObject {
+    Q_OBJECT
+
+private slots:
+    void textoReal_data();
+    void textoReal();
+    void nombreDelArchivo_data();
+    void nombreDelArchivo();
+    void archivosExactos();
+    void decimalesConLocaleDeComa();
+    void tablasVaciasDanArchivosVacios();
+    void respaldoFallidoNoDejaTemporales();
+    void lecturaDeLineas_data();
+    void lecturaDeLineas();
+    void textosDificilesIdaYVuelta_data();
+    void textosDificilesIdaYVuelta();
+    void reemplazarDevuelveLoRespaldado();
+    void agregarRenumeraPorAnalisisTemporal();
+    void agregarSinAnalisisGuardadosEmpiezaEnUno();
+    void agregarDosVecesGuardaDosVeces();
+    void agregarIgnoraParesDeUnaCorridaAnterior();
+    void restauracionFallidaNoCambiaNada_data();
+    void restauracionFallidaNoCambiaNada();
+    void zipDanadoNoTocaLaBase();
+    void zipAjenoNoEscribeOtrosArchivos();
+    void estadoVacioConservaLaFila();
+    void archivoViejoSinMiembroNoSeLee();
+};
+
+void TstRespaldo::textoReal_data()
+{
+    QTest::addColumn<double>("valor");
+    QTest::addColumn<QString>("texto");
+    QTest::newRow("medio") << 0.5 << "0.5";
+    QTest::newRow("entero") << 1300.0 << "1300";
+    QTest::newRow("tercio") << 1.0 / 3 << "0.333333333333333";
+    QTest::newRow("millonesimo") << 1e-6 << "1E-6";
+    QTest::newRow("limite inferior fijo") << 0.00001 << "0.00001";
+    QTest::newRow("cero") << 0.0 << "0";
+    QTest::newRow("negativo") << -2.5 << "-2.5";
+    QTest::newRow("negativo pequeno") << -1.25e-7 << "-1.25E-7";
+    QTest::newRow("suma inexacta") << 0.1 + 0.2 << "0.3";
+    QTest::newRow("quince cifras") << 123456789012345.0 << "123456789012345";
+    QTest::newRow("dieciseis cifras") << 1e15 << "1E15";
+    QTest::newRow("redondeo a 1E15") << 999999999999999.9 << "1E15";
+    QTest::newRow("grande") << 1.5e20 << "1.5E20";
+    QTest::newRow("quince significativas") << 100.0 / 3 << "33.3333333333333";
+    QTest::newRow("cien mil") << 100000.0 << "100000";
+}
+
+void TstRespaldo::textoReal()
+{
+    QFETCH(double, valor);
+    QFETCH(QString, texto);
+    QCOMPARE(store::TextoRealRespaldo(valor), texto);
+    QVERIFY(Cerca(store::ValorCampo(texto, store::ClaseCampo::Real).toDouble(), valor, 1e-14));
+}
+
+void TstRespaldo::nombreDelArchivo_data()
+{
+    QTest::addColumn<QString>("elegido");
+    QTest::addColumn<QString>("archivo");
+    QTest::newRow("sin extension") << "/tmp/copia"
+                                   << "/tmp/copia.zip";
+    QTest::newRow("con .zip") << "/tmp/copia.zip"
+                              << "/tmp/copia.zip";
+    QTest::newRow("con .ZIP") << "/tmp/COPIA.ZIP"
+                              << "/tmp/COPIA.ZIP";
+    QTest::newRow("otra extension") << "/tmp/copia.bak"
+                                    << "/tmp/copia.bak.zip";
+}
+
+void TstRespaldo::nombreDelArchivo()
+{
+    QFETCH(QString, elegido);
+    QFETCH(QString, archivo);
+    QCOMPARE(store::NombreArchivoRespaldo(elegido), archivo);
+}
+
+void TstRespaldo::archivosExactos()
+{
+    BaseDePrueba base(BaseDePrueba::Contenido::Vacia, QString::fromUtf8(kFixture));
+    QTemporaryDir dir;
+    const QString zip = dir.filePath(QStringLiteral("copia.zip"));
+    store::GuardarRespaldo(base.db, zip);
+
+    QCOMPARE(MiembrosEnOrden(zip), QStringList({ "analisis.txt", "escenario.txt", "estado.txt" }));
+    QCOMPARE(LeerMiembro(zip, QStringLiteral("analisis.txt")), kAnalisisEsperado);
+    QCOMPARE(LeerMiembro(zip, QStringLiteral("escenario.txt")), kEscenarioEsperado);
+    QCOMPARE(LeerMiembro(zip, QStringLiteral("estado.txt")), kEstadoEsperado);
+    QCOMPARE(TemporalesPresentes(base), QStringList());
+
+    // A second backup under the same name replaces the archive whole.
+    base.db.EjecutarConsulta(QStringLiteral("UPDATE Estado SET PrecioTrigo = 200"));
+    store::GuardarRespaldo(base.db, zip);
+    QCOMPARE(MiembrosEnOrden(zip).size(), 3);
+    QCOMPARE(LeerMiembro(zip, QStringLiteral("estado.txt")), QByteArray("\"7\";\"200\";\"2\"\r\n"));
+}
+
+void TstRespaldo::decimalesConLocaleDeComa()
+{
+    const QLocale anterior;
+    QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Argentina));
+    BaseDePrueba base(BaseDePrueba::Contenido::Vacia, QString::fromUtf8(kFixture));
+    QTemporaryDir dir;
+    const QString zip = dir.filePath(QStringLiteral("copia.zip"));
+    store::GuardarRespaldo(base.db, zip);
+    QCOMPARE(LeerMiembro(zip, QStringLiteral("escenario.txt")), kEscenarioEsperado);
+    QCOMPARE(LeerMiembro(zip, QStringLiteral("estado.txt")), kEstadoEsperado);
+
+    QVERIFY(store::RestaurarReemplazando(base.db, base.estado, zip).completa);
+    QCOMPARE(base.estado.precioTrigo(), 180.5);
+    QCOMPARE(base.db.escalar(QStringLiteral("SELECT EscenarioPromValorc FROM Escenarios")).toDouble(), -0.045);
+    // The user's own number format is untouched.
+    QCOMPARE(QLocale().decimalPoint(), QStringLiteral(","));
+    QLocale::setDefault(anterior);
+}
+
+void TstRespaldo::tablasVaciasDanArchivosVacios()
+{
+    BaseDePrueba base;
+    base.db.EjecutarConsulta(QStringLiteral("DELETE FROM Estado"));
+    QTemporaryDir dir;
+    const QString zip = dir.filePath(QStringLiteral("vacio.zip"));
+    store::GuardarRespaldo(base.db, zip);
+    QCOMPARE(MiembrosEnOrden(zip), QStringList({ "analisis.txt", "escenario.txt", "estado.txt" }));
+    for (const QString &nombre : store::ArchivosRespaldo())
+        QCOMPARE(LeerMiembro(zip, nombre), QByteArray());
+}
+
+void TstRespaldo::respaldoFallidoNoDejaTemporales()
+{
+    BaseDePrueba base(BaseDePrueba::Contenido::Vacia, QString::fromUtf8(kFixture));
+    QTemporaryDir dir;
+    const QString zip = dir.filePath(QStringLiteral("no/existe/copia.zip"));
+    QVERIFY_THROWS_EXCEPTION(store::ErrorBD, store::GuardarRespaldo(base.db, zip));
+    QCOMPARE(TemporalesPresentes(base), QStringList());
+    QVERIFY(!QFile::exists(zip));
+}
+
+void TstRespaldo::lecturaDeLineas_data()
+{
+    QTest::addColumn<QByteArray>("contenido");
+    QTest::addColumn<QList<QStringList>>("filas");
+    using F = QList<QStringList>;
+    QTest::newRow("dos lineas") << QByteArray("\"a\";\"b\"\r\n\"c\";\"\"\r\n") << F { { "a", "b" }, { "c", "" } };
+    QTest::newRow("ultima sin fin de linea") << QByteArray("\"a\"\r\n\"b\"") << F { { "a" }, { "b" } };
+    QTest::newRow("solo LF") << QByteArray("\"a\"\n\"b\"\n") << F { { "a" }, { "b" } };
+    QTest::newRow("punto y coma final") << QByteArray("\"a\";\r\n") << F { { "a", "" } };
+    QTest::newRow("sin comillas") << QByteArray("1;2.5;True\r\n") << F { { "1", "2.5", "True" } };
+    QTest::newRow("comillas dobladas") << QByteArray("\"di\"\"jo\";\"x\"\r\n") << F { { "di\"jo", "x" } };
+    QTest::newRow("punto y coma en comillas") << QByteArray("\"a;b\";\"c\"\r\n") << F { { "a;b", "c" } };
+    // A lone quote inside a text (backups of earlier versions wrote it so)
+    // splits the field as those versions read it.
+    QTest::newRow("comilla suelta") << QByteArray("\"1\";\"dijo \"hola\" y\";\"x\"\r\n")
+                                    << F { { "1", "dijo ", "hola\"", "y\"", "x" } };
+    QTest::newRow("blancos fuera de comillas") << QByteArray("  \"a\" ; \"b\"  \r\n") << F { { "a", "b" } };
+    QTest::newRow("salto de linea en comillas")
+        << QByteArray("\"1\";\"uno\r\ndos\nfin\";\"x\"\r\n\"2\"\r\n") << F { { "1", "uno\r\ndos\nfin", "x" }, { "2" } };
+    QTest::newRow("linea en blanco") << QByteArray("\"a\"\r\n\r\n\"b\"\r\n") << F { { "a" }, { "b" } };
+    QTest::newRow("windows-1252") << QByteArray("\"\xE1\xF1\xDC\x80\x93\x94\"\r\n")
+                                  << F { { QString::fromUtf8("áñÜ€“”") } };
+    QTest::newRow("utf-8 con marca") << QByteArray("\xEF\xBB\xBF\"\xE2\x89\xA5 5\"\r\n")
+                                     << F { { QString::fromUtf8("≥ 5") } };
+    QTest::newRow("vacio") << QByteArray() << F {};
+}
+
+void TstRespaldo::lecturaDeLineas()
+{
+    QFETCH(QByteArray, contenido);
+    QFETCH(QList<QStringList>, filas);
+    QCOMPARE(store::LeerRespaldo(contenido), filas);
+}
+
+void TstRespaldo::textosDificilesIdaYVuelta_data()
+{
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<bool>("utf8");
+    QTest::newRow("comillas") << QStringLiteral("Lote \"El Ñandú\"") << false;
+    QTest::newRow("solo comilla") << QStringLiteral("\"") << false;
+    QTest::newRow("separadores") << QStringLiteral("a;b;\"c\";") << false;
+    QTest::newRow("saltos de linea") << QStringLiteral("línea 1\r\nlínea 2\nlínea 3\rfin") << false;
+    QTest::newRow("salto al final") << QStringLiteral("observación\r\n") << false;
+    QTest::newRow("blancos") << QStringLiteral("  dos espacios  ") << false;
+    QTest::newRow("acentos y 1252") << QStringLiteral("Análisis güero – 5‰ “bueno” €") << false;
+    QTest::newRow("fuera de 1252") << QStringLiteral("N ≥ 120 kg/ha ☃") << true;
+    QTest::newRow("vacio") << QString() << false;
+}
+
+void TstRespaldo::textosDificilesIdaYVuelta()
+{
+    QFETCH(QString, texto);
+    QFETCH(bool, utf8);
+    BaseDePrueba base;
+    base.db.EjecutarConsulta(
+        QStringLiteral("INSERT INTO Analisis (AnalisisID, AnalisisNombre, AnalisisObservaciones, "
+                       "AnalisisTituloEjeY2Secundario, AnalisisNDispRef) VALUES (1, ?, ?, ?, 1.5)"),
+        { texto, texto + QStringLiteral("\n2da"), texto });
+    base.db.EjecutarConsulta(QStringLiteral("INSERT INTO Escenarios (EscenarioID, EscenarioAnalisisID, "
+                                            "EscenarioNombre, EscenarioP20Funcion, EscenarioColor) "
+                                            "VALUES (4, 1, ?, ?, 9)"),
+        { texto, texto });
+    const QString sqlAnalisis = QStringLiteral("SELECT * FROM Analisis ORDER BY AnalisisID");
+    const QString sqlEscenarios = QStringLiteral("SELECT * FROM Escenarios ORDER BY EscenarioID");
+    const QList<QVariantList> analisis = Filas(base.db, sqlAnalisis);
+    const QList<QVariantList> escenarios = Filas(base.db, sqlEscenarios);
+
+    QTemporaryDir dir;
+    const QString zip = dir.filePath(QStringLiteral("copia.zip"));
+    store::GuardarRespaldo(base.db, zip);
+    QCOMPARE(LeerMiembro(zip, QStringLiteral("analisis.txt")).startsWith("\xEF\xBB\xBF"), utf8);
+
+    const store::ResultadoRestauracion r = store::RestaurarReemplazando(base.db, base.estado, zip);
+    QVERIFY2(r.completa, qPrintable(r.error));
+    QCOMPARE(Filas(base.db, sqlAnalisis), analisis);
+    QCOMPARE(Filas(base.db, sqlEscenarios), escenarios);
+
+    const store::ResultadoRestauracion a = store::RestaurarAgregando(base.db, base.estado, zip);
+    QVERIFY2(a.completa, qPrintable(a.error));
+    QCOMPARE(
+        base.db.escalar(QStringLiteral("SELECT AnalisisObservaciones FROM Analisis WHERE AnalisisID = 2")).toString(),
+        texto + QStringLiteral("\n2da"));
+    QCOMPARE(base.db.escalar(QStringLiteral("SELECT EscenarioNombre FROM Escenarios WHERE EscenarioAnalisisID = 2"))
+                 .toString(),
+        texto);
+}
+
+void TstRespaldo::reemplazarDevuelveLoRespaldado()
+{
+    BaseDePrueba base(BaseDePrueba::Contenido::Vacia, QString::fromUtf8(kFixture));
+    const QString sqlAnalisis = QStringLiteral("SELECT * FROM Analisis ORDER BY AnalisisID");
+    const QString sqlEscenarios = QStringLiteral("SELECT * FROM Escenarios ORDER BY EscenarioID");
+    const QList<QVariantList> analisis = Filas(base.db, sqlAnalisis);
+    QList<QVariantList> escenarios = Filas(base.db, sqlEscenarios);
+    escenarios[0].last() = kNulo; // the sowing date is not part of the backup
+
+    QTemporaryDir dir;
+    const QString zip = dir.filePath(QStringLiteral("copia.zip"));
+    store::GuardarRespaldo(base.db, zip);
+
+    // Other data in its place: an analysis and a scenario the archive does not hold.
+    base.db.EjecutarConsulta(QStringLiteral("DELETE FROM Analisis WHERE AnalisisID = 3"));
+    base.db.EjecutarConsulta(QStringLiteral("INSERT INTO Analisis (AnalisisID, AnalisisNombre) VALUES (20, 'x')"));
+    base.db.EjecutarConsulta(QStringLiteral("INSERT INTO Escenarios (EscenarioAnalisisID) VALUES (20)"));
+    base.estado.setPrecioTrigo(99);
+
+    const store::ResultadoRestauracion r = store::RestaurarReemplazando(base.db, base.estado, zip);
+    QVERIFY2(r.completa, qPrintable(r.error));
+    QCOMPARE(Filas(base.db, sqlAnalisis), analisis);
+    QCOMPARE(Filas(base.db, sqlEscenarios), escenarios);
+    QCOMPARE(Cantidad(base.db, QStringLiteral("Estado")), 1);
+    // The open Estado row shows the restored one and can still be written.
+    QCOMPARE(base.estado.precioTrigo(), 180.5);
+    QCOMPARE(base.estado.regionId(), 2);
+    base.estado.setRegionId(5);
+    QCOMPARE(base.db.escalar(QStringLiteral("SELECT RegionId FROM Estado")).toInt(), 5);
+    QCOMPARE(TemporalesPresentes(base), QStringList());
+}
+
+void TstRespaldo::agregarRenumeraPorAnalisisTemporal()
+{
+    BaseDePrueba base(BaseDePrueba::Contenido::Vacia,
+        QStringLiteral("INSERT INTO Analisis (AnalisisID, AnalisisNombre) VALUES (3, 'tres'), (12, 'doce');"
+                       "INSERT INTO Escenarios (EscenarioID, EscenarioAnalisisID, EscenarioNombre) "
+                       "VALUES (40, 12, 'guardado');"));
+    QTemporaryDir dir;
+    const QString zip = ArchivoDeRespaldo(dir, LineaAnalisis(5, "cinco") + LineaAnalisis(9, "nueve"),
+        LineaEscenario(1, 9, "e9") + LineaEscenario(2, 5, "e5a") + LineaEscenario(40, 5, "e5b"),
+        "\"5\";\"210.75\";\"3\"\r\n");
+
+    const store::ResultadoRestauracion r = store::RestaurarAgregando(base.db, base.estado, zip);
+    QVERIFY2(r.completa, qPrintable(r.error));
+
+    QCOMPARE(Filas(base.db, QStringLiteral("SELECT AnalisisID, AnalisisNombre FROM Analisis ORDER BY AnalisisID")),
+        QList<QVariantList>({ { 3, "tres" }, { 12, "doce" }, { 13, "cinco" }, { 14, "nueve" } }));
+    const QList<QVariantList> escenarios = Filas(base.db,
+        QStringLiteral("SELECT EscenarioNombre, EscenarioAnalisisID, EscenarioID > 40, EscenarioP80, "
+                       "EscenarioP80ValorA, EscenarioP80ValorB FROM Escenarios ORDER BY EscenarioID"));
+    QCOMPARE(escenarios,
+        QList<QVariantList>({ { "guardado", 12, 0, kNulo, kNulo, kNulo }, { "e9", 14, 1, 1, 2500.5, kNulo },
+            { "e5a", 13, 1, 1, 2500.5, kNulo }, { "e5b", 13, 1, 1, 2500.5, kNulo } }));
+    QCOMPARE(Cantidad(base.db, QStringLiteral("analisistemporal")), 0);
+    // Estado takes the archive's values as they stand.
+    QCOMPARE(base.estado.analisisId(), 5);
+    QCOMPARE(base.estado.precioTrigo(), 210.75);
+    QCOMPARE(base.estado.regionId(), 3);
+    QCOMPARE(TemporalesPresentes(base), QStringList());
+}
+
+void TstRespaldo::agregarSinAnalisisGuardadosEmpiezaEnUno()
+{
+    BaseDePrueba base;
+    QTemporaryDir dir;
+    const QString zip = ArchivoDeRespaldo(dir, LineaAnalisis(8, "a") + LineaAnalisis(2, "b") + LineaAnalisis(5, "c"),
+        LineaEscenario(1, 5, "de c"), QByteArray());
+    QVERIFY(store::RestaurarAgregando(base.db, base.estado, zip).completa);
+    QCOMPARE(Filas(base.db, QStringLiteral("SELECT AnalisisID, AnalisisNombre FROM Analisis ORDER BY AnalisisID")),
+        QList<QVariantList>({ { 1, "a" }, { 2, "b" }, { 3, "c" } }));
+    QCOMPARE(base.db.escalar(QStringLiteral("SELECT EscenarioAnalisisID FROM Escenarios")).toInt(), 3);
+    // An empty estado.txt leaves Estado as it was.
+    QCOMPARE(base.estado.regionId(), 1);
+}
+
+void TstRespaldo::agregarDosVecesGuardaDosVeces()
+{
+    BaseDePrueba base(BaseDePrueba::Contenido::Vacia, QString::fromUtf8(kFixture));
+    QTemporaryDir dir;
+    const QString zip = dir.filePath(QStringLiteral("copia.zip"));
+    store::GuardarRespaldo(base.db, zip);
+    QVERIFY(store::RestaurarAgregando(base.db, base.estado, zip).completa);
+    QVERIFY(store::RestaurarAgregando(base.db, base.estado, zip).completa);
+    QCOMPARE(Filas(base.db, QStringLiteral("SELECT AnalisisID, AnalisisNombre FROM Analisis ORDER BY AnalisisID")),
+        QList<QVariantList>({ { 3, "B" }, { 7, QString::fromUtf8("Análisis 1") }, { 8, "B" },
+            { 9, QString::fromUtf8("Análisis 1") }, { 10, "B" }, { 11, QString::fromUtf8("Análisis 1") } }));
+    QCOMPARE(Filas(base.db, QStringLiteral("SELECT EscenarioAnalisisID FROM Escenarios ORDER BY EscenarioID")),
+        QList<QVariantList>({ { 7 }, { 9 }, { 11 } }));
+    // Every value but the key comes back, a NULL number as NULL.
+    QCOMPARE(Filas(base.db, QStringLiteral("SELECT * FROM Analisis WHERE AnalisisID = 9"))[0].mid(1),
+        Filas(base.db, QStringLiteral("SELECT * FROM Analisis WHERE AnalisisID = 7"))[0].mid(1));
+    QCOMPARE(Filas(base.db,
+                 QStringLiteral("SELECT typeof(AnalisisFertilizanteID), typeof(AnalisisCostoFertTn), "
+                                "typeof(AnalisisNDispRefFert1Kg), typeof(AnalisisColor) "
+                                "FROM Analisis WHERE AnalisisID = 9")),
+        QList<QVariantList>({ { "null", "real", "null", "integer" } }));
+    QCOMPARE(Filas(base.db,
+                 QStringLiteral("SELECT typeof(EscenarioP80), EscenarioP80, EscenarioProm, "
+                                "typeof(EscenarioP20Valorc) FROM Escenarios WHERE EscenarioAnalisisID = 9")),
+        QList<QVariantList>({ { "integer", 1, 0, "real" } }));
+}
+
+void TstRespaldo::agregarIgnoraParesDeUnaCorridaAnterior()
+{
+    // A pair left behind by a run that did not end must not send this run's
+    // scenarios to another analysis.
+    BaseDePrueba base(BaseDePrueba::Contenido::Vacia,
+        QStringLiteral("INSERT INTO analisistemporal VALUES (5, 99);"
+                       "INSERT INTO Analisis (AnalisisID, AnalisisNombre) VALUES (99, 'otro');"));
+    QTemporaryDir dir;
+    const QString zip = ArchivoDeRespaldo(dir, LineaAnalisis(5, "cinco"), LineaEscenario(1, 5, "e"), QByteArray());
+    QVERIFY(store::RestaurarAgregando(base.db, base.estado, zip).completa);
+    QCOMPARE(base.db.escalar(QStringLiteral("SELECT EscenarioAnalisisID FROM Escenarios")).toInt(), 100);
+    QCOMPARE(Cantidad(base.db, QStringLiteral("analisistemporal")), 0);
+}
+
+void TstRespaldo::restauracionFallidaNoCambiaNada_data()
+{
+    QTest::addColumn<bool>("agregando");
+    QTest::addColumn<QByteArray>("analisis");
+    QTest::addColumn<QByteArray>("escenarios");
+    QTest::addColumn<QByteArray>("estado");
+    QTest::addColumn<QString>("causa");
+    const QByteArray bien = LineaAnalisis(1, "uno");
+    const QByteArray escenario = LineaEscenario(1, 1, "e");
+    const QByteArray estado = "\"1\";\"5\";\"1\"\r\n";
+    const QByteArray corta = "\"2\";\"dos\";\"\"\r\n";
+    const QByteArray numeroMalo = "\"2\";\"dos\"" + Vacios(29) + ";\"12,5\"" + Vacios(15) + "\r\n";
+    for (bool agregando : { true, false }) {
+        const char *modo = agregando ? "agregando" : "reemplazando";
+        QTest::addRow("%s: linea corta", modo) << agregando << bien + corta << escenario << estado << "campos";
+        QTest::addRow("%s: decimal con coma", modo) << agregando << bien + numeroMalo << escenario << estado << "12,5";
+        QTest::addRow("%s: estado corto", modo)
+            << agregando << bien << escenario << QByteArray("\"1\"\r\n") << "estado.txt";
+    }
+    // Adding gives scenarios new keys, so only the replacing restore meets a repeated one.
+    QTest::newRow("reemplazando: clave repetida")
+        << false << bien << escenario + LineaEscenario(1, 1, "otro") << estado << "";
+    QTest::newRow("agregando: escenario sin su analisis")
+        << true << bien << escenario + LineaEscenario(2, 7, "huerfano") << estado << "huerfano";
+}
+
+void TstRespaldo::restauracionFallidaNoCambiaNada()
+{
+    QFETCH(bool, agregando);
+    QFETCH(QByteArray, analisis);
+    QFETCH(QByteArray, escenarios);
+    QFETCH(QByteArray, estado);
+    QFETCH(QString, causa);
+
+    BaseDePrueba base(BaseDePrueba::Contenido::Vacia, QString::fromUtf8(kFixture));
+    const QStringList tablas = { "Analisis", "Escenarios", "Estado", "analisistemporal" };
+    QList<QList<QVariantList>> antes;
+    for (const QString &t : tablas)
+        antes.append(Filas(base.db, QStringLiteral("SELECT * FROM ") + t + QStringLiteral(" ORDER BY rowid")));
+
+    QTemporaryDir dir;
+    const QString zip = ArchivoDeRespaldo(dir, analisis, escenarios, estado);
+    const store::ResultadoRestauracion r = agregando ? store::RestaurarAgregando(base.db, base.estado, zip)
+                                                     : store::RestaurarReemplazando(base.db, base.estado, zip);
+    QVERIFY(!r.completa);
+    QVERIFY(!r.error.isEmpty());
+    QVERIFY2(r.error.contains(causa), qPrintable(r.error));
+    for (qsizetype i = 0; i < tablas.size(); ++i)
+        QCOMPARE(
+            Filas(base.db, QStringLiteral("SELECT * FROM ") + tablas[i] + QStringLiteral(" ORDER BY rowid")), antes[i]);
+    QCOMPARE(base.estado.precioTrigo(), 180.5);
+    QCOMPARE(TemporalesPresentes(base), QStringList());
+}
+
+void TstRespaldo::zipDanadoNoTocaLaBase()
+{
+    BaseDePrueba base(BaseDePrueba::Contenido::Vacia, QString::fromUtf8(kFixture));
+    QTemporaryDir dir;
+    const QString bueno = dir.filePath(QStringLiteral("copia.zip"));
+    store::GuardarRespaldo(base.db, bueno);
+    QFile f(bueno);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    f.close();
+
+    const QList<QByteArray> danados = { QByteArray("esto no es un zip"), bytes.left(bytes.size() / 2),
+        QByteArray(bytes).replace(60, 20, QByteArray(20, '\x55')) };
+    for (const QByteArray &contenido : danados) {
+        const QString zip = dir.filePath(QStringLiteral("danado.zip"));
+        QFile d(zip);
+        QVERIFY(d.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        d.write(contenido);
+        d.close();
+        QVERIFY_THROWS_EXCEPTION(store::ErrorBD, store::RestaurarReemplazando(base.db, base.estado, zip));
+        QVERIFY_THROWS_EXCEPTION(store::ErrorBD, store::RestaurarAgregando(base.db, base.estado, zip));
+        QCOMPARE(Cantidad(base.db, QStringLiteral("Analisis")), 2);
+        QCOMPARE(Cantidad(base.db, QStringLiteral("Escenarios")), 1);
+        QCOMPARE(TemporalesPresentes(base), QStringList());
+    }
+}
+
+void TstRespaldo::zipAjenoNoEscribeOtrosArchivos()
+{
+    BaseDePrueba base(BaseDePrueba::Contenido::Vacia, QString::fromUtf8(kFixture));
+    QFile db(base.archivo());
+    QVERIFY(db.open(QIODevice::ReadOnly));
+    const QByteArray baseAntes = db.readAll();
+    db.close();
+
+    QTemporaryDir dir;
+    const QString zip = ArchivoConMiembros(dir,
+        { { QStringLiteral("surcador2.db"), QByteArray("no soy una base") },
+            { QStringLiteral("leame.txt"), QByteArray("hola") } });
+    const store::ResultadoRestauracion r = store::RestaurarReemplazando(base.db, base.estado, zip);
+    QVERIFY(!r.completa);
+    QVERIFY2(r.error.contains(QStringLiteral("analisis.txt")), qPrintable(r.error));
+    QVERIFY(!QFile::exists(base.carpeta() + QStringLiteral("leame.txt")));
+    QVERIFY(db.open(QIODevice::ReadOnly));
+    QCOMPARE(db.readAll(), baseAntes);
+    QCOMPARE(Cantidad(base.db, QStringLiteral("Analisis")), 2);
+}
+
+void TstRespaldo::estadoVacioConservaLaFila()
+{
+    BaseDePrueba base(BaseDePrueba::Contenido::Vacia, QString::fromUtf8(kFixture));
+    QTemporaryDir dir;
+    const QString zip = ArchivoDeRespaldo(dir, LineaAnalisis(1, "uno"), QByteArray(), QByteArray());
+    QVERIFY(store::RestaurarReemplazando(base.db, base.estado, zip).completa);
+    QCOMPARE(Cantidad(base.db, QStringLiteral("Analisis")), 1);
+    QCOMPARE(Cantidad(base.db, QStringLiteral("Escenarios")), 0);
+    QCOMPARE(Cantidad(base.db, QStringLiteral("Estado")), 1);
+    QCOMPARE(base.estado.precioTrigo(), 180.5);
+}
+
+void TstRespaldo::archivoViejoSinMiembroNoSeLee()
+{
+    // An estado.txt left in the folder by something else is not taken for
+    // the archive's missing one.
+    BaseDePrueba base(BaseDePrueba::Contenido::Vacia, QString::fromUtf8(kFixture));
+    QFile viejo(base.carpeta() + QStringLiteral("estado.txt"));
+    QVERIFY(viejo.open(QIODevice::WriteOnly));
+    viejo.write("\"1\";\"1\";\"1\"\r\n");
+    viejo.close();
+    QTemporaryDir dir;
+    const QString zip = ArchivoConMiembros(dir,
+        { { QStringLiteral("analisis.txt"), LineaAnalisis(1, "uno") },
+            { QStringLiteral("escenario.txt"), QByteArray() } });
+    const store::ResultadoRestauracion r = store::RestaurarReemplazando(base.db, base.estado, zip);
+    QVERIFY(!r.completa);
+    QVERIFY2(r.error.contains(QStringLiteral("estado.txt")), qPrintable(r.error));
+    QCOMPARE(Cantidad(base.db, QStringLiteral("Analisis")), 2);
+    QCOMPARE(TemporalesPresentes(base), QStringList());
+}
+
+QTEST_GUILESS_MAIN(TstRespaldo)
+#include "tst_respaldo.moc"
