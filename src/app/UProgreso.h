@@ -8,8 +8,7 @@ class QProgressBar;
 // The small window that shows how far the nuclei import has gone. It is not
 // modal: it stays up while the import runs and the other windows keep
 // painting. It has no behaviour of its own; the import drives it.
-class TFProgreso : public QWidget
-{
+class TFProgreso : public QWidget {
     Q_OBJECT
 public:
     explicit TFProgreso(QWidget *padre = nullptr);

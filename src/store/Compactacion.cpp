@@ -18,8 +18,7 @@ namespace store {
 namespace {
 
 // A connection of its own to one file, closed when it goes out of scope.
-class Archivo
-{
+class Archivo {
 public:
     explicit Archivo(const QString &ruta, int modo) : m_ruta(ruta)
     {
@@ -39,7 +38,7 @@ public:
     {
         return ErrorBD(QStringLiteral("%1 %2: %3")
                            .arg(que, QFileInfo(m_ruta).fileName(),
-                                m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QStringLiteral("sin memoria")));
+                               m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QStringLiteral("sin memoria")));
     }
     [[noreturn]] void fallar(const QString &que) const { throw errorDe(que); }
 
@@ -100,7 +99,8 @@ void CompactarBaseDeDatos(Database &db, Estado &estado)
 {
     const QString archivo = db.archivo();
     if (archivo.isEmpty() || !QFileInfo(archivo).isFile())
-        throw ErrorBD(QStringLiteral("No se encuentra la base de datos \"%1\".").arg(QDir::toNativeSeparators(archivo)));
+        throw ErrorBD(
+            QStringLiteral("No se encuentra la base de datos \"%1\".").arg(QDir::toNativeSeparators(archivo)));
     const QString temporal = QFileInfo(archivo).absoluteDir().filePath(QLatin1String(kArchivoTemporalCompactacion));
 
     // Nothing may hold the file while its copy takes its place.
@@ -118,12 +118,12 @@ void CompactarBaseDeDatos(Database &db, Estado &estado)
         {
             Archivo original(archivo, SQLITE_OPEN_READWRITE);
             filasOriginal = original.filasPorTabla();
-            original.columna("VACUUM INTO ?", {temporal});
+            original.columna("VACUUM INTO ?", { temporal });
         }
         {
             Archivo copia(temporal, SQLITE_OPEN_READONLY);
             const QStringList integridad = copia.columna("PRAGMA integrity_check");
-            if (integridad != QStringList{QStringLiteral("ok")})
+            if (integridad != QStringList { QStringLiteral("ok") })
                 throw ErrorBD(QStringLiteral("la copia compactada no pasó la verificación de integridad (%1)")
                                   .arg(integridad.join(QStringLiteral("; "))));
             if (copia.filasPorTabla() != filasOriginal)

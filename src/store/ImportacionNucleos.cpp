@@ -20,52 +20,34 @@ const QList<TablaImportada> &TablasNucleos()
 {
     using C = ClaseDato;
     static const QList<TablaImportada> tablas = {
-        {QStringLiteral("Nucleos"),
-         {{QStringLiteral("NucleoID"), C::Entero},
-          {QStringLiteral("NucleoNombre"), C::Texto},
-          {QStringLiteral("NucleoImg350"), C::Texto}}},
-        {QStringLiteral("Series"),
-         {{QStringLiteral("SerieID"), C::Entero},
-          {QStringLiteral("SerieCodigo"), C::Entero},
-          {QStringLiteral("SerieNombre"), C::Texto},
-          {QStringLiteral("SerieClasificacion"), C::Texto},
-          {QStringLiteral("SerieOrden"), C::Entero},
-          {QStringLiteral("SerieHorizonte"), C::Texto},
-          {QStringLiteral("SerieProfundidad"), C::Real},
-          {QStringLiteral("SerieArena"), C::Real},
-          {QStringLiteral("SerieArcilla"), C::Real},
-          {QStringLiteral("SerieLimo"), C::Real},
-          {QStringLiteral("SeriePh"), C::Real},
-          {QStringLiteral("SerieMO"), C::Real}}},
-        {QStringLiteral("Curvas"),
-         {{QStringLiteral("CurvaID"), C::Entero},
-          {QStringLiteral("CurvaNucleo"), C::Texto},
-          {QStringLiteral("CurvaCultivar"), C::Texto},
-          {QStringLiteral("CurvaCondicionHidrica"), C::Texto},
-          {QStringLiteral("CurvaSerie"), C::Texto},
-          {QStringLiteral("CurvaCurva"), C::Texto},
-          {QStringLiteral("CurvaValorA"), C::Real},
-          {QStringLiteral("CurvaValorB"), C::Real},
-          {QStringLiteral("CurvaValorC"), C::Real}}},
-        {QStringLiteral("SeriesXToposecuencia"),
-         {{QStringLiteral("ID"), C::Entero},
-          {QStringLiteral("ToposecuenciaID"), C::Entero},
-          {QStringLiteral("OrdenEnToposec"), C::Entero},
-          {QStringLiteral("SerieCodigo"), C::Entero}}},
-        {QStringLiteral("Toposecuencias"),
-         {{QStringLiteral("ToposecuenciaID"), C::Entero},
-          {QStringLiteral("ToposecuenciaNucleoID"), C::Entero},
-          {QStringLiteral("ToposecuenciaNombre"), C::Texto},
-          {QStringLiteral("ToposecuenciaImg"), C::Texto}}},
-        {QStringLiteral("UnidadesCartograficas"),
-         {{QStringLiteral("ID"), C::Entero},
-          {QStringLiteral("ToposecuenciaID"), C::Entero},
-          {QStringLiteral("Simbolo"), C::Texto},
-          {QStringLiteral("Paisaje"), C::Texto},
-          {QStringLiteral("Suelo"), C::Texto},
-          {QStringLiteral("Porcentaje"), C::Real},
-          {QStringLiteral("Posicion"), C::Texto},
-          {QStringLiteral("Limitantes"), C::Texto}}},
+        { QStringLiteral("Nucleos"),
+            { { QStringLiteral("NucleoID"), C::Entero }, { QStringLiteral("NucleoNombre"), C::Texto },
+                { QStringLiteral("NucleoImg350"), C::Texto } } },
+        { QStringLiteral("Series"),
+            { { QStringLiteral("SerieID"), C::Entero }, { QStringLiteral("SerieCodigo"), C::Entero },
+                { QStringLiteral("SerieNombre"), C::Texto }, { QStringLiteral("SerieClasificacion"), C::Texto },
+                { QStringLiteral("SerieOrden"), C::Entero }, { QStringLiteral("SerieHorizonte"), C::Texto },
+                { QStringLiteral("SerieProfundidad"), C::Real }, { QStringLiteral("SerieArena"), C::Real },
+                { QStringLiteral("SerieArcilla"), C::Real }, { QStringLiteral("SerieLimo"), C::Real },
+                { QStringLiteral("SeriePh"), C::Real }, { QStringLiteral("SerieMO"), C::Real } } },
+        { QStringLiteral("Curvas"),
+            { { QStringLiteral("CurvaID"), C::Entero }, { QStringLiteral("CurvaNucleo"), C::Texto },
+                { QStringLiteral("CurvaCultivar"), C::Texto }, { QStringLiteral("CurvaCondicionHidrica"), C::Texto },
+                { QStringLiteral("CurvaSerie"), C::Texto }, { QStringLiteral("CurvaCurva"), C::Texto },
+                { QStringLiteral("CurvaValorA"), C::Real }, { QStringLiteral("CurvaValorB"), C::Real },
+                { QStringLiteral("CurvaValorC"), C::Real } } },
+        { QStringLiteral("SeriesXToposecuencia"),
+            { { QStringLiteral("ID"), C::Entero }, { QStringLiteral("ToposecuenciaID"), C::Entero },
+                { QStringLiteral("OrdenEnToposec"), C::Entero }, { QStringLiteral("SerieCodigo"), C::Entero } } },
+        { QStringLiteral("Toposecuencias"),
+            { { QStringLiteral("ToposecuenciaID"), C::Entero }, { QStringLiteral("ToposecuenciaNucleoID"), C::Entero },
+                { QStringLiteral("ToposecuenciaNombre"), C::Texto },
+                { QStringLiteral("ToposecuenciaImg"), C::Texto } } },
+        { QStringLiteral("UnidadesCartograficas"),
+            { { QStringLiteral("ID"), C::Entero }, { QStringLiteral("ToposecuenciaID"), C::Entero },
+                { QStringLiteral("Simbolo"), C::Texto }, { QStringLiteral("Paisaje"), C::Texto },
+                { QStringLiteral("Suelo"), C::Texto }, { QStringLiteral("Porcentaje"), C::Real },
+                { QStringLiteral("Posicion"), C::Texto }, { QStringLiteral("Limitantes"), C::Texto } } },
     };
     return tablas;
 }
@@ -83,8 +65,7 @@ QString TextoZip(int codigo)
     return texto;
 }
 
-class ArchivoZip
-{
+class ArchivoZip {
 public:
     explicit ArchivoZip(const QString &archivo)
     {
@@ -133,7 +114,7 @@ QVariant Convertir(const QVariant &valor, const TablaImportada &tabla, const Col
         if (ok && valor.typeId() != QMetaType::Double)
             return n;
         const double d = valor.typeId() == QMetaType::QString ? QLocale::c().toDouble(valor.toString().trimmed(), &ok)
-                                                               : valor.toDouble(&ok);
+                                                              : valor.toDouble(&ok);
         if (ok && std::isfinite(d) && std::fabs(d) < 9.0e18)
             return qlonglong(std::llround(d));
         break;
@@ -143,13 +124,14 @@ QVariant Convertir(const QVariant &valor, const TablaImportada &tabla, const Col
             return 0.0;
         bool ok = false;
         const double d = valor.typeId() == QMetaType::QString ? QLocale::c().toDouble(valor.toString().trimmed(), &ok)
-                                                               : valor.toDouble(&ok);
+                                                              : valor.toDouble(&ok);
         if (ok)
             return d;
         break;
     }
     }
-    throw ErrorBD(QStringLiteral("El valor \"%1\" de %2 no es un número.").arg(valor.toString(), Ubicacion(tabla, columna)));
+    throw ErrorBD(
+        QStringLiteral("El valor \"%1\" de %2 no es un número.").arg(valor.toString(), Ubicacion(tabla, columna)));
 }
 
 QString Identificador(const QString &nombre)
@@ -193,7 +175,7 @@ QString ExtraerNucleos(const QString &archivo, const QString &carpeta)
     if (!miembro)
         throw ErrorBD(QStringLiteral("No se pudo leer %1 del archivo %2: %3")
                           .arg(QLatin1String(kMiembroNucleos), QDir::toNativeSeparators(archivo),
-                               QString::fromLocal8Bit(zip_strerror(zip.zip()))));
+                              QString::fromLocal8Bit(zip_strerror(zip.zip()))));
 
     // Written beside under another name and put in place only when whole,
     // so a damaged member never leaves half a database behind.
@@ -201,7 +183,8 @@ QString ExtraerNucleos(const QString &archivo, const QString &carpeta)
     QSaveFile salida(destino);
     QString fallo;
     if (!salida.open(QIODevice::WriteOnly)) {
-        fallo = QStringLiteral("No se pudo escribir %1: %2").arg(QDir::toNativeSeparators(destino), salida.errorString());
+        fallo
+            = QStringLiteral("No se pudo escribir %1: %2").arg(QDir::toNativeSeparators(destino), salida.errorString());
     } else {
         char bloque[64 * 1024];
         for (;;) {
@@ -222,7 +205,8 @@ QString ExtraerNucleos(const QString &archivo, const QString &carpeta)
     }
     zip_fclose(miembro);
     if (fallo.isEmpty() && !salida.commit())
-        fallo = QStringLiteral("No se pudo escribir %1: %2").arg(QDir::toNativeSeparators(destino), salida.errorString());
+        fallo
+            = QStringLiteral("No se pudo escribir %1: %2").arg(QDir::toNativeSeparators(destino), salida.errorString());
     if (!fallo.isEmpty()) {
         salida.cancelWriting();
         throw ErrorBD(fallo);

@@ -14,14 +14,12 @@ class LectorNucleos;
 
 enum class ClaseDato { Entero, Real, Texto };
 
-struct ColumnaImportada
-{
+struct ColumnaImportada {
     QString nombre;
     ClaseDato clase;
 };
 
-struct TablaImportada
-{
+struct TablaImportada {
     QString nombre;
     QList<ColumnaImportada> columnas;
 };
@@ -37,8 +35,7 @@ inline constexpr char kMiembroNucleos[] = "nucleos.mdb";
 // Told as the copy goes on, so that a window can show progress and keep
 // painting. paso: once when a table has been emptied and once when it has
 // been filled, twelve times in all. fila: after each row copied.
-struct AvanceImportacion
-{
+struct AvanceImportacion {
     std::function<void()> paso;
     std::function<void()> fila;
 };

@@ -42,12 +42,11 @@ QString FaltaColumna(const QString &archivo, const QString &tabla, const QString
 
 // ---------------------------------------------------------------- SQLite
 
-class LectorSqlite : public LectorNucleos
-{
+class LectorSqlite : public LectorNucleos {
 public:
     explicit LectorSqlite(const QString &archivo)
-        : m_nombre(QFileInfo(archivo).fileName())
-        , m_conexion(QStringLiteral("nucleos-") + QUuid::createUuid().toString(QUuid::WithoutBraces))
+        : m_nombre(QFileInfo(archivo).fileName()),
+          m_conexion(QStringLiteral("nucleos-") + QUuid::createUuid().toString(QUuid::WithoutBraces))
     {
         QString fallo;
         {
@@ -106,10 +105,11 @@ public:
         // rowid order is the order the rows were stored in, as a table scan reads them.
         QSqlQuery q(db);
         q.setForwardOnly(true);
-        const QString sql = QStringLiteral("SELECT %1 FROM %2").arg(lista.join(QStringLiteral(", ")), Identificador(tabla));
+        const QString sql
+            = QStringLiteral("SELECT %1 FROM %2").arg(lista.join(QStringLiteral(", ")), Identificador(tabla));
         if (!q.exec(sql + QStringLiteral(" ORDER BY rowid")) && !q.exec(sql))
-            throw ErrorBD(
-                QStringLiteral("No se pudo leer la tabla %1 de %2: %3").arg(tabla, m_nombre, TextoError(q.lastError())));
+            throw ErrorBD(QStringLiteral("No se pudo leer la tabla %1 de %2: %3")
+                              .arg(tabla, m_nombre, TextoError(q.lastError())));
         QList<QVariantList> filas;
         while (q.next()) {
             QVariantList fila;
@@ -119,8 +119,8 @@ public:
             filas.append(std::move(fila));
         }
         if (q.lastError().isValid())
-            throw ErrorBD(
-                QStringLiteral("No se pudo leer la tabla %1 de %2: %3").arg(tabla, m_nombre, TextoError(q.lastError())));
+            throw ErrorBD(QStringLiteral("No se pudo leer la tabla %1 de %2: %3")
+                              .arg(tabla, m_nombre, TextoError(q.lastError())));
         return filas;
     }
 
@@ -145,8 +145,7 @@ QVariant NumeroMdb(const QString &texto)
     return ok ? QVariant(d2) : QVariant(texto);
 }
 
-class LectorMdb : public LectorNucleos
-{
+class LectorMdb : public LectorNucleos {
 public:
     explicit LectorMdb(const QString &archivo) : m_nombre(QFileInfo(archivo).fileName())
     {
@@ -171,8 +170,7 @@ public:
         std::unique_ptr<MdbTableDef, void (*)(MdbTableDef *)> guardia(def, mdb_free_tabledef);
         mdb_read_columns(def);
 
-        struct Enlace
-        {
+        struct Enlace {
             QByteArray valor;
             int largo = 0;
             int tipo = 0;

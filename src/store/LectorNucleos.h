@@ -15,8 +15,7 @@ namespace store {
 // order of reading, with the asked columns in the asked order. A value that
 // the file holds as NULL comes back as a null QVariant; the caller decides
 // what NULL means for the column.
-class LectorNucleos
-{
+class LectorNucleos {
 public:
     virtual ~LectorNucleos() = default;
 

@@ -70,29 +70,31 @@ inline QList<QPair<QString, QList<QVariantList>>> FilasEsperadas()
     using L = QList<QVariantList>;
     const QString vacio;
     return {
-        {QStringLiteral("Nucleos"), L{{3, QStringLiteral("Oeste"), vacio},
-                                      {7, QStringLiteral("Núcleo Sur"), QStringLiteral("sur350")}}},
-        {QStringLiteral("Series"),
-         L{{90, 600, QStringLiteral("Peyrano"), vacio, 1, QStringLiteral("A"), 30.5, 20.0, 20.0, 60.0, 6.0, 2.0},
-           {100, 500, QStringLiteral("Ramallo"), QStringLiteral("Argiudol vértico"), 1, QStringLiteral("Ap"), 18.5, 10.0,
-            25.25, 64.75, 6.1, 3.4},
-           {101, 500, QStringLiteral("Ramallo"), QStringLiteral("Argiudol vértico"), 2, QStringLiteral("Bt"), 2.6, 0.0,
-            40.0, 50.0, 6.8, 0.0}}},
-        {QStringLiteral("Curvas"),
-         L{{20, QStringLiteral("Núcleo Sur"), QStringLiteral("Baguette"), QStringLiteral("Húm."),
-            QStringLiteral("Ramallo"), QStringLiteral("P80"), 1500.5, 30.25, -0.1},
-           {21, QStringLiteral("Núcleo Sur"), QStringLiteral("Baguette"), QStringLiteral("Húm."),
-            QStringLiteral("Ramallo"), QStringLiteral("Prom."), 1200.0, 25.0, -0.08},
-           {22, QStringLiteral("Núcleo Sur"), QStringLiteral("Baguette"), QStringLiteral("Húm."),
-            QStringLiteral("Ramallo"), QStringLiteral("P20"), 900.0, 20.0, 0.0}}},
-        {QStringLiteral("SeriesXToposecuencia"), L{{1, 40, 0, 500}, {2, 40, 1, 600}, {3, 41, 0, 600}}},
-        {QStringLiteral("Toposecuencias"),
-         L{{40, 7, QStringLiteral("Loma"), QStringLiteral("loma1")}, {41, 3, QStringLiteral("Bajo"), vacio}}},
-        {QStringLiteral("UnidadesCartograficas"),
-         L{{5, 40, QStringLiteral("Ra1"), QStringLiteral("Loma plana"), QStringLiteral("Ramallo"), 70.0,
-            QStringLiteral("Loma"), QStringLiteral("Ninguna")},
-           {6, 40, QStringLiteral("Pe2"), vacio, QStringLiteral("Peyrano"), 12.5, QStringLiteral("Media loma"),
-            QStringLiteral("Drenaje")}}},
+        { QStringLiteral("Nucleos"),
+            L { { 3, QStringLiteral("Oeste"), vacio },
+                { 7, QStringLiteral("Núcleo Sur"), QStringLiteral("sur350") } } },
+        { QStringLiteral("Series"),
+            L { { 90, 600, QStringLiteral("Peyrano"), vacio, 1, QStringLiteral("A"), 30.5, 20.0, 20.0, 60.0, 6.0, 2.0 },
+                { 100, 500, QStringLiteral("Ramallo"), QStringLiteral("Argiudol vértico"), 1, QStringLiteral("Ap"),
+                    18.5, 10.0, 25.25, 64.75, 6.1, 3.4 },
+                { 101, 500, QStringLiteral("Ramallo"), QStringLiteral("Argiudol vértico"), 2, QStringLiteral("Bt"), 2.6,
+                    0.0, 40.0, 50.0, 6.8, 0.0 } } },
+        { QStringLiteral("Curvas"),
+            L { { 20, QStringLiteral("Núcleo Sur"), QStringLiteral("Baguette"), QStringLiteral("Húm."),
+                    QStringLiteral("Ramallo"), QStringLiteral("P80"), 1500.5, 30.25, -0.1 },
+                { 21, QStringLiteral("Núcleo Sur"), QStringLiteral("Baguette"), QStringLiteral("Húm."),
+                    QStringLiteral("Ramallo"), QStringLiteral("Prom."), 1200.0, 25.0, -0.08 },
+                { 22, QStringLiteral("Núcleo Sur"), QStringLiteral("Baguette"), QStringLiteral("Húm."),
+                    QStringLiteral("Ramallo"), QStringLiteral("P20"), 900.0, 20.0, 0.0 } } },
+        { QStringLiteral("SeriesXToposecuencia"), L { { 1, 40, 0, 500 }, { 2, 40, 1, 600 }, { 3, 41, 0, 600 } } },
+        { QStringLiteral("Toposecuencias"),
+            L { { 40, 7, QStringLiteral("Loma"), QStringLiteral("loma1") },
+                { 41, 3, QStringLiteral("Bajo"), vacio } } },
+        { QStringLiteral("UnidadesCartograficas"),
+            L { { 5, 40, QStringLiteral("Ra1"), QStringLiteral("Loma plana"), QStringLiteral("Ramallo"), 70.0,
+                    QStringLiteral("Loma"), QStringLiteral("Ninguna") },
+                { 6, 40, QStringLiteral("Pe2"), vacio, QStringLiteral("Peyrano"), 12.5, QStringLiteral("Media loma"),
+                    QStringLiteral("Drenaje") } } },
     };
 }
 
@@ -131,16 +133,17 @@ inline bool ZipDePrueba(const QString &archivo, const QList<QPair<QString, QByte
 
 // A ".dat" nuclei archive in carpeta holding nucleos.mdb made from the schema and the data.
 inline QString DatDePrueba(const QString &carpeta, const QString &datos = DatosNucleos(),
-                           const QString &nombre = QStringLiteral("nucleos.dat"))
+    const QString &nombre = QStringLiteral("nucleos.dat"))
 {
     const QString archivo = QDir(carpeta).filePath(nombre);
-    ZipDePrueba(archivo, {{QStringLiteral("nucleos.mdb"), MdbDePrueba(carpeta, EsquemaNucleos() + datos)}});
+    ZipDePrueba(archivo, { { QStringLiteral("nucleos.mdb"), MdbDePrueba(carpeta, EsquemaNucleos() + datos) } });
     return archivo;
 }
 
 // Every row of a table in rowid order, every column; for telling that a
 // table did not change.
-inline QList<QVariantList> FilasDe(store::Database &db, const QString &tabla, const QString &columnas = QStringLiteral("*"))
+inline QList<QVariantList> FilasDe(
+    store::Database &db, const QString &tabla, const QString &columnas = QStringLiteral("*"))
 {
     QSqlQuery q = db.ejecutar(QStringLiteral("SELECT %1 FROM \"%2\" ORDER BY rowid").arg(columnas, tabla));
     QList<QVariantList> filas;
@@ -157,12 +160,11 @@ inline QList<QVariantList> FilasDe(store::Database &db, const QString &tabla, co
 inline QList<QPair<QString, QList<QVariantList>>> Instantanea(store::Database &db)
 {
     QStringList tablas;
-    QSqlQuery q = db.ejecutar(
-        QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"));
+    QSqlQuery q = db.ejecutar(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"));
     while (q.next())
         tablas.append(q.value(0).toString());
     QList<QPair<QString, QList<QVariantList>>> todo;
     for (const QString &t : tablas)
-        todo.append({t, FilasDe(db, t)});
+        todo.append({ t, FilasDe(db, t) });
     return todo;
 }

@@ -23,8 +23,9 @@ void LlenarYBorrar(store::Database &db, bool borrar = true)
     store::Transaccion t(db);
     const QString relleno(2000, QLatin1Char('x'));
     for (int i = 0; i < 600; ++i)
-        db.EjecutarConsulta(QStringLiteral("INSERT INTO Analisis (AnalisisNombre, AnalisisObservaciones) VALUES (?, ?)"),
-                            {QStringLiteral("Análisis %1").arg(i), relleno});
+        db.EjecutarConsulta(
+            QStringLiteral("INSERT INTO Analisis (AnalisisNombre, AnalisisObservaciones) VALUES (?, ?)"),
+            { QStringLiteral("Análisis %1").arg(i), relleno });
     if (borrar)
         db.EjecutarConsulta(QStringLiteral("DELETE FROM Analisis WHERE AnalisisID % 50 <> 0"));
     t.confirmar();
@@ -32,8 +33,7 @@ void LlenarYBorrar(store::Database &db, bool borrar = true)
 
 } // namespace
 
-class TstCompactacion : public QObject
-{
+class TstCompactacion : public QObject {
     Q_OBJECT
 
 private slots:
@@ -46,7 +46,7 @@ private slots:
 void TstCompactacion::achicaYConservaTodo()
 {
     BaseDePrueba base(BaseDePrueba::Contenido::Muestra,
-                      QStringLiteral("UPDATE Estado SET AnalisisId = 12, PrecioTrigo = 199.75, RegionId = 3;"));
+        QStringLiteral("UPDATE Estado SET AnalisisId = 12, PrecioTrigo = 199.75, RegionId = 3;"));
     LlenarYBorrar(base.db);
     const auto antes = Instantanea(base.db);
     const qint64 tamanioAntes = QFileInfo(base.archivo()).size();
@@ -54,7 +54,7 @@ void TstCompactacion::achicaYConservaTodo()
     store::CompactarBaseDeDatos(base.db, base.estado);
 
     QVERIFY2(QFileInfo(base.archivo()).size() < tamanioAntes / 2,
-             qPrintable(QStringLiteral("%1 -> %2").arg(tamanioAntes).arg(QFileInfo(base.archivo()).size())));
+        qPrintable(QStringLiteral("%1 -> %2").arg(tamanioAntes).arg(QFileInfo(base.archivo()).size())));
     QVERIFY(!QFile::exists(base.carpeta() + QStringLiteral("surcador2temp.db")));
     QVERIFY(base.db.conectado());
     QVERIFY(base.estado.isOpen());
@@ -93,8 +93,10 @@ void TstCompactacion::falloDejaLaBaseComoEstaba_data()
     QTest::addColumn<QString>("caso");
     QTest::addColumn<QString>("fragmento");
     // As root nothing is unwritable; a folder under the copy's name is.
-    QTest::newRow("no se puede escribir la copia") << "carpeta" << "surcador2temp.db";
-    QTest::newRow("base dañada") << "dañada" << "malformed";
+    QTest::newRow("no se puede escribir la copia") << "carpeta"
+                                                   << "surcador2temp.db";
+    QTest::newRow("base dañada") << "dañada"
+                                 << "malformed";
 }
 
 void TstCompactacion::falloDejaLaBaseComoEstaba()

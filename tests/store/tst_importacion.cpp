@@ -28,8 +28,7 @@ QString Columnas(const store::TablaImportada &tabla)
     return nombres.join(QStringLiteral(", "));
 }
 
-struct Resultado
-{
+struct Resultado {
     int pasos = 0;
     int filas = 0;
 };
@@ -49,8 +48,7 @@ Resultado Importar(BaseDePrueba &base, const QString &dat)
 
 } // namespace
 
-class TstImportacion : public QObject
-{
+class TstImportacion : public QObject {
     Q_OBJECT
 
 private slots:
@@ -85,8 +83,8 @@ void TstImportacion::reemplazaLasSeisTablasYNadaMas()
         QCOMPARE(FilasDe(base.db, tabla.nombre, Columnas(tabla)), esperadas[i].second);
     }
     // The archive's sowing dates are not taken.
-    QCOMPARE(base.db.escalar(QStringLiteral("SELECT count(*) FROM Curvas WHERE curvafechasiembra IS NOT NULL")).toInt(),
-             0);
+    QCOMPARE(
+        base.db.escalar(QStringLiteral("SELECT count(*) FROM Curvas WHERE curvafechasiembra IS NOT NULL")).toInt(), 0);
 
     // Every other table holds what it held.
     QStringList seis;
@@ -109,8 +107,8 @@ void TstImportacion::tablaVaciaEnElArchivo()
     BaseDePrueba base(BaseDePrueba::Contenido::Muestra);
     QVERIFY(base.db.escalar(QStringLiteral("SELECT count(*) FROM UnidadesCartograficas")).toInt() > 0);
     QTemporaryDir origen;
-    const Resultado r
-        = Importar(base, DatDePrueba(origen.path(), DatosNucleos() + QStringLiteral("DELETE FROM UnidadesCartograficas;")));
+    const Resultado r = Importar(
+        base, DatDePrueba(origen.path(), DatosNucleos() + QStringLiteral("DELETE FROM UnidadesCartograficas;")));
 
     QCOMPARE(r.pasos, 12);
     QCOMPARE(base.db.escalar(QStringLiteral("SELECT count(*) FROM UnidadesCartograficas")).toInt(), 0);
@@ -122,14 +120,14 @@ void TstImportacion::miembroEnUnaCarpetaDelArchivo()
     BaseDePrueba base;
     QTemporaryDir origen;
     const QString dat = origen.filePath(QStringLiteral("otro nombre ñ.dat"));
-    QVERIFY(ZipDePrueba(dat, {{QStringLiteral("LEAME.txt"), "hola"},
-                              {QStringLiteral("Datos\\NUCLEOS.MDB"),
-                               MdbDePrueba(origen.path(), EsquemaNucleos() + DatosNucleos())}}));
+    QVERIFY(ZipDePrueba(dat,
+        { { QStringLiteral("LEAME.txt"), "hola" },
+            { QStringLiteral("Datos\\NUCLEOS.MDB"), MdbDePrueba(origen.path(), EsquemaNucleos() + DatosNucleos()) } }));
 
     Importar(base, dat);
 
     QCOMPARE(FilasDe(base.db, QStringLiteral("Nucleos"), QStringLiteral("NucleoID")),
-             (QList<QVariantList>{{3}, {7}}));
+        (QList<QVariantList> { { 3 }, { 7 } }));
 }
 
 void TstImportacion::soloSeExtraeNucleosMdb()
@@ -138,10 +136,10 @@ void TstImportacion::soloSeExtraeNucleosMdb()
     BaseDePrueba base(BaseDePrueba::Contenido::Muestra);
     QTemporaryDir origen;
     const QString dat = origen.filePath(QStringLiteral("nucleos.dat"));
-    QVERIFY(ZipDePrueba(dat, {{QStringLiteral("surcador2.db"), "no es una base"},
-                              {QStringLiteral("nucleos.mdb"),
-                               MdbDePrueba(origen.path(), EsquemaNucleos() + DatosNucleos())},
-                              {QStringLiteral("otro.txt"), "x"}}));
+    QVERIFY(ZipDePrueba(dat,
+        { { QStringLiteral("surcador2.db"), "no es una base" },
+            { QStringLiteral("nucleos.mdb"), MdbDePrueba(origen.path(), EsquemaNucleos() + DatosNucleos()) },
+            { QStringLiteral("otro.txt"), "x" } }));
 
     Importar(base, dat);
 
@@ -158,15 +156,24 @@ void TstImportacion::archivoQueNoSirveNoTocaNada_data()
     QTest::addColumn<QString>("caso");
     QTest::addColumn<QString>("fragmento"); // of the error's text
 
-    QTest::newRow("no es zip") << "nozip" << "No se pudo abrir el archivo";
-    QTest::newRow("zip cortado") << "cortado" << "No se pudo abrir el archivo";
-    QTest::newRow("miembro dañado") << "crc" << "dañado";
-    QTest::newRow("sin nucleos.mdb") << "sinmiembro" << "no contiene la base de datos de núcleos nucleos.mdb";
-    QTest::newRow("nucleos.mdb no es base") << "nobase" << "no es una base de datos de núcleos";
-    QTest::newRow("falta una tabla") << "sintabla" << "La tabla Toposecuencias no está en nucleos.mdb";
-    QTest::newRow("falta una columna") << "sincolumna" << "le falta la columna Limitantes";
-    QTest::newRow("clave repetida en la última tabla") << "clave" << "UnidadesCartograficas";
-    QTest::newRow("texto en una columna de número") << "numero" << "\"mucho\"";
+    QTest::newRow("no es zip") << "nozip"
+                               << "No se pudo abrir el archivo";
+    QTest::newRow("zip cortado") << "cortado"
+                                 << "No se pudo abrir el archivo";
+    QTest::newRow("miembro dañado") << "crc"
+                                    << "dañado";
+    QTest::newRow("sin nucleos.mdb") << "sinmiembro"
+                                     << "no contiene la base de datos de núcleos nucleos.mdb";
+    QTest::newRow("nucleos.mdb no es base") << "nobase"
+                                            << "no es una base de datos de núcleos";
+    QTest::newRow("falta una tabla") << "sintabla"
+                                     << "La tabla Toposecuencias no está en nucleos.mdb";
+    QTest::newRow("falta una columna") << "sincolumna"
+                                       << "le falta la columna Limitantes";
+    QTest::newRow("clave repetida en la última tabla") << "clave"
+                                                       << "UnidadesCartograficas";
+    QTest::newRow("texto en una columna de número") << "numero"
+                                                    << "\"mucho\"";
 }
 
 void TstImportacion::archivoQueNoSirveNoTocaNada()
@@ -186,7 +193,7 @@ void TstImportacion::archivoQueNoSirveNoTocaNada()
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("esto no es un archivo zip, aunque se llame .dat");
     } else if (caso == QLatin1String("cortado") || caso == QLatin1String("crc")) {
-        QVERIFY(ZipDePrueba(dat, {{QStringLiteral("nucleos.mdb"), bueno}}));
+        QVERIFY(ZipDePrueba(dat, { { QStringLiteral("nucleos.mdb"), bueno } }));
         QFile f(dat);
         QVERIFY(f.open(QIODevice::ReadWrite));
         QByteArray bytes = f.readAll();
@@ -200,9 +207,9 @@ void TstImportacion::archivoQueNoSirveNoTocaNada()
         f.resize(0);
         f.write(bytes);
     } else if (caso == QLatin1String("sinmiembro")) {
-        QVERIFY(ZipDePrueba(dat, {{QStringLiteral("nucleos.txt"), bueno}}));
+        QVERIFY(ZipDePrueba(dat, { { QStringLiteral("nucleos.txt"), bueno } }));
     } else if (caso == QLatin1String("nobase")) {
-        QVERIFY(ZipDePrueba(dat, {{QStringLiteral("nucleos.mdb"), QByteArray(4096, 'z')}}));
+        QVERIFY(ZipDePrueba(dat, { { QStringLiteral("nucleos.mdb"), QByteArray(4096, 'z') } }));
     } else {
         QString esquema = EsquemaNucleos();
         QString datos = DatosNucleos();
@@ -210,17 +217,18 @@ void TstImportacion::archivoQueNoSirveNoTocaNada()
             esquema.replace(QStringLiteral("TABLE Toposecuencias"), QStringLiteral("TABLE Toposec"));
             datos.replace(QStringLiteral("INTO Toposecuencias"), QStringLiteral("INTO Toposec"));
         } else if (caso == QLatin1String("sincolumna")) {
-            esquema.replace(QStringLiteral("Posicion TEXT, Limitantes TEXT"), QStringLiteral("Posicion TEXT, Limites TEXT"));
+            esquema.replace(
+                QStringLiteral("Posicion TEXT, Limitantes TEXT"), QStringLiteral("Posicion TEXT, Limites TEXT"));
         } else if (caso == QLatin1String("clave")) {
             // The archive's table has no key of its own: the store's refuses the repeated one,
             // after five tables have already been replaced.
             esquema.replace(QStringLiteral("UnidadesCartograficas (ID INTEGER PRIMARY KEY"),
-                            QStringLiteral("UnidadesCartograficas (ID INTEGER"));
+                QStringLiteral("UnidadesCartograficas (ID INTEGER"));
             datos.replace(QStringLiteral("(6, 40, 'Pe2'"), QStringLiteral("(5, 40, 'Pe2'"));
         } else if (caso == QLatin1String("numero")) {
             datos.replace(QStringLiteral("'Peyrano', 12.5"), QStringLiteral("'Peyrano', 'mucho'"));
         }
-        QVERIFY(ZipDePrueba(dat, {{QStringLiteral("nucleos.mdb"), MdbDePrueba(origen.path(), esquema + datos)}}));
+        QVERIFY(ZipDePrueba(dat, { { QStringLiteral("nucleos.mdb"), MdbDePrueba(origen.path(), esquema + datos) } }));
     }
 
     try {
@@ -270,7 +278,7 @@ void TstImportacion::accessIlegibleSeInforma()
     f.close();
     try {
         const auto lector = store::AbrirLectorNucleos(ruta);
-        lector->leerTabla(QStringLiteral("Nucleos"), {QStringLiteral("NucleoID")});
+        lector->leerTabla(QStringLiteral("Nucleos"), { QStringLiteral("NucleoID") });
         QFAIL("a file with no tables should not be read");
     } catch (const store::ErrorBD &e) {
         QVERIFY2(e.texto().contains(QStringLiteral("nucleos.mdb")), qPrintable(e.texto()));
