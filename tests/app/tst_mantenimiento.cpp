@@ -1,0 +1,284 @@
+#include "Fixture.h"
+#include "Respondedor.h"
+#include "app/Mantenimiento.h"
+#include "store/ArchivoZip.h"
+#include "store/Consulta.h"
+#include "store/Respaldo.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+const char *kFixture = R"(
+INSERT INTO Analisis (AnalisisID, AnalisisNombre, AnalisisNDispRef) VALUES (4, 'Trigo norte', 62.5);
+INSERT INTO Escenarios (EscenarioID, EscenarioAnalisisID, EscenarioNombre, EscenarioP80)
+  VALUES (9, 4, 'Escenario 1', 1);
+UPDATE Estado SET AnalisisId = 4, PrecioTrigo = 190, RegionId = 2;
+)";
+
+int Cantidad(store::Database &db, const QString &tabla)
+{
+    return db.escalar(QStringLiteral("SELECT count(*) FROM ") + tabla).toInt();
+}
+
+QStringList Nombres(store::Database &db)
+{
+    store::Consulta q(db);
+    store::AbrirConsulta(q, QStringLiteral("SELECT AnalisisID, AnalisisNombre FROM Analisis ORDER BY AnalisisID"));
+    QStringList nombres;
+    for (; !q.eof(); q.next())
+        nombres.append(
+            q.asString(QStringLiteral("AnalisisID")) + QLatin1Char(' ') + q.asString(QStringLiteral("AnalisisNombre")));
+    return nombres;
+}
+
+bool SinTemporales(const BaseDePrueba &base)
+{
+    for (const QString &nombre : store::ArchivosRespaldo())
+        if (QFile::exists(base.carpeta() + nombre))
+            return false;
+    return true;
+}
+
+// A backup of the fixture, made through the menu command, at dir/respaldo.zip.
+QString RespaldoDeLaFixture(const QTemporaryDir &dir)
+{
+    BaseDePrueba origen(BaseDePrueba::Contenido::Vacia, QString::fromUtf8(kFixture));
+    Respondedor respondedor;
+    respondedor.responderArchivo(dir.filePath(QStringLiteral("respaldo")));
+    Guardardatos1Click(nullptr, origen.db, origen.estado);
+    return dir.filePath(QStringLiteral("respaldo.zip"));
+}
+
+} // namespace
+
+class TstMantenimiento : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void guardarPideArchivoYCalla();
+    void guardarCanceladoNoEscribe();
+    void guardarFallidoSeInforma();
+    void restaurar_data();
+    void restaurar();
+    void restaurarRespondiendoNo_data();
+    void restaurarRespondiendoNo();
+    void archivoInexistenteNoPregunta();
+    void nombreSinExtensionBuscaDat();
+    void zipDanadoComoErrorDelPrograma();
+    void zipAjenoSeInformaYNoCambiaNada();
+};
+
+void TstMantenimiento::initTestCase()
+{
+    QCoreApplication::setApplicationName(QStringLiteral("Surcador"));
+}
+
+void TstMantenimiento::guardarPideArchivoYCalla()
+{
+    BaseDePrueba base(BaseDePrueba::Contenido::Vacia, QString::fromUtf8(kFixture));
+    QTemporaryDir dir;
+    Respondedor respondedor;
+    respondedor.responderArchivo(dir.filePath(QStringLiteral("copia.zip")));
+    Guardardatos1Click(nullptr, base.db, base.estado);
+
+    QCOMPARE(respondedor.pedidos().size(), 1); // no message when it ends
+    const ui::Pedido &dialogo = respondedor.pedidos().first();
+    QCOMPARE(dialogo.tipo, ui::Pedido::Tipo::GuardarArchivo);
+    QCOMPARE(dialogo.filtro, QStringLiteral("backups datos (*.zip)"));
+    QCOMPARE(dialogo.titulo, QString());
+    QCOMPARE(dialogo.extension, QString());
+    QVERIFY(QFile::exists(dir.filePath(QStringLiteral("copia.zip"))));
+    QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("copia.zip.zip"))));
+    QVERIFY(SinTemporales(base));
+}
+
+void TstMantenimiento::guardarCanceladoNoEscribe()
+{
+    BaseDePrueba base(BaseDePrueba::Contenido::Vacia, QString::fromUtf8(kFixture));
+    Respondedor respondedor; // no answer: the dialog is cancelled
+    Guardardatos1Click(nullptr, base.db, base.estado);
+    QCOMPARE(respondedor.pedidos().size(), 1);
+    QVERIFY(SinTemporales(base));
+    QCOMPARE(QDir(base.carpeta()).entryList(QDir::Files), QStringList({ "surcador2.db" }));
+}
+
+void TstMantenimiento::guardarFallidoSeInforma()
+{
+    BaseDePrueba base(BaseDePrueba::Contenido::Vacia, QString::fromUtf8(kFixture));
+    QTemporaryDir dir;
+    Respondedor respondedor;
+    respondedor.responderArchivo(dir.filePath(QStringLiteral("no/hay/carpeta")));
+    Guardardatos1Click(nullptr, base.db, base.estado);
+    QCOMPARE(respondedor.pedidos().size(), 2);
+    const ui::Pedido &error = respondedor.pedidos().last();
+    QCOMPARE(error.icono, QMessageBox::Critical);
+    QCOMPARE(error.titulo, QStringLiteral("Surcador"));
+    QVERIFY2(error.texto.contains(QStringLiteral("carpeta.zip")), qPrintable(error.texto));
+    QVERIFY(SinTemporales(base));
+}
+
+void TstMantenimiento::restaurar_data()
+{
+    QTest::addColumn<bool>("agregando");
+    QTest::addColumn<QString>("pregunta");
+    QTest::addColumn<QStringList>("analisis");
+    QTest::newRow("agregar a existentes")
+        << true << QStringLiteral("Esta operación agregara nuevos datos a los existentes. ¿Está seguro?")
+        << QStringList({ "1 guardado", "2 Trigo norte" });
+    QTest::newRow("reemplazar todos los existentes")
+        << false << QStringLiteral("Esta operación borrará los datos antiguos. ¿Está seguro?")
+        << QStringList({ "4 Trigo norte" });
+}
+
+void TstMantenimiento::restaurar()
+{
+    QFETCH(bool, agregando);
+    QFETCH(QString, pregunta);
+    QFETCH(QStringList, analisis);
+    QTemporaryDir dir;
+    const QString zip = RespaldoDeLaFixture(dir);
+
+    BaseDePrueba base(BaseDePrueba::Contenido::Vacia,
+        QStringLiteral("INSERT INTO Analisis (AnalisisID, AnalisisNombre) VALUES (1, 'guardado');"));
+    Respondedor respondedor;
+    respondedor.responderArchivo(zip);
+    respondedor.responder(QMessageBox::Yes);
+    if (agregando)
+        Agregaraexistentes1Click(nullptr, base.db, base.estado);
+    else
+        Reemplazartodoslosexistentes1Click(nullptr, base.db, base.estado);
+
+    QCOMPARE(respondedor.pedidos().size(), 3);
+    const ui::Pedido &dialogo = respondedor.pedidos()[0];
+    QCOMPARE(dialogo.tipo, ui::Pedido::Tipo::AbrirArchivo);
+    QCOMPARE(dialogo.titulo, QStringLiteral("Reemplazando datos"));
+    QCOMPARE(dialogo.filtro, QStringLiteral("Archivos backups (*.zip)"));
+    QCOMPARE(dialogo.extension, QStringLiteral("dat"));
+    const ui::Pedido &consulta = respondedor.pedidos()[1];
+    QCOMPARE(consulta.titulo, QStringLiteral("Atención"));
+    QCOMPARE(consulta.texto, pregunta);
+    QCOMPARE(consulta.icono, QMessageBox::Question);
+    QCOMPARE(consulta.botones, QMessageBox::Yes | QMessageBox::No);
+    const ui::Pedido &fin = respondedor.pedidos()[2];
+    QCOMPARE(fin.titulo, QStringLiteral("Información"));
+    QCOMPARE(fin.texto, QStringLiteral("Se han recuperado los datos"));
+    QCOMPARE(fin.icono, QMessageBox::Information);
+
+    QCOMPARE(Nombres(base.db), analisis);
+    QCOMPARE(Cantidad(base.db, QStringLiteral("Escenarios")), 1);
+    QCOMPARE(base.estado.precioTrigo(), 190.0);
+    QVERIFY(SinTemporales(base));
+    QVERIFY(!QApplication::overrideCursor());
+}
+
+void TstMantenimiento::restaurarRespondiendoNo_data()
+{
+    QTest::addColumn<bool>("agregando");
+    QTest::newRow("agregar") << true;
+    QTest::newRow("reemplazar") << false;
+}
+
+void TstMantenimiento::restaurarRespondiendoNo()
+{
+    QFETCH(bool, agregando);
+    QTemporaryDir dir;
+    const QString zip = RespaldoDeLaFixture(dir);
+    BaseDePrueba base(BaseDePrueba::Contenido::Vacia,
+        QStringLiteral("INSERT INTO Analisis (AnalisisID, AnalisisNombre) VALUES (1, 'guardado');"));
+    Respondedor respondedor;
+    respondedor.responderArchivo(zip);
+    respondedor.responder(QMessageBox::No);
+    if (agregando)
+        Agregaraexistentes1Click(nullptr, base.db, base.estado);
+    else
+        Reemplazartodoslosexistentes1Click(nullptr, base.db, base.estado);
+    QCOMPARE(respondedor.textos().size(), 1);
+    QCOMPARE(Nombres(base.db), QStringList({ "1 guardado" }));
+    QCOMPARE(base.estado.precioTrigo(), 0.0);
+}
+
+void TstMantenimiento::archivoInexistenteNoPregunta()
+{
+    BaseDePrueba base(BaseDePrueba::Contenido::Vacia, QString::fromUtf8(kFixture));
+    QTemporaryDir dir;
+    Respondedor respondedor;
+    respondedor.responderArchivo(dir.filePath(QStringLiteral("no-existe.zip")));
+    Reemplazartodoslosexistentes1Click(nullptr, base.db, base.estado);
+    QCOMPARE(respondedor.pedidos().size(), 1);
+    QCOMPARE(Nombres(base.db), QStringList({ "4 Trigo norte" }));
+}
+
+void TstMantenimiento::nombreSinExtensionBuscaDat()
+{
+    QTemporaryDir dir;
+    const QString zip = RespaldoDeLaFixture(dir);
+    QVERIFY(QFile::rename(zip, dir.filePath(QStringLiteral("copia.dat"))));
+    BaseDePrueba base;
+    Respondedor respondedor;
+    respondedor.responderArchivo(dir.filePath(QStringLiteral("copia")));
+    Agregaraexistentes1Click(nullptr, base.db, base.estado);
+    QCOMPARE(respondedor.ultimoTexto(), QStringLiteral("Se han recuperado los datos"));
+    QCOMPARE(Nombres(base.db), QStringList({ "1 Trigo norte" }));
+
+    // With no such ".dat" nothing happens.
+    respondedor.limpiar();
+    respondedor.responderArchivo(dir.filePath(QStringLiteral("otra")));
+    Agregaraexistentes1Click(nullptr, base.db, base.estado);
+    QCOMPARE(respondedor.pedidos().size(), 1);
+}
+
+void TstMantenimiento::zipDanadoComoErrorDelPrograma()
+{
+    BaseDePrueba base(BaseDePrueba::Contenido::Vacia, QString::fromUtf8(kFixture));
+    QTemporaryDir dir;
+    const QString zip = dir.filePath(QStringLiteral("danado.zip"));
+    QFile f(zip);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("PK\x03\x04 esto no sigue siendo un zip");
+    f.close();
+
+    Respondedor respondedor;
+    respondedor.responderArchivo(zip);
+    respondedor.responder(QMessageBox::Yes);
+    Reemplazartodoslosexistentes1Click(nullptr, base.db, base.estado);
+    QCOMPARE(respondedor.pedidos().size(), 3);
+    const ui::Pedido &error = respondedor.pedidos().last();
+    QCOMPARE(error.icono, QMessageBox::Critical);
+    QCOMPARE(error.titulo, QStringLiteral("Surcador"));
+    QVERIFY2(error.texto.contains(QStringLiteral("danado.zip")), qPrintable(error.texto));
+    QVERIFY(!respondedor.textos().contains(QStringLiteral("Se han recuperado los datos")));
+    QCOMPARE(Nombres(base.db), QStringList({ "4 Trigo norte" }));
+    QVERIFY(SinTemporales(base));
+    QVERIFY(!QApplication::overrideCursor());
+}
+
+void TstMantenimiento::zipAjenoSeInformaYNoCambiaNada()
+{
+    BaseDePrueba base(BaseDePrueba::Contenido::Vacia, QString::fromUtf8(kFixture));
+    QTemporaryDir dir;
+    // A zip of some other program: a zip of the database file itself.
+    const QString zip = dir.filePath(QStringLiteral("otro.zip"));
+    store::CrearZip(zip, { base.archivo() });
+
+    Respondedor respondedor;
+    respondedor.responderArchivo(zip);
+    respondedor.responder(QMessageBox::Yes);
+    Reemplazartodoslosexistentes1Click(nullptr, base.db, base.estado);
+    const ui::Pedido &error = respondedor.pedidos().last();
+    QCOMPARE(error.titulo, QStringLiteral("Error"));
+    QCOMPARE(error.icono, QMessageBox::Critical);
+    QVERIFY2(error.texto.startsWith(QStringLiteral("No se han recuperado los datos")), qPrintable(error.texto));
+    QVERIFY2(error.texto.contains(QStringLiteral("analisis.txt")), qPrintable(error.texto));
+    QCOMPARE(Nombres(base.db), QStringList({ "4 Trigo norte" }));
+    QCOMPARE(Cantidad(base.db, QStringLiteral("Escenarios")), 1);
+    QCOMPARE(base.estado.precioTrigo(), 190.0);
+    QVERIFY(SinTemporales(base));
+    QVERIFY(!QApplication::overrideCursor());
+}
+
+QTEST_MAIN(TstMantenimiento)
+#include "tst_mantenimiento.moc"
