@@ -59,7 +59,7 @@ void CrearZip(const QString &archivoZip, const QStringList &archivos)
 QStringList ExtraerDeZip(const QString &archivoZip, const QStringList &nombres, const QString &carpeta)
 {
     int codigo = 0;
-    zip_t *zip = zip_open(QFile::encodeName(archivoZip).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &codigo);
+    zip_t *zip = zip_open(QFile::encodeName(archivoZip).constData(), ZIP_RDONLY, &codigo);
     if (!zip)
         throw ErrorBD(QStringLiteral("No se puede abrir el archivo \"%1\": %2").arg(archivoZip, TextoErrorZip(codigo)));
 
