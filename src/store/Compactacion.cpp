@@ -11,7 +11,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 namespace store {
 
@@ -87,6 +89,18 @@ private:
     sqlite3 *m_db = nullptr;
 };
 
+// Puts a file's (or a folder's) contents on the disk before it is relied
+// on: a power cut after the rename must not find a copy still in cache.
+bool Sincronizar(const QString &ruta)
+{
+    const int fd = ::open(QFile::encodeName(ruta).constData(), O_RDONLY);
+    if (fd < 0)
+        return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
 void Reabrir(Database &db, Estado &estado)
 {
     db.conectar();
@@ -130,12 +144,16 @@ void CompactarBaseDeDatos(Database &db, Estado &estado)
                 throw ErrorBD(QStringLiteral("la copia compactada no tiene las mismas filas que la base de datos"));
         }
         QFile::setPermissions(temporal, QFile::permissions(archivo));
+        if (!Sincronizar(temporal))
+            throw ErrorBD(QStringLiteral("no se pudo escribir en el disco la copia compactada: %1")
+                              .arg(QString::fromLocal8Bit(std::strerror(errno))));
 
         // rename() replaces the file in one step: at every moment the store
         // is either the old file or the checked copy, never a part of one.
         if (std::rename(QFile::encodeName(temporal).constData(), QFile::encodeName(archivo).constData()) != 0)
             throw ErrorBD(QStringLiteral("no se pudo reemplazar %1 por la copia compactada: %2")
                               .arg(QFileInfo(archivo).fileName(), QString::fromLocal8Bit(std::strerror(errno))));
+        Sincronizar(QFileInfo(archivo).absolutePath()); // the rename itself; the file is in place either way
     } catch (const ErrorBD &e) {
         QFile::remove(temporal);
         QString texto = QStringLiteral("No se pudo compactar la base de datos: %1. El archivo %2 quedó como estaba.")

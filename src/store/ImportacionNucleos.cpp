@@ -104,8 +104,11 @@ QString Ubicacion(const TablaImportada &tabla, const ColumnaImportada &columna)
 QVariant Convertir(const QVariant &valor, const TablaImportada &tabla, const ColumnaImportada &columna)
 {
     switch (columna.clase) {
-    case ClaseDato::Texto:
-        return valor.isNull() ? QString() : valor.toString();
+    case ClaseDato::Texto: {
+        // A null QString would be bound as NULL; the empty text is what is meant.
+        const QString texto = valor.isNull() ? QString() : valor.toString();
+        return texto.isNull() ? QStringLiteral("") : texto;
+    }
     case ClaseDato::Entero: {
         if (valor.isNull())
             return qlonglong(0);

@@ -82,6 +82,11 @@ void TstImportacion::reemplazaLasSeisTablasYNadaMas()
         QCOMPARE(tabla.nombre, esperadas[i].first);
         QCOMPARE(FilasDe(base.db, tabla.nombre, Columnas(tabla)), esperadas[i].second);
     }
+    // NULLs arrive as 0 and as the empty text, not as NULL.
+    QCOMPARE(base.db.escalar(QStringLiteral("SELECT count(*) FROM Nucleos WHERE NucleoImg350 IS NULL")).toInt(), 0);
+    QCOMPARE(base.db.escalar(QStringLiteral("SELECT count(*) FROM Series WHERE SerieArena IS NULL OR SerieMO IS NULL"))
+                 .toInt(),
+             0);
     // The archive's sowing dates are not taken.
     QCOMPARE(
         base.db.escalar(QStringLiteral("SELECT count(*) FROM Curvas WHERE curvafechasiembra IS NOT NULL")).toInt(), 0);
