@@ -1,9 +1,10 @@
 #include "GrillaFilaActual.h"
 
+#include "ui/FilaActual.h"
+
 #include <QHeaderView>
 #include <QTableWidget>
 
-const QColor GrillaFilaActual::kColorFila(0xA6, 0xCA, 0xF0);
 
 GrillaFilaActual::GrillaFilaActual(QTableWidget *grilla) : QStyledItemDelegate(grilla), m_grilla(grilla) { }
 
@@ -27,7 +28,7 @@ QColor GrillaFilaActual::fondo(const QModelIndex &indice) const
 {
     const QModelIndex actual = m_grilla->currentIndex();
     if (actual.isValid() && indice.row() == actual.row())
-        return kColorFila;
+        return ui::kColorFilaActual;
     return QColor();
 }
 

@@ -12,13 +12,11 @@ class QTableWidget;
 class GrillaFilaActual : public QStyledItemDelegate {
     Q_OBJECT
 public:
-    static const QColor kColorFila; // light blue, A6 CA F0
-
     // Sets the grid up: read-only, one cell selected at a time, this delegate.
     static GrillaFilaActual *Aplicar(QTableWidget *grilla);
 
     // The background the delegate gives a cell that is not drawn highlighted:
-    // kColorFila on the current row, invalid (the grid's own) elsewhere.
+    // ui::kColorFilaActual on the current row, invalid (the grid's own) elsewhere.
     QColor fondo(const QModelIndex &indice) const;
 
     // Marks the current row in the row header; run after the rows are refilled.

@@ -1,5 +1,7 @@
 #include "UABMFertilizante.h"
 
+#include "ui/FilaActual.h"
+
 #include "charts/core/ModeloRespuesta.h"
 #include "ui/Dialogos.h"
 
@@ -17,10 +19,6 @@
 namespace {
 
 enum Columna { colID = 0, colNombre, colPorcentaje, colCosto, colCantidad };
-
-// The current fertiliser's row is marked sky blue, the focused cell keeping
-// the grid's own highlight.
-const QColor kColorFilaActual(0xA6, 0xCA, 0xF0);
 
 const QString kMensajePorcentaje = QStringLiteral("El porcentaje no puede ser menor a 0 ni mayor a 100");
 const QString kMensajePorcentajeNoNumero =
@@ -215,15 +213,7 @@ void TfrmFertilizante::mostrarFila(int fila)
 
 void TfrmFertilizante::marcarFilaActual(int fila, int /*anterior*/)
 {
-    if (m_filaMarcada >= 0 && m_filaMarcada < SMDBGrid1->rowCount())
-        for (int c = 0; c < colCantidad; ++c)
-            if (QTableWidgetItem *item = SMDBGrid1->item(m_filaMarcada, c))
-                item->setBackground(QBrush());
-    m_filaMarcada = fila;
-    if (fila >= 0)
-        for (int c = 0; c < colCantidad; ++c)
-            if (QTableWidgetItem *item = SMDBGrid1->item(fila, c))
-                item->setBackground(kColorFilaActual);
+    m_filaMarcada = ui::MarcarFilaActual(SMDBGrid1, fila, m_filaMarcada);
 }
 
 void TfrmFertilizante::habilitarEdiciones(bool habilitar)

@@ -2,6 +2,8 @@
 // switches as check boxes, and the current row kept with the grid query.
 #include "UGrafico.h"
 
+#include "ui/FilaActual.h"
+
 #include "charts/core/GrillaEscenarios.h"
 #include "charts/core/ModeloRespuesta.h"
 
@@ -126,18 +128,7 @@ void TFGrafico::mostrarFilaGrilla(int fila)
 
 void TFGrafico::marcarFilaActual(int fila, int anterior)
 {
-    // The current row is painted sky blue ($F0CAA6), the focused cell keeping
-    // the selection's own colour.
-    const QColor celeste = charts::ColorDesdeValor(0xF0CAA6);
-    if (anterior >= 0 && anterior < grilla->rowCount())
-        for (int c = 0; c < kCantidadColumnas; ++c)
-            if (QTableWidgetItem *item = grilla->item(anterior, c))
-                item->setData(Qt::BackgroundRole, QVariant());
-    if (fila >= 0 && fila < grilla->rowCount())
-        for (int c = 0; c < kCantidadColumnas; ++c)
-            if (QTableWidgetItem *item = grilla->item(fila, c))
-                item->setBackground(celeste);
-    m_filaMarcada = fila;
+    m_filaMarcada = ui::MarcarFilaActual(grilla, fila, anterior);
 }
 
 void TFGrafico::irAFila(int fila)
