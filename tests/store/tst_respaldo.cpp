@@ -251,8 +251,12 @@ void TstRespaldo::archivosExactos()
 
 void TstRespaldo::decimalesConLocaleDeComa()
 {
-    const QLocale anterior;
+    struct LocaleAnterior {
+        QLocale locale;
+        ~LocaleAnterior() { QLocale::setDefault(locale); }
+    } anterior;
     QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Argentina));
+    QCOMPARE(QLocale().toString(0.5), QStringLiteral("0,5"));
     BaseDePrueba base(BaseDePrueba::Contenido::Vacia, QString::fromUtf8(kFixture));
     QTemporaryDir dir;
     const QString zip = dir.filePath(QStringLiteral("copia.zip"));
@@ -265,7 +269,6 @@ void TstRespaldo::decimalesConLocaleDeComa()
     QCOMPARE(base.db.escalar(QStringLiteral("SELECT EscenarioPromValorc FROM Escenarios")).toDouble(), -0.045);
     // The user's own number format is untouched.
     QCOMPARE(QLocale().decimalPoint(), QStringLiteral(","));
-    QLocale::setDefault(anterior);
 }
 
 void TstRespaldo::tablasVaciasDanArchivosVacios()
