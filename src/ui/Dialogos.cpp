@@ -81,7 +81,7 @@ QString Dialogos::abrirArchivo(QWidget *padre, const QString &titulo, const QStr
 }
 
 QString Dialogos::guardarArchivo(QWidget *padre, const QString &titulo, const QString &filtro,
-                                 const QString &extension)
+                                 const QString &extension, const QString &propuesto, bool confirmarReemplazo)
 {
     if (respondedor()) {
         Pedido p;
@@ -89,9 +89,12 @@ QString Dialogos::guardarArchivo(QWidget *padre, const QString &titulo, const QS
         p.titulo = titulo;
         p.filtro = filtro;
         p.extension = extension;
+        p.archivo = propuesto;
         return ConExtension(respondedor()(p).archivo, extension);
     }
-    return ConExtension(QFileDialog::getSaveFileName(padre, titulo, QString(), filtro), extension);
+    const QFileDialog::Options opciones
+        = confirmarReemplazo ? QFileDialog::Options() : QFileDialog::Options(QFileDialog::DontConfirmOverwrite);
+    return ConExtension(QFileDialog::getSaveFileName(padre, titulo, propuesto, filtro, nullptr, opciones), extension);
 }
 
 std::optional<QColor> Dialogos::elegirColor(QWidget *padre, const QColor &inicial)

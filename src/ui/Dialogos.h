@@ -23,6 +23,7 @@ struct Pedido
     QMessageBox::StandardButtons botones = QMessageBox::Ok;
     QString filtro;          // file dialogs: "description (*.ext)" entries joined by ";;"
     QString extension;       // file dialogs: added when the chosen name has none
+    QString archivo;         // save dialog: the file name proposed
     QColor color;            // colour dialog: the initial colour
 };
 
@@ -51,8 +52,11 @@ public:
     // The chosen file, or the empty text when cancelled.
     static QString abrirArchivo(QWidget *padre, const QString &titulo, const QString &filtro,
                                 const QString &extension = {});
+    // propuesto: the name the dialog starts with. confirmarReemplazo false
+    // when the caller asks itself before replacing an existing file.
     static QString guardarArchivo(QWidget *padre, const QString &titulo, const QString &filtro,
-                                  const QString &extension = {});
+                                  const QString &extension = {}, const QString &propuesto = {},
+                                  bool confirmarReemplazo = true);
     static std::optional<QColor> elegirColor(QWidget *padre, const QColor &inicial);
 
     // Tests only: answers every dialog while set; pass {} to go back to real dialogs.

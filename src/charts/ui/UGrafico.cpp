@@ -133,6 +133,7 @@ void TFGrafico::construir()
     filaBarra->addWidget(btnCopiarGrafico);
     filaBarra->addStretch(1);
     columna->addWidget(barra);
+    construirSalidas();
 
     menuCopia = new QMenu(this);
     menuCopia->setObjectName(QStringLiteral("menuCopia"));

@@ -90,6 +90,16 @@ public:
     QPushButton *Button8 = nullptr; // "Cambiar color gráfico"
     QPushButton *Button1 = nullptr; // "Salir"
 
+    // --- reports and the Excel export (UGraficoInformes.cpp) ---
+    QPushButton *btnImprimirGrafico = nullptr; // "Imprimir gráficos"
+    QPushButton *btnInforme = nullptr; // "Informe"
+    QPushButton *Button7 = nullptr; // "Exportar Excel"
+    void btnImprimirGraficoClick();
+    void btnInformeClick();
+    void Button7Click();
+    // Writes the workbook of the analysis in the selector, asking for the file.
+    void ExportarXL();
+
     // --- data ---
     Grilla qryGrilla;
     store::Tabla tabAnalisis;
@@ -186,6 +196,7 @@ private:
     bool validarNDispRef();
     void devolverFoco(QLineEdit *edit);
     void copiarAlPortapapeles(charts::Chart *chart);
+    void construirSalidas();
 
     store::Database &m_db;
     store::Estado &m_estado;

@@ -1,0 +1,134 @@
+#pragma once
+
+#include <QColor>
+#include <QDate>
+#include <QImage>
+#include <QList>
+#include <QLocale>
+#include <QPageLayout>
+#include <QRectF>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+class QPagedPaintDevice;
+class QPainter;
+
+namespace store {
+class Database;
+} // namespace store
+
+// The two printed outputs of the chart window: "Imprimir gráficos" (both
+// charts, one per landscape page) and "Informe" (the scenarios of the
+// analysis with the yield chart, then the economic chart with the prices).
+// A report is first laid out into a Documento, a plain list of pages and what
+// stands on them, and then drawn onto any paged device: the print preview's
+// printer or a PDF file.
+namespace charts {
+
+inline const QString kTituloSurcador = QStringLiteral("ZENA - Ombuverde :: Surcador 2");
+
+// Positions and sizes are in report units, 96 to the inch, from the top left
+// corner inside the page margins.
+inline constexpr double kUnidadesPorMm = 96.0 / 25.4;
+
+struct ObjetoPagina
+{
+    enum class Tipo { Texto, Imagen, Linea, Caja };
+    Tipo tipo = Tipo::Texto;
+    QRectF rect; // a line runs from the top left to the top right of its rect
+    QString texto;
+    int alturaFuente = 12; // the font's height in report units (Arial)
+    bool negrita = false;
+    Qt::Alignment alineacion = Qt::AlignLeft | Qt::AlignTop;
+    QImage imagen; // drawn centred in rect at its own shape, never larger than rect
+    QColor relleno; // boxes
+    QColor borde; // boxes
+    Qt::PenStyle estiloLinea = Qt::SolidLine;
+};
+
+struct Pagina
+{
+    QList<ObjetoPagina> objetos;
+    QStringList textos() const; // the texts on the page, in drawing order
+    QList<QImage> imagenes() const;
+};
+
+struct Documento
+{
+    QString titulo;
+    QPageLayout disposicion; // A4 with 10 mm margins
+    QList<Pagina> paginas;
+};
+
+// --- "Imprimir gráficos" -----------------------------------------------------------
+
+struct DatosImpresionGraficos
+{
+    QDate fecha;
+    QImage grafico; // the yield chart
+    QImage grafico2; // the economic chart
+    QLocale locale;
+};
+// The box each chart's picture is drawn into, in report units.
+inline constexpr double kAnchoImagenImpresion = 1046.92981;
+inline constexpr double kAltoImagenImpresion = 627.40;
+// The picture of a chart of this size: its own shape, fitted into the box.
+QSize TamanioImagenImpresion(const QSize &grafico);
+
+Documento DocumentoImpresionGraficos(const DatosImpresionGraficos &datos);
+
+// --- "Informe" ---------------------------------------------------------------------------
+
+struct EscenarioInforme
+{
+    QString nombre; // ESCENARIONOMBRE
+    QString nucleo; // NUCLEONOMBRE
+    QString cultivar; // CULTIVARDESCRIPCION
+    QString serie; // NOMBRESERIE
+    QString condicionHidrica; // CONDICIONHIDRICA
+    QString modificadores; // DESCRIPCION of DetalleModificadores
+    QString funcionP80; // empty for a curve that is off
+    QString funcionProm;
+    QString funcionP20;
+};
+
+// The scenarios of the analysis that show at least one curve, in grid order,
+// with the function texts the chart window stored. Throws store::ErrorBD.
+QList<EscenarioInforme> EscenariosDelInforme(store::Database &db, qint64 analisisId);
+
+struct DatosInforme
+{
+    QString analisis; // the name shown in the analysis selector
+    double precioGranoUsdTn = 0;
+    double costoNitrogenoUsdTn = 0; // u$s per tonne of N
+    QString referencia; // the reference-N edit's text
+    QDate fecha;
+    QList<EscenarioInforme> escenarios;
+    QImage grafico; // yield chart, 548 high
+    QImage grafico2; // economic chart, 548 high
+    QLocale locale;
+};
+
+// The height of the chart pictures of the report, in report units.
+inline constexpr int kAltoImagenInforme = 548;
+// The picture of a chart of this size: 548 high and as wide as the chart's
+// shape gives, rounded to the nearest whole number, halves to the even one.
+QSize TamanioImagenInforme(const QSize &grafico);
+
+// A value of the report as "%2.2f" prints it, with the locale's decimal separator.
+QString ValorInforme(double valor, const QLocale &locale = QLocale());
+
+Documento DocumentoInforme(const DatosInforme &datos);
+
+// --- drawing -------------------------------------------------------------------------------
+
+// Draws every page onto the device, starting a new device page for each page
+// after the first. The painter must be active on the device.
+void DibujarDocumento(const Documento &documento, QPagedPaintDevice &dispositivo, QPainter &painter);
+
+// Writes the document as a PDF file, replacing the file only once the whole
+// document is written. False, with the reason in *error, when it could not be.
+bool ExportarPdf(const Documento &documento, const QString &archivo, QString *error);
+
+} // namespace charts
