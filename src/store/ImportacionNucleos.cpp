@@ -1,18 +1,15 @@
 #include "ImportacionNucleos.h"
 
+#include "ArchivoZip.h"
 #include "Database.h"
 #include "Error.h"
 #include "LectorNucleos.h"
 
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QLocale>
-#include <QSaveFile>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <cmath>
-#include <zip.h>
 
 namespace store {
 
@@ -53,46 +50,6 @@ const QList<TablaImportada> &TablasNucleos()
 }
 
 namespace {
-
-// ---------------------------------------------------------------- archive
-
-QString TextoZip(int codigo)
-{
-    zip_error_t error;
-    zip_error_init_with_code(&error, codigo);
-    const QString texto = QString::fromLocal8Bit(zip_error_strerror(&error));
-    zip_error_fini(&error);
-    return texto;
-}
-
-class ArchivoZip {
-public:
-    explicit ArchivoZip(const QString &archivo)
-    {
-        int codigo = 0;
-        const QByteArray ruta = QFile::encodeName(archivo);
-        m_zip = zip_open(ruta.constData(), ZIP_RDONLY | ZIP_CHECKCONS, &codigo);
-        if (!m_zip)
-            throw ErrorBD(QStringLiteral("No se pudo abrir el archivo %1: %2")
-                              .arg(QDir::toNativeSeparators(archivo), TextoZip(codigo)));
-    }
-    ~ArchivoZip() { zip_discard(m_zip); }
-    ArchivoZip(const ArchivoZip &) = delete;
-    ArchivoZip &operator=(const ArchivoZip &) = delete;
-
-    zip_t *zip() const { return m_zip; }
-
-private:
-    zip_t *m_zip = nullptr;
-};
-
-// Archives made on Windows may keep members in folders and separate them by
-// either slash; the member counts by its own name.
-QString NombreSinCarpeta(const QString &nombre)
-{
-    const qsizetype corte = qMax(nombre.lastIndexOf(QLatin1Char('/')), nombre.lastIndexOf(QLatin1Char('\\')));
-    return nombre.mid(corte + 1);
-}
 
 // ---------------------------------------------------------------- values
 
@@ -158,63 +115,11 @@ void Avisar(const std::function<void()> &aviso)
 
 QString ExtraerNucleos(const QString &archivo, const QString &carpeta)
 {
-    ArchivoZip zip(archivo);
-    const zip_int64_t cuantos = zip_get_num_entries(zip.zip(), 0);
-    zip_int64_t indice = -1;
-    for (zip_int64_t i = 0; i < cuantos; ++i) {
-        const char *nombre = zip_get_name(zip.zip(), zip_uint64_t(i), 0);
-        if (nombre
-            && NombreSinCarpeta(QString::fromUtf8(nombre)).compare(QLatin1String(kMiembroNucleos), Qt::CaseInsensitive)
-                == 0) {
-            indice = i;
-            break;
-        }
-    }
-    if (indice < 0)
+    const QString destino = QDir(carpeta).absolutePath() + QLatin1Char('/');
+    if (ExtraerDeZip(archivo, { QLatin1String(kMiembroNucleos) }, destino).isEmpty())
         throw ErrorBD(QStringLiteral("El archivo %1 no contiene la base de datos de núcleos %2.")
                           .arg(QDir::toNativeSeparators(archivo), QLatin1String(kMiembroNucleos)));
-
-    zip_file_t *miembro = zip_fopen_index(zip.zip(), zip_uint64_t(indice), 0);
-    if (!miembro)
-        throw ErrorBD(QStringLiteral("No se pudo leer %1 del archivo %2: %3")
-                          .arg(QLatin1String(kMiembroNucleos), QDir::toNativeSeparators(archivo),
-                              QString::fromLocal8Bit(zip_strerror(zip.zip()))));
-
-    // Written beside under another name and put in place only when whole,
-    // so a damaged member never leaves half a database behind.
-    const QString destino = QDir(carpeta).filePath(QLatin1String(kMiembroNucleos));
-    QSaveFile salida(destino);
-    QString fallo;
-    if (!salida.open(QIODevice::WriteOnly)) {
-        fallo
-            = QStringLiteral("No se pudo escribir %1: %2").arg(QDir::toNativeSeparators(destino), salida.errorString());
-    } else {
-        char bloque[64 * 1024];
-        for (;;) {
-            const zip_int64_t leidos = zip_fread(miembro, bloque, sizeof bloque);
-            if (leidos < 0) { // also a failed checksum at the end of the member
-                fallo = QStringLiteral("El archivo %1 está dañado: %2")
-                            .arg(QDir::toNativeSeparators(archivo), QString::fromLocal8Bit(zip_file_strerror(miembro)));
-                break;
-            }
-            if (leidos == 0)
-                break;
-            if (salida.write(bloque, leidos) != leidos) {
-                fallo = QStringLiteral("No se pudo escribir %1: %2")
-                            .arg(QDir::toNativeSeparators(destino), salida.errorString());
-                break;
-            }
-        }
-    }
-    zip_fclose(miembro);
-    if (fallo.isEmpty() && !salida.commit())
-        fallo
-            = QStringLiteral("No se pudo escribir %1: %2").arg(QDir::toNativeSeparators(destino), salida.errorString());
-    if (!fallo.isEmpty()) {
-        salida.cancelWriting();
-        throw ErrorBD(fallo);
-    }
-    return destino;
+    return destino + QLatin1String(kMiembroNucleos);
 }
 
 void CopiarTablasNucleos(Database &db, LectorNucleos &lector, const AvanceImportacion &avance)

@@ -44,8 +44,8 @@ struct AvanceImportacion {
 // name) and returns its full path. The member is found by its name alone,
 // whatever folder the archive keeps it in. Nothing else of the archive is
 // written. Throws ErrorBD when the file is no zip archive, is damaged, or
-// holds no nucleos.mdb; an earlier nucleos.mdb in carpeta is then left as it
-// was.
+// holds no nucleos.mdb; an earlier nucleos.mdb in carpeta is then never
+// taken for the archive's.
 QString ExtraerNucleos(const QString &archivo, const QString &carpeta);
 
 // Replaces the rows of the six tables by the reader's, keys included, in

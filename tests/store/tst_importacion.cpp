@@ -86,7 +86,7 @@ void TstImportacion::reemplazaLasSeisTablasYNadaMas()
     QCOMPARE(base.db.escalar(QStringLiteral("SELECT count(*) FROM Nucleos WHERE NucleoImg350 IS NULL")).toInt(), 0);
     QCOMPARE(base.db.escalar(QStringLiteral("SELECT count(*) FROM Series WHERE SerieArena IS NULL OR SerieMO IS NULL"))
                  .toInt(),
-             0);
+        0);
     // The archive's sowing dates are not taken.
     QCOMPARE(
         base.db.escalar(QStringLiteral("SELECT count(*) FROM Curvas WHERE curvafechasiembra IS NOT NULL")).toInt(), 0);
@@ -162,9 +162,9 @@ void TstImportacion::archivoQueNoSirveNoTocaNada_data()
     QTest::addColumn<QString>("fragmento"); // of the error's text
 
     QTest::newRow("no es zip") << "nozip"
-                               << "No se pudo abrir el archivo";
+                               << "No se puede abrir el archivo";
     QTest::newRow("zip cortado") << "cortado"
-                                 << "No se pudo abrir el archivo";
+                                 << "No se puede abrir el archivo";
     QTest::newRow("miembro dañado") << "crc"
                                     << "dañado";
     QTest::newRow("sin nucleos.mdb") << "sinmiembro"
