@@ -148,16 +148,30 @@ void TestExcel::datosQueFaltan_data()
     QTest::addColumn<bool>("exporta");
     QTest::addColumn<double>("costoN");
 
-    QTest::newRow("urea") << "1" << "500" << "40" << true << 500 / 0.46;
+    QTest::newRow("urea") << "1"
+                          << "500"
+                          << "40" << true << 500 / 0.46;
     // A fertiliser without nitrogen, a missing one or none at all: a cost per
     // tonne of N cannot be had; the export refuses before writing anything.
-    QTest::newRow("sin nitrógeno") << "2" << "300" << "40" << false << 0.0;
-    QTest::newRow("fertilizante borrado") << "99" << "300" << "40" << false << 0.0;
-    QTest::newRow("sin fertilizante") << "NULL" << "300" << "40" << false << 0.0;
+    QTest::newRow("sin nitrógeno") << "2"
+                                   << "300"
+                                   << "40" << false << 0.0;
+    QTest::newRow("fertilizante borrado") << "99"
+                                          << "300"
+                                          << "40" << false << 0.0;
+    QTest::newRow("sin fertilizante") << "NULL"
+                                      << "300"
+                                      << "40" << false << 0.0;
     // With no cost entered the cost of N is 0 whatever the fertiliser.
-    QTest::newRow("costo cero sin fertilizante") << "NULL" << "0" << "40" << true << 0.0;
-    QTest::newRow("costo vacío") << "NULL" << "NULL" << "40" << true << 0.0;
-    QTest::newRow("sin referencia") << "1" << "500" << "NULL" << false << 0.0;
+    QTest::newRow("costo cero sin fertilizante") << "NULL"
+                                                 << "0"
+                                                 << "40" << true << 0.0;
+    QTest::newRow("costo vacío") << "NULL"
+                                 << "NULL"
+                                 << "40" << true << 0.0;
+    QTest::newRow("sin referencia") << "1"
+                                    << "500"
+                                    << "NULL" << false << 0.0;
 }
 
 void TestExcel::datosQueFaltan()
@@ -225,8 +239,8 @@ void TestExcel::formulasDeLaTabla()
     const libro::Hoja &hoja = l.hojas.at(0);
     // The three IF formulas carry Excel's own "," separators: a ";" is only
     // the way a Spanish Excel shows them, and a file holding it is refused.
-    for (const QString &columna : QStringList { "B", "C", "D", "E", "F", "G", "I", "J", "K", "L", "M", "N", "P", "Q",
-             "R", "S", "T", "U" }) {
+    for (const QString &columna :
+        QStringList { "B", "C", "D", "E", "F", "G", "I", "J", "K", "L", "M", "N", "P", "Q", "R", "S", "T", "U" }) {
         const QString ref = columna + QString::number(fila);
         QCOMPARE(hoja.celda(ref).formula, Esperada(columna, fila));
         QVERIFY2(!hoja.celda(ref).formula.contains(';'), qPrintable(ref));
@@ -245,9 +259,9 @@ void TestExcel::encabezadosYFormato()
     const libro::Hoja &hoja = l.hojas.at(0);
     QCOMPARE(hoja.nombre, QStringLiteral("Escenario 1"));
     QCOMPARE(hoja.celda("A1").texto, QStringLiteral("Escenario 1"));
-    const QStringList fila2 = { "Parámetro A", "Parámetro B", "Parámetro C", "Modificador", "Precio trigo U$S/Ton",
-        "Costo N U$S/Ton", "N disponible referencia Kg/Ha", "Rendimiento situación referencia",
-        "Margen (situación referencia)" };
+    const QStringList fila2
+        = { "Parámetro A", "Parámetro B", "Parámetro C", "Modificador", "Precio trigo U$S/Ton", "Costo N U$S/Ton",
+              "N disponible referencia Kg/Ha", "Rendimiento situación referencia", "Margen (situación referencia)" };
     for (int i = 0; i < fila2.size(); ++i)
         QCOMPARE(hoja.celda(QString(QChar('B' + i)) + "2").texto, fila2[i]);
     QCOMPARE(hoja.celda("A3").texto, QStringLiteral("P80"));
@@ -435,8 +449,7 @@ void TestExcel::falloDejaElArchivoAnterior()
 namespace {
 
 struct Ventana {
-    explicit Ventana(const QString &sql)
-        : base(BaseDePrueba::Contenido::Vacia, datos::Referencias() + sql)
+    explicit Ventana(const QString &sql) : base(BaseDePrueba::Contenido::Vacia, datos::Referencias() + sql)
     {
         w = std::make_unique<TFGrafico>(base.db, base.estado);
         w->dbComboAnalisis->setKeyValue(1);

@@ -210,8 +210,8 @@ void TestInforme::documentoInforme()
     QCOMPARE(uno.mid(0, 5), Encabezado(d));
     QCOMPARE(Escenarios(doc.paginas[0]), (QStringList { "Escenario 1", "Escenario 2" }));
     for (const QString t : { "Núcleo", "Cultivar", "Serie", "Condición Hídrica", "Modificadores", "Función 80%",
-             "Función promedio", "Función 20%", "Núcleo Sur", "Baguette 11", "Completa", "Húmedo",
-             "Sin modificadores", "Y = 1 * (1200 + 55 * X + -0,2 * X²)" })
+             "Función promedio", "Función 20%", "Núcleo Sur", "Baguette 11", "Completa", "Húmedo", "Sin modificadores",
+             "Y = 1 * (1200 + 55 * X + -0,2 * X²)" })
         QVERIFY2(uno.contains(t), qPrintable(t));
     QCOMPARE(doc.paginas[0].imagenes().size(), 1);
     QCOMPARE(doc.paginas[0].imagenes()[0].size(), QSize(536, 548));
@@ -219,8 +219,9 @@ void TestInforme::documentoInforme()
     // The economic page: its own header, the chart and the three values.
     const QStringList dos = doc.paginas[1].textos();
     QCOMPARE(dos.mid(0, 5), Encabezado(d));
-    QCOMPARE(dos.mid(5), (QStringList { "Precio neto del grano:", "200,00", "u$s/tn", "Costo del nitrógeno:", "869,57",
-                             "u$s/tn", "N disp. de referencia:", "40,00", "Kg/Ha" }));
+    QCOMPARE(dos.mid(5),
+        (QStringList { "Precio neto del grano:", "200,00", "u$s/tn", "Costo del nitrógeno:", "869,57", "u$s/tn",
+            "N disp. de referencia:", "40,00", "Kg/Ha" }));
     QCOMPARE(doc.paginas[1].imagenes().size(), 1);
     QCOMPARE(doc.paginas[1].imagenes()[0].size(), QSize(570, 548));
 }
@@ -274,7 +275,8 @@ void TestInforme::documentoImpresionGraficos()
     QCOMPARE(doc.disposicion.orientation(), QPageLayout::Landscape);
     const QString fecha = kEspanol.toString(d.fecha, QLocale::ShortFormat);
     QCOMPARE(doc.paginas[0].textos(),
-        (QStringList { "ZENA - Ombuverde :: Surcador 2", fecha, "Gráfico de rendimiento en función del N disponible" }));
+        (QStringList {
+            "ZENA - Ombuverde :: Surcador 2", fecha, "Gráfico de rendimiento en función del N disponible" }));
     QCOMPARE(doc.paginas[1].textos(), (QStringList { "ZENA - Ombuverde :: Surcador 2", fecha, "Gráfico económico" }));
     QCOMPARE(doc.paginas[0].imagenes()[0].size(), QSize(556, 627));
     QCOMPARE(doc.paginas[1].imagenes()[0].size(), QSize(600, 627));
@@ -314,8 +316,7 @@ void TestInforme::pdfQueNoSePuedeEscribir()
 namespace {
 
 struct Ventana {
-    explicit Ventana(const QString &sql)
-        : base(BaseDePrueba::Contenido::Vacia, datos::Referencias() + sql)
+    explicit Ventana(const QString &sql) : base(BaseDePrueba::Contenido::Vacia, datos::Referencias() + sql)
     {
         w = std::make_unique<TFGrafico>(base.db, base.estado);
         w->dbComboAnalisis->setKeyValue(1);
@@ -368,8 +369,10 @@ void TestInforme::botonInformeSinCostoDelN_data()
 {
     QTest::addColumn<QString>("fertilizante");
     QTest::addColumn<QString>("costo");
-    QTest::newRow("costo vacío") << "1" << "NULL";
-    QTest::newRow("fertilizante sin nitrógeno") << "2" << "300";
+    QTest::newRow("costo vacío") << "1"
+                                 << "NULL";
+    QTest::newRow("fertilizante sin nitrógeno") << "2"
+                                                << "300";
 }
 
 void TestInforme::botonInformeSinCostoDelN()

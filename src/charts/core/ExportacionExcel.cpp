@@ -86,8 +86,7 @@ QString FormulaMargenReferencia(int curva)
     return QStringLiteral("=($I$%1*$F$3/1000) - ($H$3*$G$3/1000)").arg(Fila(3 + curva));
 }
 
-class Libro
-{
+class Libro {
 public:
     explicit Libro(const QByteArray &archivo) : m_libro(workbook_new(archivo.constData())) { }
     ~Libro()
@@ -108,8 +107,7 @@ private:
     lxw_workbook *m_libro;
 };
 
-struct Formatos
-{
+struct Formatos {
     lxw_format *titulo = nullptr; // A1:J1
     lxw_format *encabezado = nullptr; // B2:J2
     lxw_format *encabezadoA2 = nullptr; // A2
@@ -148,8 +146,7 @@ struct Formatos
     }
 };
 
-class Hoja
-{
+class Hoja {
 public:
     explicit Hoja(lxw_worksheet *hoja) : m_hoja(hoja) { }
 
@@ -236,8 +233,7 @@ void FormatearHojaExcel(Hoja &hoja, const Formatos &f)
         hoja.ancho(columna, std::max(anchos[columna], 8.43));
 }
 
-struct Valores
-{
+struct Valores {
     double m, a, b, c, precio, costoN, nRef;
 };
 
@@ -288,8 +284,8 @@ void EscribirEscenario(Hoja &hoja, const Formatos &f, const EscenarioExcel &e, c
             const auto &coef = e.coeficientes[c];
             if (!coef)
                 continue;
-            const Valores v { e.modificador, (*coef)[0], (*coef)[1], (*coef)[2], datos.precioUsdTn,
-                datos.costoNUsdTn, datos.nRefKgHa };
+            const Valores v { e.modificador, (*coef)[0], (*coef)[1], (*coef)[2], datos.precioUsdTn, datos.costoNUsdTn,
+                datos.nRefKgHa };
             for (int columna = 0; columna < 6; ++columna)
                 hoja.formula(fila - 1, kColumnaBloque[c] + columna, FormulaTabla(CurvaExcel(c), columna, fila),
                     ValorTabla(v, columna, n));
@@ -355,8 +351,8 @@ QString NombreHoja(const QString &nombre, const QStringList &usados)
         return texto;
     };
     auto usado = [&usados](const QString &n) {
-        return std::any_of(usados.begin(), usados.end(),
-            [&n](const QString &u) { return u.compare(n, Qt::CaseInsensitive) == 0; });
+        return std::any_of(
+            usados.begin(), usados.end(), [&n](const QString &u) { return u.compare(n, Qt::CaseInsensitive) == 0; });
     };
     QString candidato = recortar(base, 31);
     for (int i = 2; usado(candidato); ++i) {
@@ -395,7 +391,8 @@ std::optional<DatosExcel> LeerDatosExcel(store::Database &db, qint64 analisisId,
     datos.costoNUsdTn = *costoN;
     if (analisis.value(2).isNull()) {
         if (falta)
-            *falta = QStringLiteral("El análisis no tiene N disponible de referencia. Ingréselo y vuelva a intentarlo.");
+            *falta
+                = QStringLiteral("El análisis no tiene N disponible de referencia. Ingréselo y vuelva a intentarlo.");
         return std::nullopt;
     }
     datos.nRefKgHa = analisis.value(2).toDouble();
@@ -456,7 +453,8 @@ bool EscribirLibroExcel(const DatosExcel &datos, const QString &archivo, QString
             Hoja hoja(ws);
             EscribirEscenario(hoja, formatos, e, datos);
             if (hoja.error() != LXW_NO_ERROR)
-                return fallar(QStringLiteral("No se pudo escribir la hoja «%1»: %2").arg(nombre, TextoError(hoja.error())));
+                return fallar(
+                    QStringLiteral("No se pudo escribir la hoja «%1»: %2").arg(nombre, TextoError(hoja.error())));
         }
         // A workbook holds at least one sheet.
         if (datos.escenarios.isEmpty() && !workbook_add_worksheet(libro.get(), "Hoja1"))

@@ -25,8 +25,7 @@ inline constexpr int kCurvasExcel = 3;
 inline constexpr int kPrimeraFilaTabla = 9;
 inline constexpr int kUltimaFilaTabla = 24;
 
-struct EscenarioExcel
-{
+struct EscenarioExcel {
     QString nombre; // ESCENARIONOMBRE
     double modificador = 0; // M, the product of the three modifiers
     // The coefficients A, B, C stored with the scenario, by CurvaExcel. Empty
@@ -34,8 +33,7 @@ struct EscenarioExcel
     std::array<std::optional<std::array<double, 3>>, kCurvasExcel> coeficientes;
 };
 
-struct DatosExcel
-{
+struct DatosExcel {
     double precioUsdTn = 0; // grain price, u$s per tonne of grain
     double costoNUsdTn = 0; // cost of N, u$s per tonne of N
     double nRefKgHa = 0; // reference available N

@@ -88,9 +88,10 @@ constexpr double kAltoEncabezadoInforme = 71.81;
 void EncabezadoInforme(Pagina &pagina, const DatosInforme &d, double ancho)
 {
     pagina.objetos.append(Texto(QRectF(0, 0, ancho / 2, 20), kTituloSurcador, 12, true));
-    pagina.objetos.append(Texto(QRectF(ancho - 160, 0, 160, 20), Fecha(d.fecha, d.locale), 12, true,
-        Qt::AlignHCenter | Qt::AlignTop));
-    pagina.objetos.append(Texto(QRectF(0, 22.90, ancho, 20), kNombreInforme, 13, true, Qt::AlignHCenter | Qt::AlignTop));
+    pagina.objetos.append(
+        Texto(QRectF(ancho - 160, 0, 160, 20), Fecha(d.fecha, d.locale), 12, true, Qt::AlignHCenter | Qt::AlignTop));
+    pagina.objetos.append(
+        Texto(QRectF(0, 22.90, ancho, 20), kNombreInforme, 13, true, Qt::AlignHCenter | Qt::AlignTop));
     const QString etiqueta = QStringLiteral("Análisis:");
     const double anchoEtiqueta = Ancho(etiqueta, 12, true) + 6;
     pagina.objetos.append(Texto(QRectF(0, 44.56, anchoEtiqueta, 18), etiqueta, 12, true));
@@ -129,8 +130,8 @@ void BandaEscenario(Pagina &pagina, const EscenarioInforme &e, double y, double 
         Texto(QRectF(anchoModificadores, y + 57, ancho - anchoModificadores, 16), e.modificadores, 11, false));
 
     const double tercio = ancho / 3;
-    const QString funciones[3] = { QStringLiteral("Función 80%"), QStringLiteral("Función promedio"),
-        QStringLiteral("Función 20%") };
+    const QString funciones[3]
+        = { QStringLiteral("Función 80%"), QStringLiteral("Función promedio"), QStringLiteral("Función 20%") };
     const QString textos[3] = { e.funcionP80, e.funcionProm, e.funcionP20 };
     for (int i = 0; i < 3; ++i) {
         pagina.objetos.append(Texto(QRectF(i * tercio, y + 74, tercio, 16), funciones[i], 11, true));
@@ -198,8 +199,7 @@ Documento DocumentoImpresionGraficos(const DatosImpresionGraficos &d)
 
     Pagina uno;
     uno.objetos.append(Texto(QRectF(0, 0, ancho / 2, 20), kTituloSurcador, 11, true));
-    uno.objetos.append(
-        Texto(QRectF(ancho - 160, 0, 160, 20), fecha, 13, true, Qt::AlignHCenter | Qt::AlignTop));
+    uno.objetos.append(Texto(QRectF(ancho - 160, 0, 160, 20), fecha, 13, true, Qt::AlignHCenter | Qt::AlignTop));
     uno.objetos.append(Linea(22.68, ancho, Qt::DotLine));
     uno.objetos.append(Texto(QRectF(0, 26.68, ancho, 20), kNombreReporte, 13, true, Qt::AlignHCenter | Qt::AlignTop));
     uno.objetos.append(Imagen(QRectF(0, 45.35, kAnchoImagenImpresion, kAltoImagenImpresion), d.grafico));
@@ -207,8 +207,7 @@ Documento DocumentoImpresionGraficos(const DatosImpresionGraficos &d)
 
     Pagina dos;
     dos.objetos.append(Texto(QRectF(0, 0, ancho / 2, 20), kTituloSurcador, 11, true));
-    dos.objetos.append(
-        Texto(QRectF(ancho - 160, 0, 160, 20), fecha, 13, true, Qt::AlignHCenter | Qt::AlignTop));
+    dos.objetos.append(Texto(QRectF(ancho - 160, 0, 160, 20), fecha, 13, true, Qt::AlignHCenter | Qt::AlignTop));
     dos.objetos.append(Texto(QRectF(0, 22.90, ancho, 20), kNombreReporte2, 13, true, Qt::AlignHCenter | Qt::AlignTop));
     dos.objetos.append(Imagen(QRectF(0, 68.03, kAnchoImagenImpresion, kAltoImagenImpresion), d.grafico2));
     doc.paginas.append(dos);
@@ -286,7 +285,8 @@ Documento DocumentoInforme(const DatosInforme &d)
         QString valor;
         QString unidad;
     } lineas[3] = {
-        { QStringLiteral("Precio neto del grano:"), ValorInforme(d.precioGranoUsdTn, d.locale), QStringLiteral("u$s/tn") },
+        { QStringLiteral("Precio neto del grano:"), ValorInforme(d.precioGranoUsdTn, d.locale),
+            QStringLiteral("u$s/tn") },
         { QStringLiteral("Costo del nitrógeno:"), ValorInforme(d.costoNitrogenoUsdTn, d.locale),
             QStringLiteral("u$s/tn") },
         { QStringLiteral("N disp. de referencia:"), esNumero ? ValorInforme(referencia, d.locale) : d.referencia,

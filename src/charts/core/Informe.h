@@ -32,8 +32,7 @@ inline const QString kTituloSurcador = QStringLiteral("ZENA - Ombuverde :: Surca
 // corner inside the page margins.
 inline constexpr double kUnidadesPorMm = 96.0 / 25.4;
 
-struct ObjetoPagina
-{
+struct ObjetoPagina {
     enum class Tipo { Texto, Imagen, Linea, Caja };
     Tipo tipo = Tipo::Texto;
     QRectF rect; // a line runs from the top left to the top right of its rect
@@ -47,15 +46,13 @@ struct ObjetoPagina
     Qt::PenStyle estiloLinea = Qt::SolidLine;
 };
 
-struct Pagina
-{
+struct Pagina {
     QList<ObjetoPagina> objetos;
     QStringList textos() const; // the texts on the page, in drawing order
     QList<QImage> imagenes() const;
 };
 
-struct Documento
-{
+struct Documento {
     QString titulo;
     QPageLayout disposicion; // A4 with 10 mm margins
     QList<Pagina> paginas;
@@ -63,8 +60,7 @@ struct Documento
 
 // --- "Imprimir gráficos" -----------------------------------------------------------
 
-struct DatosImpresionGraficos
-{
+struct DatosImpresionGraficos {
     QDate fecha;
     QImage grafico; // the yield chart
     QImage grafico2; // the economic chart
@@ -80,8 +76,7 @@ Documento DocumentoImpresionGraficos(const DatosImpresionGraficos &datos);
 
 // --- "Informe" ---------------------------------------------------------------------------
 
-struct EscenarioInforme
-{
+struct EscenarioInforme {
     QString nombre; // ESCENARIONOMBRE
     QString nucleo; // NUCLEONOMBRE
     QString cultivar; // CULTIVARDESCRIPCION
@@ -97,8 +92,7 @@ struct EscenarioInforme
 // with the function texts the chart window stored. Throws store::ErrorBD.
 QList<EscenarioInforme> EscenariosDelInforme(store::Database &db, qint64 analisisId);
 
-struct DatosInforme
-{
+struct DatosInforme {
     QString analisis; // the name shown in the analysis selector
     double precioGranoUsdTn = 0;
     double costoNitrogenoUsdTn = 0; // u$s per tonne of N

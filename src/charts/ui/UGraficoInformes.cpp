@@ -77,8 +77,8 @@ void TFGrafico::btnInformeClick()
     // show; a report cannot be made without it.
     const std::optional<double> costo = charts::LeerNumero(ECostoFert->text());
     if (!costo) {
-        ui::Dialogos::atencion(this,
-            QStringLiteral("Ingrese el costo del fertilizante: el informe muestra el costo del nitrógeno."));
+        ui::Dialogos::atencion(
+            this, QStringLiteral("Ingrese el costo del fertilizante: el informe muestra el costo del nitrógeno."));
         return;
     }
     const auto fertilizante = fertilizanteElegido();
@@ -98,8 +98,7 @@ void TFGrafico::btnInformeClick()
     datos.referencia = ENDispRef->text();
     datos.fecha = QDate::currentDate();
     const QVariant analisis = dbComboAnalisis->keyValue();
-    datos.escenarios
-        = charts::EscenariosDelInforme(m_db, analisis.isValid() ? analisis.toLongLong() : qint64(-1));
+    datos.escenarios = charts::EscenariosDelInforme(m_db, analisis.isValid() ? analisis.toLongLong() : qint64(-1));
     datos.grafico = ImagenDe(Grafico, charts::TamanioImagenInforme(Grafico->size()));
     datos.grafico2 = ImagenDe(Grafico2, charts::TamanioImagenInforme(Grafico2->size()));
     charts::MostrarVistaPrevia(this, charts::DocumentoInforme(datos));
@@ -147,8 +146,8 @@ void TFGrafico::ExportarXL()
         ui::Dialogos::error(this, problema);
         return;
     }
-    if (ui::Dialogos::preguntar(
-            this, QStringLiteral("Confirmación"), QStringLiteral("Exportación finalizada, desea abrir el archivo ahora?"))
+    if (ui::Dialogos::preguntar(this, QStringLiteral("Confirmación"),
+            QStringLiteral("Exportación finalizada, desea abrir el archivo ahora?"))
         && !charts::AbrirConProgramaDelSistema(archivo))
         ui::Dialogos::error(this,
             QStringLiteral("No se pudo abrir el archivo %1: no hay un programa para abrirlo.")
