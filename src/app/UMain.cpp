@@ -1,6 +1,8 @@
 #include "UMain.h"
 
 #include "Fondo.h"
+#include "Mantenimiento.h"
+#include "MantenimientoNucleos.h"
 #include "UAcercaDe.h"
 #include "UManual.h"
 #include "ZonaClic.h"
@@ -48,10 +50,32 @@ TFMain::TFMain(const QString &carpeta, QWidget *padre) : QWidget(padre), m_carpe
 
     menuSistema = new QMenu(this);
     menuSistema->setObjectName(QStringLiteral("menuSistema"));
-    Vermanual1 = menuSistema->addAction(QStringLiteral("Ver manual"), this, &TFMain::Vermanual1Click);
-    Vermanual1->setObjectName(QStringLiteral("Vermanual1"));
-    Acercade1 = menuSistema->addAction(QStringLiteral("Acerca de"), this, &TFMain::Acercade1Click);
-    Acercade1->setObjectName(QStringLiteral("Acercade1"));
+    auto item = [](QMenu *menu, const QString &texto, const char *nombre) {
+        QAction *accion = menu->addAction(texto);
+        accion->setObjectName(QLatin1String(nombre));
+        return accion;
+    };
+    // Each maintenance command runs on the one connection and the Estado row.
+    auto comando = [this](QAction *accion, void (*orden)(QWidget *, store::Database &, store::Estado &)) {
+        connect(accion, &QAction::triggered, this, [this, orden] { orden(this, BDSurcador, tabEstado); });
+    };
+    Compactardatos1 = item(menuSistema, QStringLiteral("Compactar datos"), "Compactardatos1");
+    comando(Compactardatos1, Compactardatos1Click);
+    Guardardatos1 = item(menuSistema, QStringLiteral("Guardar datos"), "Guardardatos1");
+    comando(Guardardatos1, Guardardatos1Click);
+    auto *recuperar = menuSistema->addMenu(QStringLiteral("Recuperar datos"));
+    recuperar->setObjectName(QStringLiteral("Recuperardatos1"));
+    Agregaraexistentes1 = item(recuperar, QStringLiteral("Agregar a existentes"), "Agregaraexistentes1");
+    comando(Agregaraexistentes1, Agregaraexistentes1Click);
+    Reemplazartodoslosexistentes1 =
+        item(recuperar, QStringLiteral("Reemplazar todos los existentes"), "Reemplazartodoslosexistentes1");
+    comando(Reemplazartodoslosexistentes1, Reemplazartodoslosexistentes1Click);
+    menuSistema->addSeparator()->setObjectName(QStringLiteral("N1"));
+    Vermanual1 = item(menuSistema, QStringLiteral("Ver manual"), "Vermanual1");
+    connect(Vermanual1, &QAction::triggered, this, &TFMain::Vermanual1Click);
+    Acercade1 = item(menuSistema, QStringLiteral("Acerca de"), "Acercade1");
+    connect(Acercade1, &QAction::triggered, this, &TFMain::Acercade1Click);
+    connect(imgImportar, &ZonaClic::clicked, this, [this] { Button3Click(this, BDSurcador, tabEstado); });
     connect(imgSistema, &ZonaClic::clicked, this, &TFMain::Button5Click);
     connect(imgNuevo, &ZonaClic::clicked, this, &TFMain::AdvSmoothButton1Click);
     connect(imgAnteriores, &ZonaClic::clicked, this, &TFMain::AdvSmoothButton4Click);

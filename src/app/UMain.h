@@ -43,6 +43,10 @@ public:
     void Vermanual1Click();
     void Acercade1Click();
 
+    QAction *Compactardatos1 = nullptr;
+    QAction *Guardardatos1 = nullptr;
+    QAction *Agregaraexistentes1 = nullptr;
+    QAction *Reemplazartodoslosexistentes1 = nullptr;
     QAction *Vermanual1 = nullptr;
     QAction *Acercade1 = nullptr;
 

@@ -21,6 +21,7 @@ private slots:
     void zonasSobreLosBotonesDibujados_data();
     void zonasSobreLosBotonesDibujados();
     void menuDebajoDelBotonSistema();
+    void menuSistemaEnSuOrden();
     void textoDeError_data();
     void textoDeError();
     void errorEnUnManejadorSeMuestraYSigue();
@@ -102,9 +103,8 @@ void TstMain::menuDebajoDelBotonSistema()
     QTemporaryDir vacia;
     Respondedor respondedor;
     TFMain ventana(vacia.path());
-    ventana.menuSistema->addAction(QStringLiteral("x")); // an empty menu is not shown
     // Small enough that the menu fits the offscreen screen and is not pushed back.
-    ventana.resize(560, 380);
+    ventana.resize(400, 300);
     for (const QPoint lugar : {QPoint(0, 0), QPoint(60, 45)}) {
         ventana.move(lugar);
         ventana.show();
@@ -116,6 +116,22 @@ void TstMain::menuDebajoDelBotonSistema()
         QCOMPARE(ventana.menuSistema->pos(), esperado);
         ventana.menuSistema->hide();
     }
+}
+
+void TstMain::menuSistemaEnSuOrden()
+{
+    QTemporaryDir vacia;
+    TFMain ventana(vacia.path());
+    QStringList items;
+    for (QAction *a : ventana.menuSistema->actions())
+        items.append(a->isSeparator() ? QStringLiteral("-") : a->text());
+    QCOMPARE(items, (QStringList{"Compactar datos", "Guardar datos", "Recuperar datos", "-", "Ver manual", "Acerca de"}));
+    QMenu *recuperar = ventana.menuSistema->actions().at(2)->menu();
+    QVERIFY(recuperar);
+    QStringList subitems;
+    for (QAction *a : recuperar->actions())
+        subitems.append(a->text());
+    QCOMPARE(subitems, (QStringList{"Agregar a existentes", "Reemplazar todos los existentes"}));
 }
 
 void TstMain::textoDeError_data()

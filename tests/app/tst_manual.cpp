@@ -110,7 +110,6 @@ void TstManual::verManualDosVecesDejaUnVisor()
     QTemporaryDir vacia;
     Respondedor respondedor;
     TFMain ventana(vacia.path());
-    QCOMPARE(ventana.menuSistema->actions().first()->text(), QStringLiteral("Ver manual"));
     store::setRutaAplicacion(QStringLiteral(SURCADOR_BUILD_DIR "/"));
     ventana.Vermanual1->trigger();
     QVERIFY(FManual->isVisible());
