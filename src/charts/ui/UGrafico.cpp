@@ -251,10 +251,11 @@ void TFGrafico::construir()
     Grafico2->leftAxis().setMinMax(0, 10);
     Grafico2->leftAxis().setIncrement(2);
     Grafico2->leftAxis().setTitle(QStringLiteral("Ingreso costo marginal (u$s/ha)"));
-    Grafico2->rightAxis().setAutomatic(true);
+    Grafico2->rightAxis().setAutomatic(false);
     Grafico2->rightAxis().setIncrement(10);
     Grafico2->rightAxis().setGridVisible(false);
     Grafico2->rightAxis().setTitle(QStringLiteral("Margen respecto de la situación de referencia (u$s/ha)"));
+    construirAjustes();
 
     connect(dbComboAnalisis, &ComboBusqueda::elegido, this, [this] { dbComboAnalisisClick(); });
     connect(btnCopiarGrafico, &QPushButton::clicked, this, &TFGrafico::btnCopiarGraficoClick);
@@ -451,11 +452,14 @@ void TFGrafico::FormShow()
         transaccion.confirmar();
     }
     llenarGrilla();
+    SetearTitulos();
+    SetearEjesPrincipales();
 
     qryGrilla.first();
     irAFila(qryGrilla.isEmpty() ? -1 : 0);
 
     GraficarCostoN();
+    SetearEjesYSecundarios();
 
     // An analysis whose colour was never chosen keeps white charts.
     const bool conColor = hayAnalisis && !tabAnalisis.isNull(QStringLiteral("ANALISISCOLOR"));

@@ -28,6 +28,11 @@ class Chart;
 class LineSeries;
 } // namespace charts
 
+namespace charts {
+struct EjesAnalisis;
+struct TitulosAnalisis;
+} // namespace charts
+
 // The chart window of one analysis: the yield chart and the economic chart of
 // all its scenarios side by side, the scenario grid with the curve switches
 // below them and the economic inputs on the right.
@@ -151,6 +156,23 @@ public:
     void Econmico1Click();
     void Button1Click();
 
+    // --- axes, titles and the reference-N calculator (UGraficoAjustes.cpp) ---
+    QPushButton *btnCamibarTitulo = nullptr; // "Cambiar títulos"
+    QPushButton *btnAjustesEjes = nullptr; // "Ajustar ejes"
+    QPushButton *Button2 = nullptr; // "Calcular", beside ENDispRef
+    void btnCamibarTituloClick();
+    void btnAjustesEjesClick();
+    void Button2Click();
+    // The analysis's stored titles, the built-in ones for the empty ones.
+    void SetearTitulos();
+    // The analysis's bottom and left axes; one never set keeps the design scale.
+    void SetearEjesPrincipales();
+    // The analysis's right axes; one never set (three zeros) scales itself.
+    void SetearEjesYSecundarios();
+    void AplicarTitulos(const charts::TitulosAnalisis &titulos);
+    void AplicarEjesPrincipales(const charts::EjesAnalisis &ejes);
+    void AplicarEjesSecundarios(const charts::EjesAnalisis &ejes);
+
     // Y'(X), kg of grain per kg of N.
     double ValorFuncionDerivada(double modificador, double valorB, double valorC, double valorX) const;
 
@@ -171,6 +193,7 @@ private:
     };
 
     void construir();
+    void construirAjustes();
     void GraficarEscenario(int indiceColor);
     QList<charts::FilaCurva> curvasDe(const store::Consulta &escenario);
     void MostrarOcultarCurva(int columna, double fosforo, double azufre, double enfermedad);

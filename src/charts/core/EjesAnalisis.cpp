@@ -1,0 +1,101 @@
+#include "EjesAnalisis.h"
+
+#include "ModeloRespuesta.h"
+#include "store/Tabla.h"
+
+#include <QVariantMap>
+#include <cmath>
+#include <limits>
+
+namespace charts {
+
+namespace {
+
+const char *const kSufijos[kCantidadEjes] = { "EjeX", "EjeY", "EjeX2", "EjeY2", "EjeY3", "EjeY4" };
+
+// A whole number that the integer columns can hold; empty otherwise.
+std::optional<int> LeerEntero(const QString &texto, const QLocale &locale)
+{
+    const std::optional<double> valor = LeerNumero(texto, locale);
+    if (!valor || *valor != std::floor(*valor) || *valor < std::numeric_limits<int>::min()
+        || *valor > std::numeric_limits<int>::max())
+        return std::nullopt;
+    return int(*valor);
+}
+
+} // namespace
+
+std::array<QString, 3> ColumnasEje(IndiceEje eje)
+{
+    const QString sufijo = QLatin1String(kSufijos[eje]);
+    return { QStringLiteral("AnalisisGraficoMinimo") + sufijo, QStringLiteral("AnalisisGraficoMaximo") + sufijo,
+        QStringLiteral("AnalisisGraficoLimite") + sufijo };
+}
+
+EjesAnalisis LeerEjes(const store::Consulta &analisis)
+{
+    EjesAnalisis ejes;
+    for (int i = 0; i < kCantidadEjes; ++i) {
+        const auto columnas = ColumnasEje(IndiceEje(i));
+        ejes.ejes[i]
+            = { analisis.asDouble(columnas[0]), analisis.asDouble(columnas[1]), analisis.asDouble(columnas[2]) };
+    }
+    return ejes;
+}
+
+void GuardarEjes(store::Tabla &analisis, const EjesAnalisis &ejes)
+{
+    QVariantMap valores;
+    for (int i = 0; i < kCantidadEjes; ++i) {
+        const auto columnas = ColumnasEje(IndiceEje(i));
+        const RangoEje &r = ejes.ejes[i];
+        valores.insert(columnas[0], qRound64(r.minimo));
+        valores.insert(columnas[1], qRound64(r.maximo));
+        valores.insert(columnas[2], qRound64(r.intervalo));
+    }
+    analisis.setValues(valores);
+}
+
+bool EsNumero(const QString &texto, const QLocale &locale)
+{
+    return LeerNumero(texto, locale).has_value();
+}
+
+RevisionEjes RevisarEjes(const TextosEjes &textos, const QLocale &locale)
+{
+    RevisionEjes r;
+    bool todoCero = true;
+    for (int i = EjeX; i <= EjeY2; ++i)
+        for (const QString &t : textos[i])
+            todoCero = todoCero && t == QLatin1String("0");
+    if (todoCero)
+        return r;
+
+    // Every value is checked before anything is applied, so a refused entry
+    // never leaves the charts showing scales that were not stored.
+    for (int i = 0; i < kCantidadEjes; ++i) {
+        std::array<double, 3> valores {};
+        for (int j = 0; j < 3; ++j) {
+            const std::optional<int> v = LeerEntero(textos[i][j], locale);
+            if (!v) {
+                r.resultado = RevisionEjes::Resultado::NoEntero;
+                r.eje = i;
+                r.valor = j;
+                return r;
+            }
+            valores[j] = *v;
+        }
+        r.ejes.ejes[i] = { valores[0], valores[1], valores[2] };
+    }
+    for (int i = 0; i < kCantidadEjes; ++i)
+        if (r.ejes.ejes[i].minimo > r.ejes.ejes[i].maximo) {
+            r.resultado = RevisionEjes::Resultado::MinimoMayor;
+            r.eje = i;
+            r.valor = 0;
+            return r;
+        }
+    r.resultado = RevisionEjes::Resultado::Valido;
+    return r;
+}
+
+} // namespace charts
