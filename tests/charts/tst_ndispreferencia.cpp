@@ -1,0 +1,420 @@
+// The reference available-nitrogen calculator: the conversions of soil
+// nitrate and fertiliser into kg N/ha, the chain of the dialog's fields, and
+// its exchange with the chart window's analysis row.
+#include "DatosGrafico.h"
+#include "Fixture.h"
+#include "Guion.h"
+#include "Respondedor.h"
+
+#include "charts/core/Fertilizantes.h"
+#include "charts/core/NDispReferencia.h"
+#include "charts/ui/Chart.h"
+#include "charts/ui/UABMFertilizante.h"
+#include "charts/ui/UGrafico.h"
+#include "charts/ui/UNDispReferencia.h"
+#include "store/Tabla.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <memory>
+
+namespace {
+
+const QString kMensaje40 = QStringLiteral("El N disponible de referencia debe tener un valor mínimo de 40 kg/ha.");
+
+struct Ventana {
+    explicit Ventana(const QString &sql = {})
+        : base(BaseDePrueba::Contenido::Vacia,
+            datos::Referencias() + datos::Analisis(1, QStringLiteral("Trigo")) + datos::Sql(datos::Escenario {}) + sql)
+    {
+        w = std::make_unique<TFGrafico>(base.db, base.estado);
+        w->dbComboAnalisis->setKeyValue(1);
+        w->show();
+    }
+    ~Ventana()
+    {
+        if (w && w->isVisible())
+            w->close();
+    }
+    QVariant columna(const QString &nombre)
+    {
+        return base.db.escalar(QStringLiteral("SELECT %1 FROM Analisis WHERE AnalisisID = 1").arg(nombre));
+    }
+
+    BaseDePrueba base;
+    std::unique_ptr<TFGrafico> w;
+};
+
+// The texts of the soil fields, layer by layer: nitrate, N, density.
+QStringList Suelo(const TFNDispReferencia *d)
+{
+    return { d->Nitratos0020->text(), d->Nitratos2040->text(), d->Nitratos4060->text(), d->N0020->text(),
+        d->N2040->text(), d->N4060->text(), d->Densidad0020->text(), d->Densidad2040->text(), d->Densidad4060->text() };
+}
+
+void Escribir(QLineEdit *edit, const QString &texto)
+{
+    edit->setFocus();
+    edit->selectAll();
+    if (texto.isEmpty())
+        QTest::keyClick(edit, Qt::Key_Delete);
+    else
+        QTest::keyClicks(edit, texto);
+}
+
+} // namespace
+
+class TestNDispReferencia : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Argentina)); }
+
+    // --- conversions ----------------------------------------------------------------
+
+    void nEnCapa_data()
+    {
+        QTest::addColumn<double>("nPpm");
+        QTest::addColumn<double>("densidad");
+        QTest::addColumn<double>("kgHa");
+        QTest::newRow("0-20 cm de 40 ppm de nitratos") << 9.0 << 1300.0 << 23.4;
+        QTest::newRow("20-40 cm") << 4.5 << 1300.0 << 11.7;
+        QTest::newRow("40-60 cm") << 2.25 << 1300.0 << 5.85;
+        QTest::newRow("densidad propia") << 10.0 << 1500.0 << 30.0;
+        QTest::newRow("densidad 0 es 1300") << 9.0 << 0.0 << 23.4;
+        QTest::newRow("densidad negativa es 1300") << 9.0 << -5.0 << 23.4;
+        QTest::newRow("sin nitrógeno") << 0.0 << 1300.0 << 0.0;
+    }
+    void nEnCapa()
+    {
+        QFETCH(double, nPpm);
+        QFETCH(double, densidad);
+        QFETCH(double, kgHa);
+        QVERIFY(Cerca(charts::NEnCapaKgHa(nPpm, densidad), kgHa));
+    }
+
+    void conversiones()
+    {
+        QVERIFY(Cerca(charts::NitratoANitrogenoPpm(40), 9));
+        QVERIFY(Cerca(charts::NitratoCapaInferiorPpm(40), 20));
+        QVERIFY(Cerca(charts::NEnFertilizanteKgHa(100, 46), 46));
+        QVERIFY(Cerca(charts::NEnFertilizanteKgHa(100, 0), 0));
+        QVERIFY(charts::NDispAceptable(40));
+        QVERIFY(!charts::NDispAceptable(39.99));
+        QCOMPARE(charts::RedondearCentesimos(11.375000001), 11.38);
+        QCOMPARE(charts::DensidadEfectivaKgM3(0), 1300.0);
+        QCOMPARE(charts::DensidadEfectivaKgM3(1250), 1250.0);
+    }
+
+    void textoDeLosCampos_data()
+    {
+        QTest::addColumn<double>("valor");
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("cero vacío") << 0.0 << QString();
+        QTest::newRow("entero") << 1300.0 << QStringLiteral("1300");
+        QTest::newRow("un decimal") << 22.5 << QStringLiteral("22,5");
+        QTest::newRow("dos decimales") << 40.95 << QStringLiteral("40,95");
+        QTest::newRow("redondeo al centésimo") << 10.126 << QStringLiteral("10,13");
+        QTest::newRow("menos de medio centésimo") << 0.004 << QString();
+    }
+    void textoDeLosCampos()
+    {
+        QFETCH(double, valor);
+        QFETCH(QString, texto);
+        QCOMPARE(EditNumerico::Texto(valor), texto);
+    }
+
+    void fertilizantePorNombre()
+    {
+        const QList<charts::Fertilizante> lista { { 3, QStringLiteral("Urea"), 46, 500 },
+            { 1, QStringLiteral("Urea"), 40, 500 }, { 2, QStringLiteral("Yeso"), 0, 300 } };
+        QCOMPARE(charts::FertilizantePorNombre(lista, QStringLiteral("Urea"))->id, 3);
+        QVERIFY(!charts::FertilizantePorNombre(lista, QStringLiteral("urea")));
+        QVERIFY(!charts::FertilizantePorNombre(lista, QString()));
+        QVERIFY(!charts::FertilizantePorNombre(lista, TFNDispReferencia::kNuevoFertilizante));
+    }
+
+    void columnasIdaYVuelta()
+    {
+        BaseDePrueba base(BaseDePrueba::Contenido::Vacia, datos::Analisis(1, QStringLiteral("Trigo")));
+        store::Tabla tabla(base.db, QStringLiteral("Analisis"));
+        tabla.open();
+        const charts::CalculoNDisp vacio = charts::LeerCalculoNDisp(tabla);
+        QCOMPARE(vacio.densidadesKgM3[1], 0.0);
+        QCOMPARE(vacio.fertilizante2Id, 0);
+        charts::CalculoNDisp c;
+        c.nitratosPpm = { 40, 20.5, 10.25 };
+        c.densidadesKgM3 = { 1300, 1250, 1400 };
+        c.fertilizante1Id = 2;
+        c.fertilizante2KgHa = 80;
+        charts::GuardarCalculoNDisp(tabla, c, 57.5);
+        tabla.open();
+        const charts::CalculoNDisp leido = charts::LeerCalculoNDisp(tabla);
+        QCOMPARE(leido.nitratosPpm, c.nitratosPpm);
+        QCOMPARE(leido.densidadesKgM3, c.densidadesKgM3);
+        QCOMPARE(leido.fertilizante1Id, 2);
+        QCOMPARE(leido.fertilizante2KgHa, 80.0);
+        QCOMPARE(base.db.escalar(QStringLiteral("SELECT AnalisisNDispRef FROM Analisis")).toDouble(), 57.5);
+    }
+
+    // --- the chain of fields -------------------------------------------------------------
+
+    void nitratoDeLaPrimeraCapa()
+    {
+        BaseDePrueba base(BaseDePrueba::Contenido::Vacia, datos::Referencias());
+        TFNDispReferencia d(base.db);
+        d.show();
+        QCOMPARE(d.windowTitle(), QStringLiteral("Calculo de N"));
+        QCOMPARE(d.Densidad0020->text(), QStringLiteral("1300"));
+        Escribir(d.Nitratos0020, QStringLiteral("40"));
+        QCOMPARE(Suelo(&d), (QStringList { "40", "20", "10", "9", "4,5", "2,25", "1300", "1300", "1300" }));
+        QCOMPARE(d.NEnSuelo->text(), QStringLiteral("40,95"));
+        QCOMPARE(d.NDisp->text(), QStringLiteral("40,95"));
+
+        // A lower layer typed over: only it and what follows from it change.
+        Escribir(d.Nitratos2040, QStringLiteral("30"));
+        QCOMPARE(Suelo(&d), (QStringList { "40", "30", "15", "9", "6,75", "3,38", "1300", "1300", "1300" }));
+        QVERIFY(Cerca(d.NEnSuelo->value(), 23.4 + 17.55 + 8.79));
+
+        // A density typed over.
+        Escribir(d.Densidad0020, QStringLiteral("1000"));
+        QVERIFY(Cerca(d.NEnSuelo->value(), 18 + 17.55 + 8.79));
+        // A density left empty counts as 1300, as a stored one does.
+        Escribir(d.Densidad0020, QString());
+        QVERIFY(Cerca(d.NEnSuelo->value(), 23.4 + 17.55 + 8.79));
+
+        // Emptying the first layer empties the nitrates and nitrogen below it.
+        Escribir(d.Nitratos0020, QString());
+        QCOMPARE(Suelo(&d), (QStringList { "", "", "", "", "", "", "", "1300", "1300" }));
+        QCOMPARE(d.NEnSuelo->text(), QString());
+        QCOMPARE(d.NDisp->text(), QString());
+    }
+
+    // A lone separator while typing is no number yet: the fields that follow
+    // keep their values, and no error is raised.
+    void separadorSoloMientrasSeEscribe()
+    {
+        BaseDePrueba base(BaseDePrueba::Contenido::Vacia, datos::Referencias());
+        TFNDispReferencia d(base.db);
+        d.show();
+        Escribir(d.Nitratos0020, QStringLiteral("40"));
+        Escribir(d.Nitratos0020, QStringLiteral(","));
+        QCOMPARE(d.Nitratos0020->text(), QStringLiteral(","));
+        QCOMPARE(d.Nitratos2040->text(), QStringLiteral("20"));
+        QCOMPARE(d.N0020->text(), QStringLiteral("9"));
+        QTest::keyClick(d.Nitratos0020, Qt::Key_5);
+        QCOMPARE(d.N0020->text(), QStringLiteral("0,11"));
+        // Neither a sign nor a third decimal can be typed.
+        Escribir(d.Nitratos2040, QStringLiteral("-1,234"));
+        QCOMPARE(d.Nitratos2040->text(), QStringLiteral("1,23"));
+    }
+
+    void fertilizantesYCamposAbiertos()
+    {
+        BaseDePrueba base(BaseDePrueba::Contenido::Vacia, datos::Referencias());
+        TFNDispReferencia d(base.db);
+        d.CargarFertilizantes();
+        d.show();
+        QCOMPARE(d.CBFertilizante1->count(), 3);
+        QCOMPARE(d.CBFertilizante1->itemText(2), TFNDispReferencia::kNuevoFertilizante);
+        QCOMPARE(d.CBFertilizante1->currentIndex(), -1);
+        Escribir(d.Nitratos0020, QStringLiteral("40"));
+        d.CBFertilizante1->setCurrentIndex(0); // Urea, 46 %
+        Escribir(d.KgAgregados1, QStringLiteral("100"));
+        QCOMPARE(d.NEnFert->text(), QStringLiteral("46"));
+        QCOMPARE(d.NDisp->text(), QStringLiteral("86,95"));
+        // A fertiliser without nitrogen and a name that is no fertiliser add nothing.
+        d.CBFertilizante2->setCurrentIndex(1);
+        Escribir(d.KgAgregados2, QStringLiteral("50"));
+        QCOMPARE(d.NEnFert->text(), QStringLiteral("46"));
+        d.CBFertilizante1->setEditText(QStringLiteral("Urea perlada"));
+        QCOMPARE(d.NEnFert->text(), QString());
+        d.CBFertilizante1->setCurrentIndex(0);
+        QCOMPARE(d.NEnFert->text(), QStringLiteral("46"));
+
+        // Typing over a computed field: what depends on it follows.
+        Escribir(d.NEnSuelo, QStringLiteral("50"));
+        QCOMPARE(d.NDisp->text(), QStringLiteral("96"));
+        Escribir(d.NEnFert, QStringLiteral("10,5"));
+        QCOMPARE(d.NDisp->text(), QStringLiteral("60,5"));
+
+        const charts::CalculoNDisp c = d.Calculo();
+        QCOMPARE(c.fertilizante1Id, 1);
+        QCOMPARE(c.fertilizante2Id, 2);
+        QCOMPARE(c.fertilizante1KgHa, 100.0);
+        QCOMPARE(c.densidadesKgM3[2], 1300.0);
+    }
+
+    // --- the exchange with the chart window --------------------------------------------------
+
+    void analisisSinCalculoYAceptarPorDebajoDe40()
+    {
+        Ventana v;
+        Respondedor respondedor;
+        QStringList suelo;
+        QString fert1, fert2, kg1, nDisp, nDispSegunda;
+        Guion guion;
+        guion.luego<TFNDispReferencia>([&](TFNDispReferencia *d) {
+            suelo = Suelo(d);
+            fert1 = d->CBFertilizante1->currentText();
+            fert2 = d->CBFertilizante2->currentText();
+            kg1 = d->KgAgregados1->text();
+            nDisp = d->NDisp->text();
+            d->btnAceptar->click();
+        });
+        guion.luego<TFNDispReferencia>([&](TFNDispReferencia *d) {
+            nDispSegunda = d->NDisp->text();
+            d->btnCancelar->click();
+        });
+        v.w->Button2->click();
+        QVERIFY(guion.completo() && guion.inesperadas().isEmpty());
+        QCOMPARE(suelo, (QStringList { "", "", "", "", "", "", "1300", "1300", "1300" }));
+        QCOMPARE(fert1, QString());
+        QCOMPARE(fert2, QString());
+        QCOMPARE(kg1, QString());
+        QCOMPARE(nDisp, QString());
+        QCOMPARE(respondedor.textos(), QStringList { kMensaje40 });
+        QCOMPARE(respondedor.pedidos().first().titulo, QStringLiteral("Atención"));
+        QCOMPARE(respondedor.pedidos().first().icono, QMessageBox::Information);
+        QCOMPARE(nDispSegunda, QString());
+        // Nothing stored: the reference stays, the calculator's columns stay empty.
+        QCOMPARE(v.columna(QStringLiteral("AnalisisNDispRef")).toDouble(), 40.0);
+        QVERIFY(v.columna(QStringLiteral("AnalisisNDispRefDensidad0020")).isNull());
+        QCOMPARE(v.w->ENDispRef->text(), QStringLiteral("40"));
+    }
+
+    void limiteDe40_data()
+    {
+        QTest::addColumn<QString>("nDisp");
+        QTest::addColumn<bool>("aceptado");
+        QTest::newRow("exactamente 40") << QStringLiteral("40") << true;
+        QTest::newRow("39,99") << QStringLiteral("39,99") << false;
+    }
+    void limiteDe40()
+    {
+        QFETCH(QString, nDisp);
+        QFETCH(bool, aceptado);
+        Ventana v(QStringLiteral("UPDATE Analisis SET AnalisisNDispRef = 60;\n"));
+        Respondedor respondedor;
+        Guion guion;
+        guion.luego<TFNDispReferencia>([&](TFNDispReferencia *d) {
+            Escribir(d->NDisp, nDisp);
+            d->btnAceptar->click();
+        });
+        if (!aceptado)
+            guion.luego<TFNDispReferencia>([](TFNDispReferencia *d) { QTest::keyClick(d, Qt::Key_Escape); });
+        v.w->Button2->click();
+        QVERIFY(guion.completo() && guion.inesperadas().isEmpty());
+        QCOMPARE(respondedor.textos(), aceptado ? QStringList() : QStringList { kMensaje40 });
+        QCOMPARE(v.columna(QStringLiteral("AnalisisNDispRef")).toDouble(), aceptado ? 40.0 : 60.0);
+        QCOMPARE(v.w->ENDispRef->text(), aceptado ? QStringLiteral("40") : QStringLiteral("60"));
+    }
+
+    void aceptarGuardaYRedibuja()
+    {
+        // A stored density of 0 means 1300: shown and stored as such.
+        Ventana v(QStringLiteral("UPDATE Analisis SET AnalisisNDispRefDensidad0020 = 0, "
+                                 "AnalisisNDispRefDensidad2040 = 1250;\n"));
+        const QList<QPointF> antes = v.w->Grafico2->series(1)->points();
+        QStringList suelo;
+        Guion guion;
+        guion.luego<TFNDispReferencia>([&](TFNDispReferencia *d) {
+            suelo = Suelo(d);
+            Escribir(d->Nitratos0020, QStringLiteral("40"));
+            d->CBFertilizante1->setCurrentIndex(0);
+            Escribir(d->KgAgregados1, QStringLiteral("50"));
+            d->btnAceptar->click();
+        });
+        v.w->Button2->click();
+        QVERIFY(guion.completo() && guion.inesperadas().isEmpty());
+        QCOMPARE(suelo.mid(6), (QStringList { "1300", "1250", "1300" }));
+        // 23.4 + 4.5 · 1250 · 20 / 10000 + 5.85 + 50 · 0.46
+        const double esperado = 23.4 + 11.25 + 5.85 + 23;
+        QVERIFY(Cerca(v.columna(QStringLiteral("AnalisisNDispRef")).toDouble(), esperado));
+        QCOMPARE(v.w->ENDispRef->text(), QStringLiteral("63,5"));
+        QCOMPARE(v.columna(QStringLiteral("AnalisisNDispRefNitratos0020")).toDouble(), 40.0);
+        QCOMPARE(v.columna(QStringLiteral("AnalisisNDispRefNitratos2040")).toDouble(), 20.0);
+        QCOMPARE(v.columna(QStringLiteral("AnalisisNDispRefNitratos4060")).toDouble(), 10.0);
+        QCOMPARE(v.columna(QStringLiteral("AnalisisNDispRefDensidad0020")).toDouble(), 1300.0);
+        QCOMPARE(v.columna(QStringLiteral("AnalisisNDispRefDensidad2040")).toDouble(), 1250.0);
+        QCOMPARE(v.columna(QStringLiteral("AnalisisNDispRefFert1ID")).toInt(), 1);
+        QCOMPARE(v.columna(QStringLiteral("AnalisisNDispRefFert2ID")).toInt(), 0);
+        QCOMPARE(v.columna(QStringLiteral("AnalisisNDispRefFert1Kg")).toDouble(), 50.0);
+        // The margins are drawn again against the new reference: the first
+        // point of a margin curve is the first whole X from 63.5 on.
+        const QList<QPointF> despues = v.w->Grafico2->series(1)->points();
+        QVERIFY(despues != antes);
+        QVERIFY(!despues.isEmpty());
+        QCOMPARE(despues.first().x(), 64.0);
+    }
+
+    // Stored by identifier: a fertiliser renamed in the catalogue is still chosen.
+    void fertilizanteRenombrado()
+    {
+        Ventana v(QStringLiteral("UPDATE Analisis SET AnalisisNDispRefFert2ID = 1, AnalisisNDispRefFert2Kg = 100, "
+                                 "AnalisisNDispRefNitratos0020 = 40, AnalisisNDispRefNitratos2040 = 20, "
+                                 "AnalisisNDispRefNitratos4060 = 10;\n"
+                                 "UPDATE Fertilizantes SET Nombre = 'Urea granulada' WHERE ID = 1;\n"));
+        QString fert1, fert2, nEnFert, nDisp, nitratos;
+        Guion guion;
+        guion.luego<TFNDispReferencia>([&](TFNDispReferencia *d) {
+            fert1 = d->CBFertilizante1->currentText();
+            fert2 = d->CBFertilizante2->currentText();
+            nEnFert = d->NEnFert->text();
+            nDisp = d->NDisp->text();
+            nitratos = d->Nitratos2040->text();
+            d->btnCancelar->click();
+        });
+        v.w->Button2->click();
+        QVERIFY(guion.completo() && guion.inesperadas().isEmpty());
+        QCOMPARE(fert1, QString());
+        QCOMPARE(fert2, QStringLiteral("Urea granulada"));
+        QCOMPARE(nEnFert, QStringLiteral("46"));
+        QCOMPARE(nitratos, QStringLiteral("20"));
+        QCOMPARE(nDisp, QStringLiteral("86,95"));
+    }
+
+    // "Nuevo Fertilizante" in the second list: the catalogue, then the second
+    // list takes the catalogue's current fertiliser and the first keeps its own.
+    // One added there is stored by its identifier.
+    void nuevoFertilizanteEnLaSegundaLista()
+    {
+        Ventana v;
+        QString fert1, fert2, nEnFert;
+        int cantidad = 0;
+        Guion guion;
+        guion.luego<TFNDispReferencia>([&](TFNDispReferencia *d) {
+            d->CBFertilizante1->setCurrentIndex(1); // Yeso
+            d->CBFertilizante2->setCurrentIndex(d->CBFertilizante2->count() - 1);
+            fert1 = d->CBFertilizante1->currentText();
+            fert2 = d->CBFertilizante2->currentText();
+            cantidad = d->CBFertilizante2->count();
+            Escribir(d->KgAgregados2, QStringLiteral("100"));
+            nEnFert = d->NEnFert->text();
+            Escribir(d->NDisp, QStringLiteral("45"));
+            d->btnAceptar->click();
+        });
+        guion.luego<TfrmFertilizante>([&](TfrmFertilizante *catalogo) {
+            catalogo->btnNuevoClick();
+            catalogo->dbeDescripcion->setText(QStringLiteral("Nitrato de amonio"));
+            catalogo->dbePorcentaje->setText(QStringLiteral("34"));
+            catalogo->dbeCosto->setText(QStringLiteral("450"));
+            catalogo->btnAceptarClick();
+            catalogo->close();
+        });
+        v.w->Button2->click();
+        QVERIFY(guion.completo() && guion.inesperadas().isEmpty());
+        QCOMPARE(fert1, QStringLiteral("Yeso"));
+        QCOMPARE(fert2, QStringLiteral("Nitrato de amonio"));
+        QCOMPARE(cantidad, 4);
+        QCOMPARE(nEnFert, QStringLiteral("34"));
+        QCOMPARE(v.columna(QStringLiteral("AnalisisNDispRefFert1ID")).toInt(), 2);
+        QCOMPARE(v.columna(QStringLiteral("AnalisisNDispRefFert2ID")).toInt(), 3);
+        QCOMPARE(v.columna(QStringLiteral("AnalisisNDispRef")).toDouble(), 45.0);
+    }
+};
+
+QTEST_MAIN(TestNDispReferencia)
+#include "tst_ndispreferencia.moc"
