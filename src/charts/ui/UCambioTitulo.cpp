@@ -1,6 +1,7 @@
 #include "UCambioTitulo.h"
 
 #include "UGrafico.h"
+#include "store/Error.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -113,7 +114,7 @@ void TfrmCambioTitulo::btnAceptarClick()
     if (m_grafico.tabAnalisis.isOpen() && !m_grafico.tabAnalisis.isEmpty()) {
         try {
             charts::GuardarTitulos(m_grafico.tabAnalisis, t);
-        } catch (...) {
+        } catch (const store::ErrorBD &) {
             // A store that is busy for a moment is tried once more; a second
             // failure is reported by the default handler and the dialog stays.
             charts::GuardarTitulos(m_grafico.tabAnalisis, t);
