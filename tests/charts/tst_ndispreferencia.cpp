@@ -199,6 +199,8 @@ private slots:
         BaseDePrueba base(BaseDePrueba::Contenido::Vacia, datos::Referencias());
         TFNDispReferencia d(base.db);
         d.show();
+        d.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&d));
         Escribir(d.Nitratos0020, QStringLiteral("40"));
         Escribir(d.Nitratos0020, QStringLiteral(","));
         QCOMPARE(d.Nitratos0020->text(), QStringLiteral(","));
@@ -209,6 +211,15 @@ private slots:
         // Neither a sign nor a third decimal can be typed.
         Escribir(d.Nitratos2040, QStringLiteral("-1,234"));
         QCOMPARE(d.Nitratos2040->text(), QStringLiteral("1,23"));
+
+        // Leaving a field writes its value again as the program would, and
+        // nothing that depends on it is computed again.
+        Escribir(d.Nitratos4060, QStringLiteral("8,50"));
+        QCOMPARE(d.N4060->text(), QStringLiteral("1,91"));
+        d.N4060->setText(QStringLiteral("7"));
+        d.Densidad0020->setFocus();
+        QCOMPARE(d.Nitratos4060->text(), QStringLiteral("8,5"));
+        QCOMPARE(d.N4060->text(), QStringLiteral("7"));
     }
 
     void fertilizantesYCamposAbiertos()

@@ -445,10 +445,13 @@ void Chart::sincronizar()
         const int indice = int(m_espejos.size());
         connect(qserie, &QLineSeries::hovered, this, [this, indice](const QPointF &, bool entra) {
             if (LineSeries *serie = series(indice)) {
-                if (entra)
+                if (entra) {
                     emit serie->mouseEnter(serie);
-                else
+                    emit seriesMouseEnter(serie);
+                } else {
                     emit serie->mouseLeave(serie);
+                    emit seriesMouseLeave(serie);
+                }
             }
         });
         m_espejos.append(Espejo { qserie, nullptr, 0, LineSeries::Eje::Izquierdo, false, -1 });
@@ -519,6 +522,11 @@ void Chart::sincronizar()
         m_qchart->setTitle(m_title);
     if (m_qchart->backgroundBrush().color() != m_fondo)
         m_qchart->setBackgroundBrush(m_fondo);
+    m_vista->viewport()->update();
+}
+
+void Chart::redibujar()
+{
     m_vista->viewport()->update();
 }
 

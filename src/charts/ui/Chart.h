@@ -173,6 +173,9 @@ public:
 
     // Hands every pending change to Qt Charts now.
     void sincronizar();
+    // Asks for the picture to be painted again (what is drawn after the curves
+    // is drawn anew); asked while painting, it waits for the next paint.
+    void redibujar();
     // How many times Qt Charts was given new points since the chart was made:
     // the measure of the layer's work (tests and benchmarks).
     int puntosEntregados() const { return m_entregas; }
@@ -184,6 +187,10 @@ signals:
     void afterDraw(QPainter &painter);
     void clicked(QPoint posicion);
     void mouseMoved(QPoint posicion);
+    // The pointer came onto, or left, the drawn line of any of the chart's
+    // series (besides the series' own signals, for whoever watches them all).
+    void seriesMouseEnter(charts::LineSeries *serie);
+    void seriesMouseLeave(charts::LineSeries *serie);
 
 protected:
     void showEvent(QShowEvent *evento) override;

@@ -256,6 +256,7 @@ void TFGrafico::construir()
     Grafico2->rightAxis().setGridVisible(false);
     Grafico2->rightAxis().setTitle(QStringLiteral("Margen respecto de la situación de referencia (u$s/ha)"));
     construirAjustes();
+    construirSensibilidad();
 
     connect(dbComboAnalisis, &ComboBusqueda::elegido, this, [this] { dbComboAnalisisClick(); });
     connect(btnCopiarGrafico, &QPushButton::clicked, this, &TFGrafico::btnCopiarGraficoClick);
@@ -467,6 +468,8 @@ void TFGrafico::FormShow()
         = conColor ? charts::ColorDesdeValor(tabAnalisis.asInt64(QStringLiteral("ANALISISCOLOR"))) : QColor(Qt::white);
     Grafico->setBackgroundColor(fondo);
     Grafico2->setBackgroundColor(fondo);
+
+    MostrarSensibilidad();
 }
 
 QString TFGrafico::textoAnalisis(const QString &columna) const

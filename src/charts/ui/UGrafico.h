@@ -22,6 +22,10 @@ class QLineEdit;
 class QMenu;
 class QPushButton;
 class QTableWidget;
+class QCheckBox;
+class QPainter;
+class QPlainTextEdit;
+class QSlider;
 
 namespace charts {
 class Chart;
@@ -176,6 +180,51 @@ public:
     // Y'(X), kg of grain per kg of N.
     double ValorFuncionDerivada(double modificador, double valorB, double valorC, double valorX) const;
 
+    // --- the sensitivity view (UGraficoSensibilidad.cpp) ---
+    QLineEdit *edtMax1 = nullptr, *edtMed1 = nullptr, *edtMin1 = nullptr; // grain: %, price, %
+    QLineEdit *edtMax2 = nullptr, *edtMed2 = nullptr, *edtMin2 = nullptr; // fertiliser: %, cost, %
+    QSlider *rxSMax1 = nullptr, *rxSMin1 = nullptr, *rxSMax2 = nullptr, *rxSMin2 = nullptr;
+    QCheckBox *chkarea = nullptr; // "Graficar"
+    // True from the window's making until rxSMin1 first changes.
+    bool PrimerCambioMin1 = true;
+    void chkareaClick();
+    void Grafico2AfterDraw(QPainter &painter);
+    void rxSMax1Change();
+    void rxSMin1Change();
+    void rxSMax2Change();
+    void rxSMin2Change();
+    void ECostoFertChange();
+    void EPrecioChange();
+    // The show handler's steps: the stored percentages into edits and sliders.
+    void MostrarSensibilidad();
+    void GuardarPorcentaje(store::Tabla &tabla, QLineEdit *edit, const QString &columna);
+    // Drawn on any economic chart's painter (Grafico2, graficoAnalisis), in
+    // that chart's pixels; the areas take their colours from Grafico2.
+    void GraficarAreaCosto(charts::Chart *chart, QPainter &painter, double costo1, double costo2);
+    void GraficarAreaEscenario(
+        qint64 escenarioId, int codigo, charts::Chart *chart, QPainter &painter, double precio1, double precio2);
+    void GraficarAreasEscenarios(charts::Chart *chart, QPainter &painter, double precio1, double precio2);
+    // The band and all areas from the current texts, while "Graficar" is checked.
+    void GraficarSensibilidad(charts::Chart *chart, QPainter &painter);
+    // After a new cost or price: "Graficar" off and on again, so the view
+    // shows the new range and stays checked.
+    void ReiniciarAreas();
+
+    // --- the hover notes (UGraficoHints.cpp) ---
+    QPlainTextEdit *labHint = nullptr;
+    void ManejadorEntraSerie(charts::LineSeries *serie);
+    void ManejadorSaleSerie(charts::LineSeries *serie);
+    void ManejadorEntraSerieEconomico(charts::LineSeries *serie);
+    void ManejadorSaleSerieEconomico(charts::LineSeries *serie);
+    void GraficoMouseMove(QPoint posicion);
+    void Grafico2MouseMove(QPoint posicion);
+    // Fills and places rectHint for the mouse at (x, y) of grafico: descripcion
+    // 1 the yield chart, 2 the economic one; formulario 1 this window, 2 an
+    // enlarged one; cadena the entered series' text.
+    void moverGraficoRendimiento(QWidget *formu, QPlainTextEdit *rectHint, charts::Chart *grafico, int x, int y,
+        int descripcion, int formulario, const QString &cadena);
+    static quint8 ObtenerLargoLinea(QPlainTextEdit *control);
+
     store::Database &baseDatos() const { return m_db; }
     store::Estado &estado() const { return m_estado; }
 
@@ -194,6 +243,10 @@ private:
 
     void construir();
     void construirAjustes();
+    void construirSensibilidad();
+    void construirHints();
+    void moverSlider(QLineEdit *edit, int porcentaje, const QString &columna);
+    bool m_colocandoSliders = false; // the show handler places the sliders
     void GraficarEscenario(int indiceColor);
     QList<charts::FilaCurva> curvasDe(const store::Consulta &escenario);
     void MostrarOcultarCurva(int columna, double fosforo, double azufre, double enfermedad);

@@ -105,6 +105,7 @@ void TFGrafico::ECostoFertExit()
     }
     guardarAnalisis(QStringLiteral("AnalisisCostoFertTn"), *costo);
     GraficarCostoN();
+    ReiniciarAreas();
     FormShow();
 }
 
@@ -165,6 +166,7 @@ void TFGrafico::EPrecioExit()
         return;
     }
     FormShow();
+    ReiniciarAreas();
 }
 
 void TFGrafico::EPrecioKeyPress()

@@ -11,6 +11,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 // --- EditNumerico ------------------------------------------------------------
@@ -59,6 +61,15 @@ void EditNumerico::setValue(double valor)
     const QString texto = Texto(valor);
     if (texto != text()) // the same text is no change: its rule does not run
         setText(texto);
+}
+
+void EditNumerico::focusOutEvent(QFocusEvent *evento)
+{
+    QLineEdit::focusOutEvent(evento);
+    if (const std::optional<double> v = valor(); v && Texto(*v) != text()) {
+        const QSignalBlocker sinRegla(this);
+        setText(Texto(*v));
+    }
 }
 
 // --- TFNDispReferencia ----------------------------------------------------------
@@ -280,18 +291,17 @@ void TFNDispReferencia::nuevoFertilizante(QComboBox *lista)
 
 void TFNDispReferencia::seleccionar(QComboBox *lista, const QString &nombre)
 {
-    m_programa = true;
+    const QScopedValueRollback programa(m_programa, true);
     const int i = nombre.isEmpty() ? -1 : lista->findText(nombre, Qt::MatchExactly | Qt::MatchCaseSensitive);
     lista->setCurrentIndex(i);
     if (i < 0)
         lista->setEditText(QString());
-    m_programa = false;
 }
 
 void TFNDispReferencia::CargarFertilizantes()
 {
     const QString recordados[2] = { CBFertilizante1->currentText(), CBFertilizante2->currentText() };
-    m_programa = true;
+    const QScopedValueRollback programa(m_programa, true);
     m_fertilizantes = charts::ListarFertilizantes(m_db);
     QStringList nombres;
     for (const charts::Fertilizante &f : m_fertilizantes)
@@ -302,9 +312,7 @@ void TFNDispReferencia::CargarFertilizantes()
         listas[i]->clear();
         listas[i]->addItems(nombres);
         seleccionar(listas[i], recordados[i] == kNuevoFertilizante ? QString() : recordados[i]);
-        m_programa = true;
     }
-    m_programa = false;
 }
 
 // --- exchange with the analysis row ---------------------------------------------

@@ -30,6 +30,11 @@ public:
     void clearValue() { setValue(0); }
     // The text of a value: at most two decimals, none when whole, empty for 0.
     static QString Texto(double valor);
+
+protected:
+    // What the user typed is written again as the program writes values,
+    // without running the field's change rule: its value is the same.
+    void focusOutEvent(QFocusEvent *evento) override;
 };
 
 // "Calculo de N": the reference available nitrogen from the soil nitrate of

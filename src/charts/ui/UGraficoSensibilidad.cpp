@@ -1,0 +1,317 @@
+// The chart window's sensitivity view: the sliders of the grain price and of
+// the fertiliser cost, the "Graficar" switch, and the band of the cost of N
+// and the scenarios' marginal-income areas drawn over the economic chart.
+#include "UGrafico.h"
+
+#include "Chart.h"
+#include "charts/core/ModeloRespuesta.h"
+#include "charts/core/Sensibilidad.h"
+
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPolygonF>
+#include <QScopeGuard>
+#include <QSlider>
+
+namespace {
+
+const QColor kColorBandaCosto(0xC0, 0xC0, 0xC0);
+
+QLabel *Rotulo(const QString &texto, QWidget *padre, Qt::Alignment alineacion = Qt::AlignLeft | Qt::AlignVCenter)
+{
+    auto *rotulo = new QLabel(texto, padre);
+    rotulo->setAlignment(alineacion);
+    return rotulo;
+}
+
+QLineEdit *EditPorcentaje(const char *nombre, const QString &texto, QWidget *padre)
+{
+    auto *edit = new QLineEdit(texto, padre);
+    edit->setObjectName(QLatin1String(nombre));
+    edit->setReadOnly(true);
+    edit->setFocusPolicy(Qt::NoFocus);
+    edit->setAlignment(Qt::AlignRight);
+    edit->setFixedWidth(44);
+    return edit;
+}
+
+QSlider *Slider(const char *nombre, QWidget *padre)
+{
+    auto *slider = new QSlider(Qt::Vertical, padre);
+    slider->setObjectName(QLatin1String(nombre));
+    slider->setRange(0, charts::kSliderMaximo);
+    slider->setSingleStep(1);
+    slider->setPageStep(10);
+    slider->setMinimumHeight(60);
+    return slider;
+}
+
+void DibujarPoligono(QPainter &painter, charts::Chart *chart, const std::array<QPointF, 4> &esquinas,
+    const QColor &color, Qt::BrushStyle trama)
+{
+    QPolygonF poligono;
+    for (const QPointF &p : esquinas)
+        poligono << QPointF(chart->bottomAxis().calcPosValue(p.x()), chart->leftAxis().calcPosValue(p.y()));
+    painter.save();
+    painter.setPen(QPen(color, 1));
+    painter.setBrush(QBrush(color, trama));
+    painter.setBackgroundMode(Qt::TransparentMode);
+    painter.drawPolygon(poligono);
+    painter.restore();
+}
+
+} // namespace
+
+void TFGrafico::construirSensibilidad()
+{
+    auto *derecha = qobject_cast<QBoxLayout *>(sPanel1->layout());
+    // Under the economic inputs, before the panel's closing stretch.
+    int posicion = derecha->count();
+    if (posicion > 0 && derecha->itemAt(posicion - 1)->spacerItem())
+        --posicion;
+
+    auto *Shape1 = new QFrame(sPanel1);
+    Shape1->setObjectName(QStringLiteral("Shape1"));
+    Shape1->setFrameShape(QFrame::HLine);
+    Shape1->setFrameShadow(QFrame::Sunken);
+    derecha->insertWidget(posicion++, Shape1);
+    auto *titulo = Rotulo(QStringLiteral("Análisis de sensibilidad"), sPanel1, Qt::AlignCenter);
+    QFont negrita = titulo->font();
+    negrita.setBold(true);
+    titulo->setFont(negrita);
+    derecha->insertWidget(posicion++, titulo);
+
+    auto *bloque = new QGridLayout;
+    bloque->setHorizontalSpacing(2);
+    bloque->setVerticalSpacing(2);
+    bloque->addWidget(Rotulo(QStringLiteral("Grano"), sPanel1, Qt::AlignCenter), 0, 1, 1, 2);
+    bloque->addWidget(Rotulo(QStringLiteral("Fertilizante"), sPanel1, Qt::AlignCenter), 0, 3, 1, 2);
+    bloque->addWidget(Rotulo(QStringLiteral("Max"), sPanel1), 1, 0);
+    bloque->addWidget(Rotulo(QStringLiteral("Min"), sPanel1), 5, 0);
+
+    edtMax1 = EditPorcentaje("edtMax1", charts::kMaximoInicial, sPanel1);
+    edtMed1 = EditPorcentaje("edtMed1", QString(), sPanel1);
+    edtMin1 = EditPorcentaje("edtMin1", charts::kMinimoInicial, sPanel1);
+    edtMax2 = EditPorcentaje("edtMax2", charts::kMaximoInicial, sPanel1);
+    edtMed2 = EditPorcentaje("edtMed2", QString(), sPanel1);
+    edtMin2 = EditPorcentaje("edtMin2", charts::kMinimoInicial, sPanel1);
+    rxSMax1 = Slider("rxSMax1", sPanel1);
+    rxSMin1 = Slider("rxSMin1", sPanel1);
+    rxSMax2 = Slider("rxSMax2", sPanel1);
+    rxSMin2 = Slider("rxSMin2", sPanel1);
+
+    const struct {
+        QLineEdit *max, *med, *min;
+        QSlider *sMax, *sMin;
+        int columna;
+    } columnas[2] = { { edtMax1, edtMed1, edtMin1, rxSMax1, rxSMin1, 1 },
+        { edtMax2, edtMed2, edtMin2, rxSMax2, rxSMin2, 3 } };
+    for (const auto &c : columnas) {
+        bloque->addWidget(c.max, 1, c.columna);
+        bloque->addWidget(Rotulo(QStringLiteral("%"), sPanel1), 1, c.columna + 1);
+        bloque->addWidget(c.sMax, 2, c.columna, Qt::AlignHCenter);
+        bloque->addWidget(c.med, 3, c.columna);
+        bloque->addWidget(c.sMin, 4, c.columna, Qt::AlignHCenter);
+        bloque->addWidget(c.min, 5, c.columna);
+        bloque->addWidget(Rotulo(QStringLiteral("%"), sPanel1), 5, c.columna + 1);
+    }
+    derecha->insertLayout(posicion++, bloque);
+
+    chkarea = new QCheckBox(QStringLiteral("Graficar"), sPanel1);
+    chkarea->setObjectName(QStringLiteral("chkarea"));
+    chkarea->setChecked(false);
+    derecha->insertWidget(posicion++, chkarea);
+
+    // As designed: the grain sliders disabled, the fertiliser ones enabled,
+    // until the switch's handler sets all four.
+    rxSMax1->setEnabled(false);
+    rxSMin1->setEnabled(false);
+
+    PrimerCambioMin1 = true;
+
+    connect(chkarea, &QCheckBox::toggled, this, [this] { chkareaClick(); });
+    connect(rxSMax1, &QSlider::valueChanged, this, &TFGrafico::rxSMax1Change);
+    connect(rxSMin1, &QSlider::valueChanged, this, &TFGrafico::rxSMin1Change);
+    connect(rxSMax2, &QSlider::valueChanged, this, &TFGrafico::rxSMax2Change);
+    connect(rxSMin2, &QSlider::valueChanged, this, &TFGrafico::rxSMin2Change);
+    connect(Grafico2, &charts::Chart::afterDraw, this, &TFGrafico::Grafico2AfterDraw);
+    connect(ECostoFert, &QLineEdit::textChanged, this, &TFGrafico::ECostoFertChange);
+    connect(EPrecio, &QLineEdit::textChanged, this, &TFGrafico::EPrecioChange);
+
+    construirHints();
+}
+
+// --- the show handler's steps ------------------------------------------------------
+
+void TFGrafico::MostrarSensibilidad()
+{
+    // A percentage never stored shows the edit's initial value.
+    auto texto = [this](const QString &columna, const QString &inicial) {
+        const QString t = textoAnalisis(columna);
+        return t.isEmpty() ? inicial : t;
+    };
+    m_colocandoSliders = true;
+    const auto fin = qScopeGuard([this] { m_colocandoSliders = false; });
+
+    edtMin1->setText(texto(QStringLiteral("ANALISISMINIMOGRANO"), charts::kMinimoInicial));
+    edtMax1->setText(texto(QStringLiteral("ANALISISMAXIMOGRANO"), charts::kMaximoInicial));
+    rxSMin1->setValue(charts::PosicionDeMinimo(edtMin1->text()));
+    rxSMax1->setValue(charts::PosicionDeMaximo(edtMax1->text()));
+    edtMed1->setText(EPrecio->text());
+
+    edtMin2->setText(texto(QStringLiteral("ANALISISMINIMOFERT"), charts::kMinimoInicial));
+    edtMax2->setText(texto(QStringLiteral("ANALISISMAXIMOFERT"), charts::kMaximoInicial));
+    rxSMin2->setValue(charts::PosicionDeMinimo(edtMin2->text()));
+    rxSMax2->setValue(charts::PosicionDeMaximo(edtMax2->text()));
+    edtMed2->setText(ECostoFert->text());
+}
+
+void TFGrafico::ECostoFertChange()
+{
+    edtMed2->setText(ECostoFert->text().isEmpty() ? QStringLiteral("0") : ECostoFert->text());
+}
+
+void TFGrafico::EPrecioChange()
+{
+    edtMed1->setText(EPrecio->text().isEmpty() ? QStringLiteral("0") : EPrecio->text());
+}
+
+// --- the sliders ---------------------------------------------------------------------
+
+void TFGrafico::GuardarPorcentaje(store::Tabla &tabla, QLineEdit *edit, const QString &columna)
+{
+    // The columns keep whole numbers; the edits only ever hold what a slider
+    // or the stored row gave them.
+    if (&tabla != &tabAnalisis || !analisisPosicionado())
+        return;
+    const std::optional<double> valor = charts::LeerNumero(edit->text());
+    if (!valor)
+        return;
+    tabla.setValue(columna, qRound(*valor));
+}
+
+void TFGrafico::moverSlider(QLineEdit *edit, int porcentaje, const QString &columna)
+{
+    edit->setText(QString::number(porcentaje));
+    Grafico2->redibujar();
+    GuardarPorcentaje(tabAnalisis, edit, columna);
+}
+
+void TFGrafico::rxSMax1Change()
+{
+    moverSlider(edtMax1, rxSMax1->value(), QStringLiteral("AnalisisMaximoGrano"));
+}
+
+void TFGrafico::rxSMin1Change()
+{
+    // The show handler's first placing keeps the stored text: a percentage the
+    // slider cannot show (out of range, with decimals) is not rewritten by it.
+    // A move by the user always shows and stores the slider's percentage.
+    const bool conservar = PrimerCambioMin1 && m_colocandoSliders;
+    PrimerCambioMin1 = false;
+    if (conservar) {
+        Grafico2->redibujar();
+        GuardarPorcentaje(tabAnalisis, edtMin1, QStringLiteral("AnalisisMinimoGrano"));
+        return;
+    }
+    moverSlider(edtMin1, charts::PorcentajeDeMinimo(rxSMin1->value()), QStringLiteral("AnalisisMinimoGrano"));
+}
+
+void TFGrafico::rxSMax2Change()
+{
+    moverSlider(edtMax2, rxSMax2->value(), QStringLiteral("AnalisisMaximoFert"));
+}
+
+void TFGrafico::rxSMin2Change()
+{
+    moverSlider(edtMin2, charts::PorcentajeDeMinimo(rxSMin2->value()), QStringLiteral("AnalisisMinimoFert"));
+}
+
+// --- the switch and the drawing ----------------------------------------------------------
+
+void TFGrafico::chkareaClick()
+{
+    const bool activo = chkarea->isChecked();
+    for (QSlider *slider : { rxSMin1, rxSMax1, rxSMin2, rxSMax2 })
+        slider->setEnabled(activo);
+    // The band and the areas are drawn as the last layer of the next paint.
+    Grafico2->redibujar();
+}
+
+void TFGrafico::Grafico2AfterDraw(QPainter &painter)
+{
+    const bool activo = chkarea->isChecked();
+    for (QSlider *slider : { rxSMin1, rxSMax1, rxSMin2, rxSMax2 })
+        slider->setEnabled(activo);
+    GraficarSensibilidad(Grafico2, painter);
+}
+
+void TFGrafico::GraficarSensibilidad(charts::Chart *chart, QPainter &painter)
+{
+    if (!chkarea->isChecked() || !chart)
+        return;
+    if (const auto costos = charts::RangoPorcentual(ECostoFert->text(), edtMin2->text(), edtMax2->text()))
+        GraficarAreaCosto(chart, painter, costos->minimo, costos->maximo);
+    if (const auto precios = charts::RangoPorcentual(EPrecio->text(), edtMin1->text(), edtMax1->text()))
+        GraficarAreasEscenarios(chart, painter, precios->minimo, precios->maximo);
+}
+
+void TFGrafico::GraficarAreaCosto(charts::Chart *chart, QPainter &painter, double costo1, double costo2)
+{
+    // The fertiliser chosen in the list gives the %N; without one, or with
+    // one without nitrogen, there is no cost of N and no band.
+    const auto fertilizante = fertilizanteElegido();
+    const auto esquinas
+        = charts::EsquinasBandaCosto(costo1, costo2, fertilizante ? fertilizante->porcentajeNitrogeno : std::nullopt);
+    if (esquinas)
+        DibujarPoligono(painter, chart, *esquinas, kColorBandaCosto, Qt::VerPattern);
+}
+
+void TFGrafico::GraficarAreaEscenario(
+    qint64 escenarioId, int codigo, charts::Chart *chart, QPainter &painter, double precio1, double precio2)
+{
+    // Only a curve drawn in the scenario's block has an area; the block's
+    // position of the last build is used, never a stored index that may be stale.
+    const int indice = IndiceSeries(escenarioId);
+    const QString curva = charts::CurvaDeCodigo(codigo);
+    if (indice < 0 || curva.isEmpty() || !TieneCurva(escenarioId, curva))
+        return;
+    const charts::LineSeries *serie = Grafico2->series(indice);
+    if (!serie)
+        return;
+    const charts::CoeficientesArea c = charts::LeerCoeficientesArea(m_db, escenarioId, codigo);
+    DibujarPoligono(painter, chart, charts::EsquinasAreaEscenario(c.modificador, c.valorB, c.valorC, precio1, precio2),
+        serie->color(), Qt::FDiagPattern);
+}
+
+void TFGrafico::GraficarAreasEscenarios(charts::Chart *chart, QPainter &painter, double precio1, double precio2)
+{
+    // The walk leaves the grid on the row the user had.
+    if (!qryGrilla.isOpen())
+        return;
+    const int fila = qryGrilla.recNo();
+    const auto volver = qScopeGuard([this, fila] {
+        if (fila > 0)
+            qryGrilla.setRecNo(fila);
+    });
+    for (qryGrilla.first(); !qryGrilla.eof(); qryGrilla.next()) {
+        const qint64 id = qryGrilla.asInt64(QStringLiteral("ESCENARIOID"));
+        if (qryGrilla.asBool(QStringLiteral("ESCENARIOP80")))
+            GraficarAreaEscenario(id, charts::kCodigoP80, chart, painter, precio1, precio2);
+        if (qryGrilla.asBool(QStringLiteral("ESCENARIOPROM")))
+            GraficarAreaEscenario(id, charts::kCodigoProm, chart, painter, precio1, precio2);
+        if (qryGrilla.asBool(QStringLiteral("ESCENARIOP20")))
+            GraficarAreaEscenario(id, charts::kCodigoP20, chart, painter, precio1, precio2);
+    }
+}
+
+void TFGrafico::ReiniciarAreas()
+{
+    chkarea->setChecked(false);
+    chkarea->setChecked(true);
+}
