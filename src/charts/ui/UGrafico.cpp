@@ -257,6 +257,7 @@ void TFGrafico::construir()
     Grafico2->rightAxis().setTitle(QStringLiteral("Margen respecto de la situación de referencia (u$s/ha)"));
     construirAjustes();
     construirSensibilidad();
+    construirEscenarios();
 
     connect(dbComboAnalisis, &ComboBusqueda::elegido, this, [this] { dbComboAnalisisClick(); });
     connect(btnCopiarGrafico, &QPushButton::clicked, this, &TFGrafico::btnCopiarGraficoClick);

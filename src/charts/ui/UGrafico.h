@@ -26,6 +26,7 @@ class QCheckBox;
 class QPainter;
 class QPlainTextEdit;
 class QSlider;
+class TFEscenario;
 
 namespace charts {
 class Chart;
@@ -180,6 +181,25 @@ public:
     // Y'(X), kg of grain per kg of N.
     double ValorFuncionDerivada(double modificador, double valorB, double valorC, double valorX) const;
 
+    // --- scenario buttons and the calculator (UGraficoEscenarios.cpp) ---
+    QPushButton *Button3 = nullptr; // "Agregar Escenario"
+    QPushButton *Button4 = nullptr; // "Modificar Escenario"
+    QPushButton *Button5 = nullptr; // "Borrar Escenario"
+    QPushButton *btnCalculadora = nullptr; // "Calculadora"
+    void Button3Click();
+    void Button4Click();
+    void Button5Click();
+    void btnCalculadoraClick();
+    // The analysis the window shows (0 when none is stored).
+    int AnalisisMostrado() const;
+
+    // --- the enlarged charts (UGraficoAmpliar.cpp) ---
+    void GraficoClick();
+    void Grafico2Click();
+    // Copies axes, titles and legend placement of graficoOrigen onto
+    // graficoDestino and shows formuDestino modally; returns when it closes.
+    void MostrarAmpliado(QDialog *formuDestino, charts::Chart *graficoDestino, charts::Chart *graficoOrigen);
+
     // --- the sensitivity view (UGraficoSensibilidad.cpp) ---
     QLineEdit *edtMax1 = nullptr, *edtMed1 = nullptr, *edtMin1 = nullptr; // grain: %, price, %
     QLineEdit *edtMax2 = nullptr, *edtMed2 = nullptr, *edtMin2 = nullptr; // fertiliser: %, cost, %
@@ -273,6 +293,9 @@ private:
     void devolverFoco(QLineEdit *edit);
     void copiarAlPortapapeles(charts::Chart *chart);
     void construirSalidas();
+    void construirEscenarios();
+    void conectarAmpliados();
+    bool pedirEscenario(TFEscenario &dialogo, int analisisId, int excluirId);
 
     store::Database &m_db;
     store::Estado &m_estado;

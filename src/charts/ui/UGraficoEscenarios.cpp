@@ -1,0 +1,229 @@
+// The chart window's scenario buttons: add, modify and delete a scenario of the
+// analysis shown through the scenario dialog, then rebuild the whole window
+// from the store. Also the pocket calculator button.
+#include "UGrafico.h"
+
+#include "UCalculadora.h"
+#include "analysis/core/Escenarios.h"
+#include "analysis/core/ReferenciasEscenario.h"
+#include "analysis/ui/GrupoOpciones.h"
+#include "analysis/ui/UEscenario.h"
+#include "charts/core/GrillaEscenarios.h"
+#include "ui/Dialogos.h"
+
+#include <QBoxLayout>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+const QString kAtencion = QStringLiteral("Atención");
+
+// The columns the rebuild derives from the scenario's choices: its place in
+// the charts, the coefficients and the function texts.
+const char *const kColumnasDerivadas[] = {
+    "ESCENARIOINDICE",
+    "ESCENARIOP80VALORA",
+    "ESCENARIOP80VALORB",
+    "ESCENARIOP80VALORC",
+    "ESCENARIOPROMVALORA",
+    "ESCENARIOPROMVALORB",
+    "ESCENARIOPROMVALORC",
+    "ESCENARIOP20VALORA",
+    "ESCENARIOP20VALORB",
+    "ESCENARIOP20VALORC",
+    "ESCENARIOP80FUNCION",
+    "ESCENARIOPROMFUNCION",
+    "ESCENARIOP20FUNCION",
+};
+
+void LlenarCultivares(TFEscenario &dialogo, const QList<analisis::Cultivar> &cultivares)
+{
+    for (const analisis::Cultivar &c : cultivares)
+        dialogo.CBCultivares->addItem(c.descripcion);
+}
+
+// The choices of a stored scenario, put into the dialog. The sowing date is
+// not part of it: an addition leaves it open, a modification sets fecha.
+void Presetear(TFEscenario &dialogo, const analisis::Escenario &e, const QList<analisis::Cultivar> &cultivares)
+{
+    dialogo.NucleoID = e.nucleoId;
+    dialogo.SerieCodigo = e.serieCodigo;
+    dialogo.ToposecuenciaID = e.toposecuenciaId;
+    dialogo.PosicionEnTopo = e.posicionEnTopo;
+    if (e.cultivarId)
+        if (const auto cultivar = analisis::CultivarPorId(cultivares, *e.cultivarId))
+            dialogo.CBCultivares->setCurrentIndex(
+                dialogo.CBCultivares->findText(cultivar->descripcion, Qt::MatchExactly | Qt::MatchCaseSensitive));
+    dialogo.CBCondHidrica->setCurrentIndex(
+        e.condicionHidrica >= 1 && e.condicionHidrica <= 3 ? e.condicionHidrica - 1 : -1);
+    dialogo.RGEnfermedades->setItemIndex(e.modEnfermedad);
+    dialogo.RGFosforo->setItemIndex(e.modFosforo);
+    dialogo.RGAzufre->setItemIndex(e.modAzufre);
+}
+
+// What the accepted dialog says, as a scenario row (without id and analysis).
+analisis::Escenario EscenarioDe(const TFEscenario &d, const QList<analisis::Cultivar> &cultivares)
+{
+    analisis::Escenario e;
+    e.nombre = d.ENombreEscenario->text();
+    e.nucleoId = d.NucleoID;
+    e.serieCodigo = d.SerieCodigo;
+    e.toposecuenciaId = d.ToposecuenciaID;
+    e.posicionEnTopo = qMax(0, d.PosicionEnTopo);
+    if (const auto cultivar = analisis::CultivarPorDescripcion(cultivares, d.CBCultivares->currentText()))
+        e.cultivarId = cultivar->id;
+    e.condicionHidrica = d.CBCondHidrica->currentIndex() + 1;
+    e.modEnfermedad = qMax(0, d.RGEnfermedades->itemIndex());
+    e.modFosforo = qMax(0, d.RGFosforo->itemIndex());
+    e.modAzufre = qMax(0, d.RGAzufre->itemIndex());
+    e.fechaSiembra = d.cbFecha->currentText();
+    return e;
+}
+
+} // namespace
+
+void TFGrafico::construirEscenarios()
+{
+    // "Agregar", "Modificar" and "Borrar Escenario" lead the buttons under the grid.
+    QBoxLayout *fila = nullptr;
+    const QList<QBoxLayout *> filas = findChildren<QBoxLayout *>();
+    for (QBoxLayout *l : filas)
+        if (l->indexOf(Button6) >= 0) {
+            fila = l;
+            break;
+        }
+    Button3 = new QPushButton(QStringLiteral("Agregar Escenario"), this);
+    Button3->setObjectName(QStringLiteral("Button3"));
+    Button4 = new QPushButton(QStringLiteral("Modificar Escenario"), this);
+    Button4->setObjectName(QStringLiteral("Button4"));
+    Button5 = new QPushButton(QStringLiteral("Borrar Escenario"), this);
+    Button5->setObjectName(QStringLiteral("Button5"));
+    int posicion = fila ? fila->indexOf(Button6) : 0;
+    for (QPushButton *boton : { Button3, Button4, Button5 }) {
+        boton->setAutoDefault(false);
+        if (fila)
+            fila->insertWidget(posicion++, boton);
+    }
+
+    // "Calculadora" right after "Copiar gráfico" in the top bar.
+    QWidget *barra = btnCopiarGrafico->parentWidget();
+    btnCalculadora = new QPushButton(QStringLiteral("Calculadora"), barra);
+    btnCalculadora->setObjectName(QStringLiteral("btnCalculadora"));
+    btnCalculadora->setAutoDefault(false);
+    if (auto *superior = qobject_cast<QBoxLayout *>(barra->layout()))
+        superior->insertWidget(superior->indexOf(btnCopiarGrafico) + 1, btnCalculadora);
+
+    connect(Button3, &QPushButton::clicked, this, &TFGrafico::Button3Click);
+    connect(Button4, &QPushButton::clicked, this, &TFGrafico::Button4Click);
+    connect(Button5, &QPushButton::clicked, this, &TFGrafico::Button5Click);
+    connect(btnCalculadora, &QPushButton::clicked, this, &TFGrafico::btnCalculadoraClick);
+    conectarAmpliados();
+}
+
+int TFGrafico::AnalisisMostrado() const
+{
+    return analisisPosicionado() ? int(tabAnalisis.asInt64(QStringLiteral("ANALISISID"))) : 0;
+}
+
+bool TFGrafico::pedirEscenario(TFEscenario &dialogo, int analisisId, int excluirId)
+{
+    // The same dialog comes back until a usable name is accepted or it is
+    // cancelled; the name is compared as a whole text with the other
+    // scenarios of the analysis shown, where it will be stored.
+    for (int resultado = dialogo.exec(); resultado == QDialog::Accepted; resultado = dialogo.exec()) {
+        const QString nombre = dialogo.ENombreEscenario->text();
+        if (!nombre.isEmpty() && !analisis::NombreEscenarioRepetido(m_db, analisisId, nombre, excluirId))
+            return true;
+        ui::Dialogos::mensaje(this, QMessageBox::Information, kAtencion,
+            QStringLiteral("El nombre del escenario no puede estar vacío o repetido."));
+    }
+    return false;
+}
+
+void TFGrafico::Button3Click()
+{
+    // The count, the preset, the name test and the new row all use the one
+    // analysis the window shows, so a name is never tested in one analysis
+    // and stored in another. Without a stored analysis there is nothing to add to.
+    const int analisisId = AnalisisMostrado();
+    if (analisisId <= 0)
+        return;
+    const QList<analisis::Cultivar> cultivares = analisis::LeerCultivares(m_db);
+    TFEscenario dialogo(m_db, m_estado, this);
+    LlenarCultivares(dialogo, cultivares);
+
+    if (qryGrilla.isEmpty()) {
+        dialogo.ENombreEscenario->setText(analisis::NombreEscenarioNumero(1));
+    } else {
+        dialogo.ENombreEscenario->setText(analisis::NombrePropuestoEscenario(m_db, analisisId));
+        if (const auto ultimo = analisis::UltimoEscenario(m_db, analisisId))
+            Presetear(dialogo, *ultimo, cultivares);
+    }
+
+    if (!pedirEscenario(dialogo, analisisId, 0))
+        return;
+    analisis::Escenario escenario = EscenarioDe(dialogo, cultivares);
+    escenario.analisisId = analisisId;
+    analisis::InsertarEscenario(m_db, escenario);
+    FormShow();
+}
+
+void TFGrafico::Button4Click()
+{
+    if (qryGrilla.isEmpty())
+        return;
+    const int analisisId = AnalisisMostrado();
+    const auto guardado = analisis::LeerEscenario(m_db, int(qryGrilla.asInt64(QStringLiteral("ESCENARIOID"))));
+    if (!guardado) {
+        // Gone from the store since the grid was read: show what is there.
+        FormShow();
+        return;
+    }
+    const analisis::Escenario actual = *guardado;
+    const QList<analisis::Cultivar> cultivares = analisis::LeerCultivares(m_db);
+    TFEscenario dialogo(m_db, m_estado, this);
+    LlenarCultivares(dialogo, cultivares);
+    Presetear(dialogo, actual, cultivares);
+    dialogo.fecha = actual.fechaSiembra;
+    dialogo.ENombreEscenario->setText(actual.nombre);
+
+    if (!pedirEscenario(dialogo, analisisId, actual.id))
+        return;
+    analisis::Escenario escenario = EscenarioDe(dialogo, cultivares);
+    escenario.id = actual.id;
+    escenario.analisisId = actual.analisisId;
+    // What was derived from the old choices goes with them: the rebuild
+    // writes the new curves, and a scenario left without curves keeps no
+    // coefficients or chart position of the old ones.
+    QVariantMap derivadas;
+    for (const char *columna : kColumnasDerivadas)
+        derivadas.insert(QLatin1String(columna), QVariant());
+    store::Transaccion transaccion(m_db);
+    analisis::ModificarEscenario(m_db, escenario);
+    charts::GuardarEscenario(m_db, escenario.id, derivadas);
+    transaccion.confirmar();
+    FormShow();
+}
+
+void TFGrafico::Button5Click()
+{
+    if (qryGrilla.isEmpty())
+        return;
+    const int escenarioId = int(qryGrilla.asInt64(QStringLiteral("ESCENARIOID")));
+    if (!ui::Dialogos::preguntar(this, kAtencion, QStringLiteral("¿Realmente desea borrar el escenario seleccionado?")))
+        return;
+    analisis::BorrarEscenario(m_db, escenarioId);
+    // The rebuild drops the scenario's series from the four charts and gives
+    // the scenarios after it their new chart positions.
+    FormShow();
+}
+
+void TFGrafico::btnCalculadoraClick()
+{
+    // Made at start-up; a window opened without it (a tool) makes it here.
+    if (!FrmCalculadora)
+        FrmCalculadora = new TFrmCalculadora;
+    FrmCalculadora->exec();
+}
