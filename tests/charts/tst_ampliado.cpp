@@ -12,6 +12,8 @@
 #include "charts/ui/UGraficoAmpliadoAnalisis.h"
 
 #include <QChartView>
+#include <QCheckBox>
+#include <QImage>
 #include <QPushButton>
 #include <QTest>
 #include <memory>
@@ -106,6 +108,7 @@ private slots:
     void clicCopiaElGrafico();
     void salirYEscCierranYSeReabre_data();
     void salirYEscCierranYSeReabre();
+    void areasDeSensibilidadEnElEconomico();
     void cerrarLaVentanaVaciaLosAmpliados();
 };
 
@@ -220,6 +223,26 @@ void TestAmpliado::salirYEscCierranYSeReabre()
     }
     QCOMPARE(segunda, (Rango { -300, -100, 50 }));
     QVERIFY(v.w->isVisible());
+}
+
+void TestAmpliado::areasDeSensibilidadEnElEconomico()
+{
+    datos::Escenario a;
+    Ventana v(datos::Analisis(1, QStringLiteral("Trigo")) + datos::Sql(a));
+    Chart *destino = frmGraficoAnalisis->graficoAnalisis;
+    QImage conAreas, sinAreas;
+    Guion guion;
+    guion.luego<VentanaAmpliada>([&](VentanaAmpliada *w) {
+        v.w->chkarea->setChecked(true);
+        conAreas = destino->toImage(QSize(600, 400));
+        v.w->chkarea->setChecked(false);
+        sinAreas = destino->toImage(QSize(600, 400));
+        w->btnSalir->click();
+    });
+    Clic(v.w->Grafico2);
+    QVERIFY2(guion.completo() && guion.inesperadas().isEmpty(), qPrintable(guion.inesperadas().join(',')));
+    QVERIFY(!conAreas.isNull());
+    QVERIFY(conAreas != sinAreas);
 }
 
 void TestAmpliado::cerrarLaVentanaVaciaLosAmpliados()

@@ -9,6 +9,7 @@
 #include "UGraficoAmpliadoAnalisis.h"
 
 #include <QDialog>
+#include <QScopeGuard>
 
 namespace {
 
@@ -57,5 +58,12 @@ void TFGrafico::MostrarAmpliado(QDialog *formuDestino, charts::Chart *graficoDes
     graficoDestino->bottomAxis().setTitle(graficoOrigen->bottomAxis().title());
     graficoDestino->rightAxis().setTitle(QString());
 
+    // The enlarged economic chart draws the sensitivity areas of this window,
+    // with its current inputs, while it is up.
+    QMetaObject::Connection areas;
+    if (frmGraficoAnalisis && graficoDestino == frmGraficoAnalisis->graficoAnalisis)
+        areas = connect(graficoDestino, &charts::Chart::afterDraw, this,
+            [this, graficoDestino](QPainter &painter) { GraficarSensibilidad(graficoDestino, painter); });
+    const auto fin = qScopeGuard([&areas] { QObject::disconnect(areas); });
     formuDestino->exec();
 }
