@@ -30,8 +30,21 @@ namespace {
 struct Poligono {
     QPolygonF puntos;
     QColor pluma;
-    QColor trama;
-    Qt::BrushStyle estilo = Qt::NoBrush;
+    QList<QLineF> lineas; // the hatch drawn before the outline
+    QColor colorLineas;
+    Qt::BrushStyle brocha = Qt::NoBrush;
+    // The hatch's direction: 'v' all vertical, 'd' all falling at 45°, '?' else.
+    char trama() const
+    {
+        if (lineas.isEmpty())
+            return '?';
+        bool vertical = true, diagonal = true;
+        for (const QLineF &l : lineas) {
+            vertical = vertical && std::abs(l.dx()) < 1e-9;
+            diagonal = diagonal && std::abs(l.dx() - l.dy()) < 1e-6 && l.dx() != 0;
+        }
+        return vertical ? 'v' : diagonal ? 'd' : '?';
+    }
 };
 
 class Grabador : public QPaintEngine {
@@ -46,14 +59,22 @@ public:
         if (estado.state() & QPaintEngine::DirtyBrush)
             m_brocha = estado.brush();
     }
+    void drawLines(const QLineF *lineas, int cantidad) override
+    {
+        for (int i = 0; i < cantidad; ++i)
+            m_lineas.append(lineas[i]);
+        m_colorLineas = m_pluma.color();
+    }
     void drawPolygon(const QPointF *puntos, int cantidad, PolygonDrawMode) override
     {
         Poligono p;
         for (int i = 0; i < cantidad; ++i)
             p.puntos << puntos[i];
         p.pluma = m_pluma.color();
-        p.trama = m_brocha.color();
-        p.estilo = m_brocha.style();
+        p.brocha = m_brocha.style();
+        p.lineas = m_lineas;
+        p.colorLineas = m_colorLineas;
+        m_lineas.clear();
         poligonos.append(p);
     }
     void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override { }
@@ -64,6 +85,8 @@ public:
 private:
     QPen m_pluma;
     QBrush m_brocha;
+    QList<QLineF> m_lineas;
+    QColor m_colorLineas;
 };
 
 class Lienzo : public QPaintDevice {
@@ -240,6 +263,41 @@ private slots:
         QVERIFY(Cerca(b[0], a[3]) && Cerca(b[1], a[2]) && Cerca(b[2], a[1]) && Cerca(b[3], a[0]));
     }
 
+    void lineasDeTrama()
+    {
+        // A 40 × 20 rectangle: vertical lines at x 0, 8, …, 40 from top to bottom.
+        const QPolygonF rectangulo(QRectF(0, 0, 40, 20));
+        const QList<QLineF> verticales = charts::LineasDeTrama(rectangulo, charts::Trama::Vertical);
+        QCOMPARE(verticales.size(), 5);
+        for (int i = 0; i < verticales.size(); ++i) {
+            QCOMPARE(verticales[i].x1(), 8.0 * i);
+            QCOMPARE(verticales[i].x2(), 8.0 * i);
+            QCOMPARE(std::abs(verticales[i].dy()), 20.0);
+        }
+        // Diagonals "\\": every one inside the rectangle, with dx == dy.
+        const QList<QLineF> diagonales = charts::LineasDeTrama(rectangulo, charts::Trama::DiagonalDescendente);
+        QVERIFY(!diagonales.isEmpty());
+        for (const QLineF &l : diagonales) {
+            QVERIFY(std::abs(l.dx() - l.dy()) < 1e-9);
+            QVERIFY(rectangulo.boundingRect().adjusted(-1e-9, -1e-9, 1e-9, 1e-9).contains(l.p1()));
+            QVERIFY(rectangulo.boundingRect().adjusted(-1e-9, -1e-9, 1e-9, 1e-9).contains(l.p2()));
+        }
+        // Two lines crossing at the middle: the hatch covers the two
+        // triangles and never the region outside them.
+        const QPolygonF lazo { QPointF(0, 0), QPointF(80, 40), QPointF(80, 0), QPointF(0, 40) };
+        const QList<QLineF> enLazo = charts::LineasDeTrama(lazo, charts::Trama::Vertical);
+        QCOMPARE(enLazo.size(), 10); // x 0 to 72; at 80 the side itself is not crossed
+        for (const QLineF &l : enLazo) {
+            const double x = l.x1();
+            QVERIFY(std::abs(std::abs(l.dy()) - std::abs(40 - x)) < 1e-9);
+            QVERIFY(std::abs(std::min(l.y1(), l.y2()) - std::min(x / 2, 40 - x / 2)) < 1e-9);
+        }
+        // Far beyond the chart only what crosses the limit is made.
+        const QPolygonF enorme(QRectF(-1e7, 0, 2e7, 10));
+        QCOMPARE(charts::LineasDeTrama(enorme, charts::Trama::Vertical, QRectF(0, 0, 80, 50)).size(), 11);
+        QVERIFY(charts::LineasDeTrama(QPolygonF(), charts::Trama::Vertical).isEmpty());
+    }
+
     void posicionesDeLosSliders_data()
     {
         QTest::addColumn<QString>("texto");
@@ -285,6 +343,15 @@ private slots:
             QCOMPARE(c.valorB, caso.b);
             QCOMPARE(c.valorC, caso.c);
         }
+        // All scenarios of the analysis in one read give the same.
+        const auto todos = charts::LeerCoeficientesAreas(base.db, 1);
+        for (const auto &caso : casos) {
+            QVERIFY(todos.contains({ 1, caso.codigo }));
+            QCOMPARE(todos.value({ 1, caso.codigo }).valorB, caso.b);
+            QVERIFY(Cerca(todos.value({ 1, caso.codigo }).modificador, 0.9));
+        }
+        QVERIFY(!todos.contains({ 2, charts::kCodigoP80 }));
+        QVERIFY(charts::LeerCoeficientesAreas(base.db, 2).isEmpty());
         // A modifier code without its row, an unknown scenario or curve code: zeros.
         for (const auto &c : { charts::LeerCoeficientesArea(base.db, 2, charts::kCodigoP80),
                  charts::LeerCoeficientesArea(base.db, 99, charts::kCodigoP80),
@@ -446,8 +513,9 @@ private slots:
         const Poligono &banda = dibujo[0];
         QVERIFY(Iguales(banda.puntos, EnPixeles(g, *charts::EsquinasBandaCosto(450, 600, 46))));
         QCOMPARE(banda.pluma, QColor(0xC0, 0xC0, 0xC0));
-        QCOMPARE(banda.trama, QColor(0xC0, 0xC0, 0xC0));
-        QCOMPARE(banda.estilo, Qt::VerPattern);
+        QCOMPARE(banda.colorLineas, QColor(0xC0, 0xC0, 0xC0));
+        QCOMPARE(banda.trama(), 'v');
+        QCOMPARE(banda.brocha, Qt::NoBrush); // transparent between the lines
 
         // Scenario by scenario, P80 then P20, between the prices 160 and 300,
         // in the colour of the scenario's series.
@@ -463,8 +531,9 @@ private slots:
                 qPrintable(QString::number(area.dibujo)));
             const QColor color = g->series(v.w->IndiceSeries(area.escenario))->color();
             QCOMPARE(p.pluma, color);
-            QCOMPARE(p.trama, color);
-            QCOMPARE(p.estilo, Qt::FDiagPattern);
+            QCOMPARE(p.colorLineas, color);
+            QCOMPARE(p.trama(), 'd');
+            QCOMPARE(p.brocha, Qt::NoBrush);
         }
         QVERIFY(dibujo[1].pluma != dibujo[3].pluma);
 
@@ -503,14 +572,14 @@ private slots:
         v.w->chkarea->setChecked(true);
         QList<Poligono> dibujo = Dibujado(v.w->Grafico2);
         QCOMPARE(dibujo.size(), 3);
-        QCOMPARE(dibujo[0].estilo, Qt::FDiagPattern);
+        QCOMPARE(dibujo[0].trama(), 'd');
         // No price: the band of an analysis with Urea and no scenario areas.
         Ventana u(datos::Analisis(1, QStringLiteral("Trigo")) + Escenarios({ Escenario {} }));
         u.w->chkarea->setChecked(true);
         u.w->EPrecio->clear();
         dibujo = Dibujado(u.w->Grafico2);
         QCOMPARE(dibujo.size(), 1);
-        QCOMPARE(dibujo[0].estilo, Qt::VerPattern);
+        QCOMPARE(dibujo[0].trama(), 'v');
         QVERIFY(r.pedidos().isEmpty());
     }
 

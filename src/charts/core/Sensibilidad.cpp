@@ -47,6 +47,49 @@ std::array<QPointF, 4> EsquinasAreaEscenario(
         QPointF(hasta, im(hasta, precio2UsdTn)), QPointF(desde, im(desde, precio2UsdTn)) };
 }
 
+QList<QLineF> LineasDeTrama(const QPolygonF &poligono, Trama trama, const QRectF &limite, double paso)
+{
+    QList<QLineF> lineas;
+    const qsizetype n = poligono.size();
+    if (n < 3 || !(paso > 0))
+        return lineas;
+    // Each hatch line is a level of f: x for vertical lines, x − y for the
+    // diagonal ones (on the screen y grows downwards).
+    auto f = [trama](const QPointF &p) { return trama == Trama::Vertical ? p.x() : p.x() - p.y(); };
+    double minimo = f(poligono.first());
+    double maximo = minimo;
+    for (const QPointF &p : poligono) {
+        if (!std::isfinite(p.x()) || !std::isfinite(p.y()))
+            return lineas;
+        minimo = std::min(minimo, f(p));
+        maximo = std::max(maximo, f(p));
+    }
+    if (!limite.isEmpty()) {
+        const QRectF r = limite.normalized();
+        minimo = std::max(minimo, trama == Trama::Vertical ? r.left() : r.left() - r.bottom());
+        maximo = std::min(maximo, trama == Trama::Vertical ? r.right() : r.right() - r.top());
+    }
+    QList<QPointF> cortes;
+    for (double c = std::ceil(minimo / paso) * paso; c <= maximo; c += paso) {
+        cortes.clear();
+        for (qsizetype i = 0; i < n; ++i) {
+            const QPointF &a = poligono.at(i);
+            const QPointF &b = poligono.at((i + 1) % n);
+            const double fa = f(a);
+            const double fb = f(b);
+            // Half-open, so a vertex on the line is counted once.
+            if ((fa <= c && c < fb) || (fb <= c && c < fa)) {
+                const double t = (c - fa) / (fb - fa);
+                cortes.append(a + t * (b - a));
+            }
+        }
+        std::sort(cortes.begin(), cortes.end(), [](const QPointF &a, const QPointF &b) { return a.y() < b.y(); });
+        for (qsizetype i = 0; i + 1 < cortes.size(); i += 2)
+            lineas.append(QLineF(cortes.at(i), cortes.at(i + 1)));
+    }
+    return lineas;
+}
+
 QString CurvaDeCodigo(int codigo)
 {
     switch (codigo) {
@@ -104,6 +147,43 @@ CoeficientesArea LeerCoeficientesArea(store::Database &db, qint64 escenarioId, i
     area.valorB = consulta.asDouble(QStringLiteral("VALORB"));
     area.valorC = consulta.asDouble(QStringLiteral("VALORC"));
     return area;
+}
+
+QHash<QPair<qint64, int>, CoeficientesArea> LeerCoeficientesAreas(store::Database &db, qint64 analisisId)
+{
+    store::Consulta consulta(db);
+    store::AbrirConsulta(consulta,
+        QStringLiteral("SELECT ESCENARIOS.ESCENARIOID, ESCENARIOS.ESCENARIOP80VALORB, ESCENARIOS.ESCENARIOP80VALORC, "
+                       "ESCENARIOS.ESCENARIOPROMVALORB, ESCENARIOS.ESCENARIOPROMVALORC, "
+                       "ESCENARIOS.ESCENARIOP20VALORB, ESCENARIOS.ESCENARIOP20VALORC, "
+                       "AZUFRE.AZUFREMODIFICADOR AS MODIFICADORAZUFRE, "
+                       "FOSFORO.FOSFOROMODIFICADOR AS MODIFICADORFOSFORO, "
+                       "ENFERMEDAD.ENFERMEDADMODIFICADOR AS MODIFICADORENFERMEDAD "
+                       "FROM ESCENARIOS, AZUFRE, FOSFORO, ENFERMEDAD "
+                       "WHERE ESCENARIOS.ESCENARIOMODAZUFRE = AZUFRE.AZUFRECODIGO "
+                       "AND ESCENARIOS.ESCENARIOMODFOSFORO = FOSFORO.FOSFOROCODIGO "
+                       "AND ESCENARIOS.ESCENARIOMODENFERMEDAD = ENFERMEDAD.ENFERMEDADCODIGO "
+                       "AND ESCENARIOS.ESCENARIOANALISISID = ? ORDER BY ESCENARIOS.ESCENARIOID"),
+        { analisisId });
+    QHash<QPair<qint64, int>, CoeficientesArea> coeficientes;
+    const struct {
+        int codigo;
+        const char *b;
+        const char *c;
+    } curvas[] = { { kCodigoP80, "ESCENARIOP80VALORB", "ESCENARIOP80VALORC" },
+        { kCodigoProm, "ESCENARIOPROMVALORB", "ESCENARIOPROMVALORC" },
+        { kCodigoP20, "ESCENARIOP20VALORB", "ESCENARIOP20VALORC" } };
+    for (consulta.first(); !consulta.eof(); consulta.next()) {
+        const qint64 id = consulta.asInt64(QStringLiteral("ESCENARIOID"));
+        const double m = Modificadores { consulta.asDouble(QStringLiteral("MODIFICADORFOSFORO")),
+            consulta.asDouble(QStringLiteral("MODIFICADORAZUFRE")),
+            consulta.asDouble(QStringLiteral("MODIFICADORENFERMEDAD")) }
+                             .modificador();
+        for (const auto &curva : curvas)
+            coeficientes.insert({ id, curva.codigo },
+                { m, consulta.asDouble(QLatin1String(curva.b)), consulta.asDouble(QLatin1String(curva.c)) });
+    }
+    return coeficientes;
 }
 
 int PorcentajeDeMinimo(int posicion)

@@ -1,6 +1,12 @@
 #pragma once
 
+#include <QHash>
+#include <QLineF>
+#include <QPair>
+#include <QList>
 #include <QPointF>
+#include <QPolygonF>
+#include <QRectF>
 #include <QString>
 #include <array>
 #include <optional>
@@ -45,6 +51,17 @@ std::optional<std::array<QPointF, 4>> EsquinasBandaCosto(
 std::array<QPointF, 4> EsquinasAreaEscenario(
     double modificador, double valorB, double valorC, double precio1UsdTn, double precio2UsdTn);
 
+// The hatch of a band or an area: vertical lines, or lines at 45° falling
+// from left to right ("\\"), one every paso pixels on a grid fixed to the
+// surface so that neighbouring hatches line up.
+enum class Trama { Vertical, DiagonalDescendente };
+// The segments of the hatch lines inside the polygon (even-odd rule, so a
+// polygon whose sides cross is hatched as its two triangles). Drawn as lines
+// they cost a fraction of a pattern fill, which the chart pays at every paint.
+// Only lines that cross limite are made (a polygon far off the chart costs
+// nothing); an empty limite does not limit.
+QList<QLineF> LineasDeTrama(const QPolygonF &poligono, Trama trama, const QRectF &limite = {}, double paso = 8);
+
 // The curve codes of the areas.
 inline constexpr int kCodigoP80 = 80;
 inline constexpr int kCodigoProm = 50;
@@ -63,6 +80,10 @@ struct CoeficientesArea {
 // code without its row gives zeros, so the area collapses onto the zero line;
 // an unknown curve code too. Throws store::ErrorBD.
 CoeficientesArea LeerCoeficientesArea(store::Database &db, qint64 escenarioId, int codigo);
+// The same for every curve code of every scenario of an analysis, in one
+// statement, keyed by scenario and code; a scenario whose modifier codes have
+// no row is left out (its areas read zeros). Throws store::ErrorBD.
+QHash<QPair<qint64, int>, CoeficientesArea> LeerCoeficientesAreas(store::Database &db, qint64 analisisId);
 
 // --- the sliders ---------------------------------------------------------------
 // Both sliders run 0 to 100 with their maximum at the top; the thumb nearest

@@ -3,6 +3,7 @@
 #include "ComboBusqueda.h"
 #include "charts/core/Fertilizantes.h"
 #include "charts/core/GrillaEscenarios.h"
+#include "charts/core/Sensibilidad.h"
 #include "store/Consulta.h"
 #include "store/Database.h"
 #include "store/Estado.h"
@@ -267,6 +268,8 @@ private:
     void construirHints();
     void moverSlider(QLineEdit *edit, int porcentaje, const QString &columna);
     bool m_colocandoSliders = false; // the show handler places the sliders
+    QHash<QPair<qint64, int>, charts::CoeficientesArea> m_coeficientesArea; // by scenario and curve code
+    bool m_coeficientesLeidos = false;
     void GraficarEscenario(int indiceColor);
     QList<charts::FilaCurva> curvasDe(const store::Consulta &escenario);
     void MostrarOcultarCurva(int columna, double fosforo, double azufre, double enfermedad);

@@ -51,16 +51,39 @@ QSlider *Slider(const char *nombre, QWidget *padre)
     return slider;
 }
 
+// Values of the bottom and left axes to the chart's pixels. Taken once per
+// polygon: each axis conversion lays the chart out and reads its range.
+struct Escala {
+    explicit Escala(charts::Chart *chart)
+        : area(chart->plotArea()), xMin(chart->bottomAxis().minimum()), xMax(chart->bottomAxis().maximum()),
+          yMin(chart->leftAxis().minimum()), yMax(chart->leftAxis().maximum())
+    {
+    }
+    QPointF pixel(const QPointF &valor) const
+    {
+        const double x = xMax == xMin ? area.left() : area.left() + (valor.x() - xMin) / (xMax - xMin) * area.width();
+        const double y
+            = yMax == yMin ? area.bottom() : area.bottom() - (valor.y() - yMin) / (yMax - yMin) * area.height();
+        return QPointF(x, y);
+    }
+    QRectF area;
+    double xMin, xMax, yMin, yMax;
+};
+
 void DibujarPoligono(QPainter &painter, charts::Chart *chart, const std::array<QPointF, 4> &esquinas,
-    const QColor &color, Qt::BrushStyle trama)
+    const QColor &color, charts::Trama trama)
 {
+    const Escala escala(chart);
     QPolygonF poligono;
     for (const QPointF &p : esquinas)
-        poligono << QPointF(chart->bottomAxis().calcPosValue(p.x()), chart->leftAxis().calcPosValue(p.y()));
+        poligono << escala.pixel(p);
     painter.save();
+    // The hatch as lines over a transparent background, crisp as the outline;
+    // the chart shows between them.
+    painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setPen(QPen(color, 1));
-    painter.setBrush(QBrush(color, trama));
-    painter.setBackgroundMode(Qt::TransparentMode);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawLines(charts::LineasDeTrama(poligono, trama, QRectF(chart->rect())));
     painter.drawPolygon(poligono);
     painter.restore();
 }
@@ -155,6 +178,8 @@ void TFGrafico::MostrarSensibilidad()
         const QString t = textoAnalisis(columna);
         return t.isEmpty() ? inicial : t;
     };
+    m_coeficientesArea.clear();
+    m_coeficientesLeidos = false;
     m_colocandoSliders = true;
     const auto fin = qScopeGuard([this] { m_colocandoSliders = false; });
 
@@ -269,7 +294,7 @@ void TFGrafico::GraficarAreaCosto(charts::Chart *chart, QPainter &painter, doubl
     const auto esquinas
         = charts::EsquinasBandaCosto(costo1, costo2, fertilizante ? fertilizante->porcentajeNitrogeno : std::nullopt);
     if (esquinas)
-        DibujarPoligono(painter, chart, *esquinas, kColorBandaCosto, Qt::VerPattern);
+        DibujarPoligono(painter, chart, *esquinas, kColorBandaCosto, charts::Trama::Vertical);
 }
 
 void TFGrafico::GraficarAreaEscenario(
@@ -284,9 +309,21 @@ void TFGrafico::GraficarAreaEscenario(
     const charts::LineSeries *serie = Grafico2->series(indice);
     if (!serie)
         return;
-    const charts::CoeficientesArea c = charts::LeerCoeficientesArea(m_db, escenarioId, codigo);
+    // Read for all scenarios at once per build of the charts: every paint with
+    // "Graficar" checked draws every area again, and a scenario's curves only
+    // change through the show handler, which empties the cache.
+    if (!m_coeficientesLeidos) {
+        m_coeficientesArea = analisisPosicionado()
+            ? charts::LeerCoeficientesAreas(m_db, tabAnalisis.asInt64(QStringLiteral("ANALISISID")))
+            : QHash<QPair<qint64, int>, charts::CoeficientesArea>();
+        m_coeficientesLeidos = true;
+    }
+    auto it = m_coeficientesArea.constFind({ escenarioId, codigo });
+    if (it == m_coeficientesArea.constEnd())
+        it = m_coeficientesArea.insert({ escenarioId, codigo }, charts::LeerCoeficientesArea(m_db, escenarioId, codigo));
+    const charts::CoeficientesArea c = *it;
     DibujarPoligono(painter, chart, charts::EsquinasAreaEscenario(c.modificador, c.valorB, c.valorC, precio1, precio2),
-        serie->color(), Qt::FDiagPattern);
+        serie->color(), charts::Trama::DiagonalDescendente);
 }
 
 void TFGrafico::GraficarAreasEscenarios(charts::Chart *chart, QPainter &painter, double precio1, double precio2)
