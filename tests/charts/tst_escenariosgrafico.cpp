@@ -97,7 +97,7 @@ void Cancelar(TFEscenario *d)
     d->reject();
 }
 
-#define GUION_CUMPLIDO(guion)                                                                                        \
+#define GUION_CUMPLIDO(guion)                                                                                          \
     QVERIFY2((guion).completo() && (guion).inesperadas().isEmpty(), qPrintable((guion).inesperadas().join(',')))
 
 const QString kRepetido = QStringLiteral("El nombre del escenario no puede estar vacío o repetido.");
@@ -170,8 +170,8 @@ void TestEscenariosGrafico::agregarEnAnalisisSinEscenarios()
     QVERIFY(respuestas.pedidos().isEmpty());
 
     QCOMPARE(v.contar(QStringLiteral("EscenarioAnalisisID = 1")), 1);
-    const int id = v.base.db.escalar(QStringLiteral("SELECT EscenarioID FROM Escenarios WHERE EscenarioAnalisisID = 1"))
-                       .toInt();
+    const int id
+        = v.base.db.escalar(QStringLiteral("SELECT EscenarioID FROM Escenarios WHERE EscenarioAnalisisID = 1")).toInt();
     QCOMPARE(v.columna(id, QStringLiteral("EscenarioNombre")).toString(), QStringLiteral("Escenario 1"));
     QCOMPARE(v.columna(id, QStringLiteral("EscenarioSerieCodigo")).toInt(), datos::kSerieCompleta);
     QCOMPARE(v.columna(id, QStringLiteral("EscenarioCultivarID")).toInt(), 1);
@@ -348,6 +348,7 @@ void TestEscenariosGrafico::modificarGuardaYRedibuja()
     QCOMPARE(v.columna(2, QStringLiteral("EscenarioAnalisisID")).toInt(), 1);
     QCOMPARE(v.columna(2, QStringLiteral("EscenarioFechaSiembra")).toString(), QString());
     QCOMPARE(v.nombresEnGrilla(), (QStringList { QStringLiteral("Escenario 1"), QStringLiteral("Renombrado") }));
+    QCOMPARE(v.w->qryGrilla.asInt(QStringLiteral("ESCENARIOID")), 1); // the rebuild stands on the first row
     // The charts show the new curves at once: the P80 yield at 100 kg/ha is
     // scaled by the phosphorus factor 0.9.
     const charts::LineSeries *p80 = v.w->Grafico->series(6 + TFGrafico::kOffsetP80);
@@ -386,8 +387,8 @@ void TestEscenariosGrafico::modificarAUnoSinCurvasNoDejaDatosViejos()
     QCOMPARE(v.w->IndiceSeries(2), 0);
     QCOMPARE(v.w->Grafico->seriesCount(), 6);
     QCOMPARE(frmGraficoAnalisis->graficoAnalisis->seriesCount(), v.w->Grafico2->seriesCount());
-    for (const char *columna : { "EscenarioIndice", "EscenarioP80ValorA", "EscenarioPromValorB", "EscenarioP20Valorc",
-             "EscenarioP80Funcion" })
+    for (const char *columna :
+        { "EscenarioIndice", "EscenarioP80ValorA", "EscenarioPromValorB", "EscenarioP20Valorc", "EscenarioP80Funcion" })
         QVERIFY2(v.columna(1, QLatin1String(columna)).isNull(), columna);
     QCOMPARE(v.columna(2, QStringLiteral("EscenarioIndice")).toInt(), 0);
 }
