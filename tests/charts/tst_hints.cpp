@@ -7,9 +7,11 @@
 #include "charts/core/TextoHint.h"
 #include "charts/ui/Chart.h"
 #include "charts/ui/UGrafico.h"
+#include "charts/ui/UGraficoAmpliado.h"
 #include "charts/ui/UGraficoAmpliadoAnalisis.h"
 #include "charts/ui/UGraficoHints.h"
 
+#include <QDialog>
 #include <QFontMetrics>
 #include <QGraphicsView>
 #include <QPlainTextEdit>
@@ -285,6 +287,53 @@ private slots:
         QCOMPARE(v.w->labHint->toPlainText(), QStringLiteral("antes"));
         QCOMPARE(v.w->labHint->geometry(), antes);
         QVERIFY(v.w->labHint->isHidden());
+    }
+
+    void notasDeLasVentanasAmpliadas()
+    {
+        Ventana v(datos::Analisis(1, QStringLiteral("Trigo")) + datos::Sql(Escenario {}));
+        struct Caso {
+            QDialog *ventana;
+            Chart *grafico;
+            double y; // P80 at 100 kg/ha: yield, or marginal income at 200 u$s/t
+            bool *propio;
+            bool *ajeno;
+            QString *texto;
+            int alto;
+            QString ultima;
+        };
+        const QList<Caso> casos {
+            { frmGraficoAmpliado, frmGraficoAmpliado->graficoRendimiento, 4700, &SobreSerieAmpliado, &SobreSerie,
+                &TextoSerieAmpliado, 83, QStringLiteral("Rendimiento: ") },
+            { frmGraficoAnalisis, frmGraficoAnalisis->graficoAnalisis, (55 - 0.4 * 100) * 0.2, &SobreSerie,
+                &SobreSerieAmpliado, &TextoSerie, 91, QStringLiteral("Ing. Costo Marginal: ") },
+        };
+        for (const Caso &caso : casos) {
+            init();
+            Chart *g = caso.grafico;
+            g->bottomAxis().setMinMax(0, 200);
+            g->leftAxis().setMinMax(0, caso.ventana == frmGraficoAmpliado ? 9000 : 10);
+            caso.ventana->show();
+            QVERIFY(QTest::qWaitForWindowExposed(caso.ventana));
+            auto *nota = g->findChild<QPlainTextEdit *>(QStringLiteral("labhint"));
+            QVERIFY(nota);
+            QCOMPARE(nota->height(), caso.alto);
+            const QPoint p = Pixel(g, 100, caso.y);
+            Posar(g, p);
+            QTRY_VERIFY(*caso.propio);
+            QVERIFY(!*caso.ajeno);
+            QCOMPARE(*caso.texto, QStringLiteral("Escenario 1 - P80"));
+            QVERIFY(nota->isVisible());
+            // On the chart itself, read from its own axes.
+            const QPoint cursor = p + QPoint(1, 0);
+            QCOMPARE(nota->pos(), cursor + QPoint(20, 0));
+            QVERIFY(Lineas(nota)[4].startsWith(caso.ultima
+                + charts::NumeroMascara(g->leftAxis().calcPosPoint(cursor.y()), 0)));
+            QTest::mouseMove(Superficie(g), Pixel(g, 100, caso.y * 1.8));
+            QTRY_VERIFY(!*caso.propio);
+            QVERIFY(nota->isHidden());
+            caso.ventana->hide();
+        }
     }
 
     void notaEnUnGraficoAmpliado()

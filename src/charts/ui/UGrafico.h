@@ -266,6 +266,7 @@ private:
     void construirAjustes();
     void construirSensibilidad();
     void construirHints();
+    void conectarHintsAmpliados();
     void moverSlider(QLineEdit *edit, int porcentaje, const QString &columna);
     bool m_colocandoSliders = false; // the show handler places the sliders
     QHash<QPair<qint64, int>, charts::CoeficientesArea> m_coeficientesArea; // by scenario and curve code
