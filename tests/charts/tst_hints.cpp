@@ -126,7 +126,8 @@ private slots:
         QFETCH(int, decimales);
         QFETCH(QString, texto);
         QCOMPARE(charts::NumeroMascara(valor, decimales), texto);
-        QCOMPARE(charts::NumeroMascara(valor, decimales, QLocale::c()), QString(texto).replace(QLatin1Char(','), QLatin1Char('.')));
+        QCOMPARE(charts::NumeroMascara(valor, decimales, QLocale::c()),
+            QString(texto).replace(QLatin1Char(','), QLatin1Char('.')));
     }
 
     void lineas_data()
@@ -137,9 +138,9 @@ private slots:
         QTest::newRow("principal, rendimiento")
             << "Escenario 1 - P80" << 1
             << QStringList { "Escenario 1 - P80", "", "N disponible: 120 kg/ha", "", "Rendimiento: 5430 kg/ha" };
-        QTest::newRow("principal, económico")
-            << "Escenario 1 - P80" << 2
-            << QStringList { "Escenario 1 - P80", "", "N disponible: 120 kg/ha", "", "Ing. Costo Marginal: 5430 u$s/ha" };
+        QTest::newRow("principal, económico") << "Escenario 1 - P80" << 2
+                                              << QStringList { "Escenario 1 - P80", "", "N disponible: 120 kg/ha", "",
+                                                     "Ing. Costo Marginal: 5430 u$s/ha" };
         QTest::newRow("costo del N") << "Costo del N" << 2
                                      << QStringList { "Costo del N", "", "N disponible: 120 kg/ha", "",
                                             "Ing. Costo Marginal: 5430 u$s/ha" };
@@ -147,13 +148,12 @@ private slots:
             << "Escenario 1 - Prom.X" << 1
             << QStringList { "Escenario 1 - Prom.", "", "Incremento de rendimiento ",
                    "por kg de N agregado : 12,3 kg/ha" };
-        QTest::newRow("secundaria, económico")
-            << "Escenario 1 - P80X" << 2
-            << QStringList { "Escenario 1 - P80", "", "Margen respecto ", "de la situacion de referencia: ",
-                   "12 u$s/ha" };
-        QTest::newRow("x minúscula al final") << "Escenario max" << 2
-                                              << QStringList { "Escenario ma", "", "Margen respecto ",
-                                                     "de la situacion de referencia: ", "12 u$s/ha" };
+        QTest::newRow("secundaria, económico") << "Escenario 1 - P80X" << 2
+                                               << QStringList { "Escenario 1 - P80", "", "Margen respecto ",
+                                                      "de la situacion de referencia: ", "12 u$s/ha" };
+        QTest::newRow("x minúscula al final")
+            << "Escenario max" << 2
+            << QStringList { "Escenario ma", "", "Margen respecto ", "de la situacion de referencia: ", "12 u$s/ha" };
     }
     void lineas()
     {
@@ -202,10 +202,12 @@ private slots:
         QCOMPARE(lineas[0], QStringLiteral("Escenario 1 - P80"));
         QCOMPARE(lineas[1], QString());
         QCOMPARE(lineas[2],
-            QStringLiteral("N disponible: %1 kg/ha").arg(charts::NumeroMascara(g->bottomAxis().calcPosPoint(cursor.x()), 0)));
+            QStringLiteral("N disponible: %1 kg/ha")
+                .arg(charts::NumeroMascara(g->bottomAxis().calcPosPoint(cursor.x()), 0)));
         QCOMPARE(lineas[3], QString());
         QCOMPARE(lineas[4],
-            QStringLiteral("Rendimiento: %1 kg/ha").arg(charts::NumeroMascara(g->leftAxis().calcPosPoint(cursor.y()), 0)));
+            QStringLiteral("Rendimiento: %1 kg/ha")
+                .arg(charts::NumeroMascara(g->leftAxis().calcPosPoint(cursor.y()), 0)));
         // What the chart reads there is the curve's point, within a pixel.
         QVERIFY(std::abs(g->bottomAxis().calcPosPoint(cursor.x()) - 100) < 2);
         QVERIFY(std::abs(g->leftAxis().calcPosPoint(cursor.y()) - 4700) < 50);
@@ -327,8 +329,8 @@ private slots:
             // On the chart itself, read from its own axes.
             const QPoint cursor = p + QPoint(1, 0);
             QCOMPARE(nota->pos(), cursor + QPoint(20, 0));
-            QVERIFY(Lineas(nota)[4].startsWith(caso.ultima
-                + charts::NumeroMascara(g->leftAxis().calcPosPoint(cursor.y()), 0)));
+            QVERIFY(Lineas(nota)[4].startsWith(
+                caso.ultima + charts::NumeroMascara(g->leftAxis().calcPosPoint(cursor.y()), 0)));
             QTest::mouseMove(Superficie(g), Pixel(g, 100, caso.y * 1.8));
             QTRY_VERIFY(!*caso.propio);
             QVERIFY(nota->isHidden());
@@ -350,7 +352,8 @@ private slots:
         QCOMPARE(nota->y(), 120);
         QCOMPARE(nota->height(), 91);
         QCOMPARE(Lineas(nota)[4],
-            QStringLiteral("Ing. Costo Marginal: %1 u$s/ha").arg(charts::NumeroMascara(g->leftAxis().calcPosPoint(120), 0)));
+            QStringLiteral("Ing. Costo Marginal: %1 u$s/ha")
+                .arg(charts::NumeroMascara(g->leftAxis().calcPosPoint(120), 0)));
         SalirSerieHint(SobreSerie, nota);
         QVERIFY(nota->isHidden());
         delete nota;

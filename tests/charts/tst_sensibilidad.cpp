@@ -211,12 +211,24 @@ private slots:
         QTest::addColumn<bool>("hay");
         QTest::addColumn<double>("minimo");
         QTest::addColumn<double>("maximo");
-        QTest::newRow("costo 500, 10 y 20") << "500" << "10" << "20" << true << 450.0 << 600.0;
-        QTest::newRow("precio 200, 20 y 50") << "200" << "20" << "50" << true << 160.0 << 300.0;
-        QTest::newRow("decimal con coma") << "200,5" << "0" << "100" << true << 200.5 << 401.0;
-        QTest::newRow("sin valor") << "" << "10" << "20" << false << 0.0 << 0.0;
-        QTest::newRow("valor no numérico") << "abc" << "10" << "20" << false << 0.0 << 0.0;
-        QTest::newRow("porcentajes vacíos") << "300" << "" << "" << true << 300.0 << 300.0;
+        QTest::newRow("costo 500, 10 y 20") << "500"
+                                            << "10"
+                                            << "20" << true << 450.0 << 600.0;
+        QTest::newRow("precio 200, 20 y 50") << "200"
+                                             << "20"
+                                             << "50" << true << 160.0 << 300.0;
+        QTest::newRow("decimal con coma") << "200,5"
+                                          << "0"
+                                          << "100" << true << 200.5 << 401.0;
+        QTest::newRow("sin valor") << ""
+                                   << "10"
+                                   << "20" << false << 0.0 << 0.0;
+        QTest::newRow("valor no numérico") << "abc"
+                                           << "10"
+                                           << "20" << false << 0.0 << 0.0;
+        QTest::newRow("porcentajes vacíos") << "300"
+                                            << ""
+                                            << "" << true << 300.0 << 300.0;
     }
     void rangos()
     {
@@ -371,10 +383,14 @@ private slots:
         QTest::addColumn<QString>("edit");
         QTest::addColumn<QString>("columna");
         QTest::addColumn<int>("porcentaje");
-        QTest::newRow("mínimo del fertilizante") << "rxSMin2" << 70 << "edtMin2" << "AnalisisMinimoFert" << 30;
-        QTest::newRow("máximo del grano") << "rxSMax1" << 30 << "edtMax1" << "AnalisisMaximoGrano" << 30;
-        QTest::newRow("máximo del fertilizante") << "rxSMax2" << 0 << "edtMax2" << "AnalisisMaximoFert" << 0;
-        QTest::newRow("mínimo del grano") << "rxSMin1" << 35 << "edtMin1" << "AnalisisMinimoGrano" << 65;
+        QTest::newRow("mínimo del fertilizante") << "rxSMin2" << 70 << "edtMin2"
+                                                 << "AnalisisMinimoFert" << 30;
+        QTest::newRow("máximo del grano") << "rxSMax1" << 30 << "edtMax1"
+                                          << "AnalisisMaximoGrano" << 30;
+        QTest::newRow("máximo del fertilizante") << "rxSMax2" << 0 << "edtMax2"
+                                                 << "AnalisisMaximoFert" << 0;
+        QTest::newRow("mínimo del grano") << "rxSMin1" << 35 << "edtMin1"
+                                          << "AnalisisMinimoGrano" << 65;
     }
     void moverUnSlider()
     {
@@ -383,8 +399,8 @@ private slots:
         QFETCH(QString, edit);
         QFETCH(QString, columna);
         QFETCH(int, porcentaje);
-        Ventana v(datos::Analisis(1, QStringLiteral("Trigo")) + Porcentajes(10, 50, 10, 50)
-            + Escenarios({ Escenario {} }));
+        Ventana v(
+            datos::Analisis(1, QStringLiteral("Trigo")) + Porcentajes(10, 50, 10, 50) + Escenarios({ Escenario {} }));
         v.w->chkarea->setChecked(true);
         auto *s = v.w->findChild<QSlider *>(slider);
         QVERIFY(s);
@@ -398,8 +414,8 @@ private slots:
 
     void abrirPoneLosPorcentajesGuardados()
     {
-        Ventana v(datos::Analisis(1, QStringLiteral("Trigo")) + Porcentajes(20, 40, 15, 60)
-            + Escenarios({ Escenario {} }));
+        Ventana v(
+            datos::Analisis(1, QStringLiteral("Trigo")) + Porcentajes(20, 40, 15, 60) + Escenarios({ Escenario {} }));
         QCOMPARE(v.w->edtMin1->text(), QStringLiteral("20"));
         QCOMPARE(v.w->rxSMin1->value(), 80);
         QCOMPARE(v.w->edtMax1->text(), QStringLiteral("40"));
@@ -421,8 +437,8 @@ private slots:
     {
         // Stored 100: the slider stays at 0, where it was made, and reports no
         // change; the user's first move must still show and store its value.
-        Ventana v(datos::Analisis(1, QStringLiteral("Trigo")) + Porcentajes(100, 100, 0, 100)
-            + Escenarios({ Escenario {} }));
+        Ventana v(
+            datos::Analisis(1, QStringLiteral("Trigo")) + Porcentajes(100, 100, 0, 100) + Escenarios({ Escenario {} }));
         QCOMPARE(v.w->rxSMin1->value(), 0);
         QCOMPARE(v.w->edtMin1->text(), QStringLiteral("100"));
         QVERIFY(v.w->PrimerCambioMin1);
@@ -436,8 +452,8 @@ private slots:
     void porcentajeFueraDeRangoSeConserva()
     {
         // What the slider cannot show is left as stored by the opening.
-        Ventana v(datos::Analisis(1, QStringLiteral("Trigo")) + Porcentajes(150, 100, 0, 100)
-            + Escenarios({ Escenario {} }));
+        Ventana v(
+            datos::Analisis(1, QStringLiteral("Trigo")) + Porcentajes(150, 100, 0, 100) + Escenarios({ Escenario {} }));
         QCOMPARE(v.w->rxSMin1->value(), 0);
         QCOMPARE(v.w->edtMin1->text(), QStringLiteral("150"));
         QCOMPARE(v.analisis(QStringLiteral("AnalisisMinimoGrano")).toInt(), 150);
@@ -545,7 +561,8 @@ private slots:
             v.w->GraficarSensibilidad(ampliado, painter);
         }
         QCOMPARE(lienzo.motor.poligonos.size(), 5);
-        QVERIFY(Iguales(lienzo.motor.poligonos[0].puntos, EnPixeles(ampliado, *charts::EsquinasBandaCosto(450, 600, 46))));
+        QVERIFY(
+            Iguales(lienzo.motor.poligonos[0].puntos, EnPixeles(ampliado, *charts::EsquinasBandaCosto(450, 600, 46))));
         QCOMPARE(lienzo.motor.poligonos[1].pluma, dibujo[1].pluma);
     }
 
@@ -561,7 +578,8 @@ private slots:
         QCOMPARE(dibujo.size(), 4);
         Chart *g = v.w->Grafico2;
         QVERIFY(Iguales(dibujo[0].puntos, EnPixeles(g, *charts::EsquinasBandaCosto(450, 600, 46))));
-        QVERIFY(Iguales(dibujo[1].puntos, EnPixeles(g, charts::EsquinasAreaEscenario(1, datos::kP80[1], -0.2, 160, 300))));
+        QVERIFY(
+            Iguales(dibujo[1].puntos, EnPixeles(g, charts::EsquinasAreaEscenario(1, datos::kP80[1], -0.2, 160, 300))));
     }
 
     void sinPrecioOSinFertilizante()
@@ -638,8 +656,8 @@ private slots:
     void pintaSobreElGrafico()
     {
         // The real paint of the chart draws the hatches over the curves.
-        Ventana v(datos::Analisis(1, QStringLiteral("Trigo")) + Porcentajes(50, 100, 50, 100)
-            + Escenarios({ Escenario {} }));
+        Ventana v(
+            datos::Analisis(1, QStringLiteral("Trigo")) + Porcentajes(50, 100, 50, 100) + Escenarios({ Escenario {} }));
         const QImage sin = v.w->Grafico2->toImage();
         v.w->chkarea->setChecked(true);
         const QImage con = v.w->Grafico2->toImage();
@@ -647,7 +665,8 @@ private slots:
             v.w->Grafico2->leftAxis().calcPosValue(500.0 * 1.25 / 460)); // inside the band
         int distintos = 0;
         for (int dx = -8; dx <= 8; ++dx)
-            distintos += sin.pixel(int(centro.x()) + dx, int(centro.y())) != con.pixel(int(centro.x()) + dx, int(centro.y()));
+            distintos
+                += sin.pixel(int(centro.x()) + dx, int(centro.y())) != con.pixel(int(centro.x()) + dx, int(centro.y()));
         QVERIFY(distintos > 0);
     }
 };

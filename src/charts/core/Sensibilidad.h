@@ -2,8 +2,8 @@
 
 #include <QHash>
 #include <QLineF>
-#include <QPair>
 #include <QList>
+#include <QPair>
 #include <QPointF>
 #include <QPolygonF>
 #include <QRectF>

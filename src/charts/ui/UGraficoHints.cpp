@@ -93,8 +93,9 @@ void TFGrafico::conectarHintsAmpliados()
     if (frmGraficoAmpliado) {
         charts::Chart *g = frmGraficoAmpliado->graficoRendimiento;
         QPlainTextEdit *nota = NotaDe(g, 83);
-        connect(g, &charts::Chart::seriesMouseEnter, this,
-            [nota](charts::LineSeries *serie) { EntrarSerieHint(serie, SobreSerieAmpliado, TextoSerieAmpliado, nota); });
+        connect(g, &charts::Chart::seriesMouseEnter, this, [nota](charts::LineSeries *serie) {
+            EntrarSerieHint(serie, SobreSerieAmpliado, TextoSerieAmpliado, nota);
+        });
         connect(g, &charts::Chart::seriesMouseLeave, this, [nota] { SalirSerieHint(SobreSerieAmpliado, nota); });
         connect(g, &charts::Chart::mouseMoved, this, [this, g, nota](QPoint p) {
             if (SobreSerieAmpliado)

@@ -132,8 +132,8 @@ void TFGrafico::construirSensibilidad()
         QLineEdit *max, *med, *min;
         QSlider *sMax, *sMin;
         int columna;
-    } columnas[2] = { { edtMax1, edtMed1, edtMin1, rxSMax1, rxSMin1, 1 },
-        { edtMax2, edtMed2, edtMin2, rxSMax2, rxSMin2, 3 } };
+    } columnas[2]
+        = { { edtMax1, edtMed1, edtMin1, rxSMax1, rxSMin1, 1 }, { edtMax2, edtMed2, edtMin2, rxSMax2, rxSMin2, 3 } };
     for (const auto &c : columnas) {
         bloque->addWidget(c.max, 1, c.columna);
         bloque->addWidget(Rotulo(QStringLiteral("%"), sPanel1), 1, c.columna + 1);
@@ -320,7 +320,8 @@ void TFGrafico::GraficarAreaEscenario(
     }
     auto it = m_coeficientesArea.constFind({ escenarioId, codigo });
     if (it == m_coeficientesArea.constEnd())
-        it = m_coeficientesArea.insert({ escenarioId, codigo }, charts::LeerCoeficientesArea(m_db, escenarioId, codigo));
+        it = m_coeficientesArea.insert(
+            { escenarioId, codigo }, charts::LeerCoeficientesArea(m_db, escenarioId, codigo));
     const charts::CoeficientesArea c = *it;
     DibujarPoligono(painter, chart, charts::EsquinasAreaEscenario(c.modificador, c.valorB, c.valorC, precio1, precio2),
         serie->color(), charts::Trama::DiagonalDescendente);
