@@ -402,19 +402,21 @@ void TestEscenariosGrafico::modificarConservaSuNombreYRechazaElDeOtro()
     v.elegirFila(0);
     Respondedor respuestas;
 
-    Guion guion;
-    guion
-        .luego<TFEscenario>([](TFEscenario *d) {
-            d->ENombreEscenario->setText(QStringLiteral("escenario 2"));
-            d->accept();
-        })
-        .luego<TFEscenario>([](TFEscenario *d) {
-            d->ENombreEscenario->setText(QStringLiteral("ESCENARIO 1")); // its own, in capitals
-            d->CBCondHidrica->setCurrentIndex(2);
-            d->accept();
-        });
-    QTest::mouseClick(v.w->Button4, Qt::LeftButton);
-    GUION_CUMPLIDO(guion);
+    {
+        Guion guion;
+        guion
+            .luego<TFEscenario>([](TFEscenario *d) {
+                d->ENombreEscenario->setText(QStringLiteral("escenario 2"));
+                d->accept();
+            })
+            .luego<TFEscenario>([](TFEscenario *d) {
+                d->ENombreEscenario->setText(QStringLiteral("ESCENARIO 1")); // its own, in capitals
+                d->CBCondHidrica->setCurrentIndex(2);
+                d->accept();
+            });
+        QTest::mouseClick(v.w->Button4, Qt::LeftButton);
+        GUION_CUMPLIDO(guion);
+    } // one script at a time
     QCOMPARE(respuestas.textos(), QStringList { kRepetido });
     QCOMPARE(v.columna(1, QStringLiteral("EscenarioNombre")).toString(), QStringLiteral("ESCENARIO 1"));
     QCOMPARE(v.columna(1, QStringLiteral("EscenarioCondicionHidrica")).toInt(), 3);
