@@ -107,6 +107,7 @@ void TFGrafico::construirSensibilidad()
     QFont negrita = titulo->font();
     negrita.setBold(true);
     titulo->setFont(negrita);
+    titulo->setWordWrap(true); // the panel is narrower than the bold heading
     derecha->insertWidget(posicion++, titulo);
 
     auto *bloque = new QGridLayout;
