@@ -394,3 +394,57 @@ void TFEscenario::Button2Click()
     ui::Dialogos::mensaje(
         this, QMessageBox::Information, QStringLiteral("Atención"), QStringLiteral("Faltan completar datos."));
 }
+
+void TFEscenario::LlenarCultivares(const QList<analisis::Cultivar> &cultivares)
+{
+    m_cultivares = cultivares;
+    for (const analisis::Cultivar &c : cultivares)
+        CBCultivares->addItem(c.descripcion);
+}
+
+void TFEscenario::PresetearDesde(const analisis::Escenario &e)
+{
+    NucleoID = e.nucleoId;
+    SerieCodigo = e.serieCodigo;
+    ToposecuenciaID = e.toposecuenciaId;
+    PosicionEnTopo = e.posicionEnTopo;
+    if (e.cultivarId)
+        if (const auto cultivar = analisis::CultivarPorId(m_cultivares, *e.cultivarId))
+            CBCultivares->setCurrentIndex(
+                CBCultivares->findText(cultivar->descripcion, Qt::MatchExactly | Qt::MatchCaseSensitive));
+    CBCondHidrica->setCurrentIndex(
+        e.condicionHidrica >= 1 && e.condicionHidrica <= 3 ? e.condicionHidrica - 1 : -1);
+    RGEnfermedades->setItemIndex(e.modEnfermedad);
+    RGFosforo->setItemIndex(e.modFosforo);
+    RGAzufre->setItemIndex(e.modAzufre);
+}
+
+analisis::Escenario TFEscenario::EscenarioElegido() const
+{
+    analisis::Escenario e;
+    e.nombre = ENombreEscenario->text();
+    e.nucleoId = NucleoID;
+    e.serieCodigo = SerieCodigo;
+    e.toposecuenciaId = ToposecuenciaID;
+    e.posicionEnTopo = qMax(0, PosicionEnTopo);
+    if (const auto cultivar = analisis::CultivarPorDescripcion(m_cultivares, CBCultivares->currentText()))
+        e.cultivarId = cultivar->id;
+    e.condicionHidrica = CBCondHidrica->currentIndex() + 1;
+    e.modEnfermedad = qMax(0, RGEnfermedades->itemIndex());
+    e.modFosforo = qMax(0, RGFosforo->itemIndex());
+    e.modAzufre = qMax(0, RGAzufre->itemIndex());
+    e.fechaSiembra = cbFecha->currentText();
+    return e;
+}
+
+bool TFEscenario::PedirConNombreValido(int analisisId, int excluirId)
+{
+    for (int resultado = exec(); resultado == QDialog::Accepted; resultado = exec()) {
+        const QString nombre = ENombreEscenario->text();
+        if (!nombre.isEmpty() && !analisis::NombreEscenarioRepetido(m_db, analisisId, nombre, excluirId))
+            return true;
+        ui::Dialogos::mensaje(parentWidget(), QMessageBox::Information, QStringLiteral("Atención"),
+            QStringLiteral("El nombre del escenario no puede estar vacío o repetido."));
+    }
+    return false;
+}

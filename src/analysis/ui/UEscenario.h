@@ -1,5 +1,7 @@
 #pragma once
 
+#include "analysis/core/Escenarios.h"
+#include "analysis/core/ReferenciasEscenario.h"
 #include "store/Consulta.h"
 #include "store/Database.h"
 #include "store/Estado.h"
@@ -75,6 +77,18 @@ public:
     // the unit as that window showed it.
     void TomarSerie(int serieCodigo, int toposecuenciaId, int posicionEnTopo, const QString &unidad);
 
+    // The opener's side, the same for the analysis editor and the chart window.
+    // The cultivars listed, by their descriptions.
+    void LlenarCultivares(const QList<analisis::Cultivar> &cultivares);
+    // The choices of a stored scenario; not its name, nor its sowing date (an
+    // addition leaves it open, a modification sets fecha).
+    void PresetearDesde(const analisis::Escenario &escenario);
+    // The accepted choices as a scenario row, without id or analysis.
+    analisis::Escenario EscenarioElegido() const;
+    // Shows the dialog again until it is accepted with a name that is not
+    // empty and no other scenario of the analysis has; false when cancelled.
+    bool PedirConNombreValido(int analisisId, int excluirId);
+
 protected:
     void showEvent(QShowEvent *evento) override;
 
@@ -89,5 +103,6 @@ private:
     store::Database &m_db;
     store::Estado &m_estado;
     QString m_nucleoNombre; // the nucleus the sowing dates are read for
+    QList<analisis::Cultivar> m_cultivares;
     bool m_aceptable = false;
 };

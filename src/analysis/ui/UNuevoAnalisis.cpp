@@ -228,71 +228,22 @@ void TFNuevoAnalisis::MObservacionesExit()
         analisis::CambiarObservacionesAnalisis(m_db, AnalisisID, observaciones);
 }
 
-void TFNuevoAnalisis::PresetearDesde(TFEscenario &dialogo, const analisis::Escenario &e)
-{
-    dialogo.NucleoID = e.nucleoId;
-    dialogo.SerieCodigo = e.serieCodigo;
-    dialogo.ToposecuenciaID = e.toposecuenciaId;
-    dialogo.PosicionEnTopo = e.posicionEnTopo;
-    if (e.cultivarId)
-        if (const auto cultivar = analisis::CultivarPorId(m_cultivares, *e.cultivarId))
-            dialogo.CBCultivares->setCurrentIndex(
-                dialogo.CBCultivares->findText(cultivar->descripcion, Qt::MatchExactly | Qt::MatchCaseSensitive));
-    dialogo.CBCondHidrica->setCurrentIndex(
-        e.condicionHidrica >= 1 && e.condicionHidrica <= 3 ? e.condicionHidrica - 1 : -1);
-    dialogo.RGEnfermedades->setItemIndex(e.modEnfermedad);
-    dialogo.RGFosforo->setItemIndex(e.modFosforo);
-    dialogo.RGAzufre->setItemIndex(e.modAzufre);
-}
-
-analisis::Escenario TFNuevoAnalisis::EscenarioDe(const TFEscenario &d) const
-{
-    analisis::Escenario e;
-    e.nombre = d.ENombreEscenario->text();
-    e.nucleoId = d.NucleoID;
-    e.serieCodigo = d.SerieCodigo;
-    e.toposecuenciaId = d.ToposecuenciaID;
-    e.posicionEnTopo = qMax(0, d.PosicionEnTopo);
-    if (const auto cultivar = analisis::CultivarPorDescripcion(m_cultivares, d.CBCultivares->currentText()))
-        e.cultivarId = cultivar->id;
-    e.condicionHidrica = d.CBCondHidrica->currentIndex() + 1;
-    e.modEnfermedad = qMax(0, d.RGEnfermedades->itemIndex());
-    e.modFosforo = qMax(0, d.RGFosforo->itemIndex());
-    e.modAzufre = qMax(0, d.RGAzufre->itemIndex());
-    e.fechaSiembra = d.cbFecha->currentText();
-    return e;
-}
-
-bool TFNuevoAnalisis::PedirEscenario(TFEscenario &dialogo, int excluirId)
-{
-    for (int resultado = dialogo.exec(); resultado == QDialog::Accepted; resultado = dialogo.exec()) {
-        const QString nombre = dialogo.ENombreEscenario->text();
-        if (!nombre.isEmpty() && !analisis::NombreEscenarioRepetido(m_db, AnalisisID, nombre, excluirId))
-            return true;
-        ui::Dialogos::mensaje(this, QMessageBox::Information, kAtencion,
-            QStringLiteral("El nombre del escenario no puede estar vacío o repetido."));
-    }
-    return false;
-}
-
 void TFNuevoAnalisis::AdvSmoothButton4Click()
 {
     TFEscenario dialogo(m_db, m_estado, this);
-    m_cultivares = analisis::LeerCultivares(m_db);
-    for (const analisis::Cultivar &c : std::as_const(m_cultivares))
-        dialogo.CBCultivares->addItem(c.descripcion);
+    dialogo.LlenarCultivares(analisis::LeerCultivares(m_db));
 
     if (qryEscenarios.isEmpty()) {
         dialogo.ENombreEscenario->setText(analisis::NombreEscenarioNumero(1));
     } else {
         dialogo.ENombreEscenario->setText(analisis::NombrePropuestoEscenario(m_db, AnalisisID));
         if (const auto ultimo = analisis::UltimoEscenario(m_db, AnalisisID))
-            PresetearDesde(dialogo, *ultimo);
+            dialogo.PresetearDesde(*ultimo);
     }
 
-    if (!PedirEscenario(dialogo, 0))
+    if (!dialogo.PedirConNombreValido(AnalisisID, 0))
         return;
-    analisis::Escenario escenario = EscenarioDe(dialogo);
+    analisis::Escenario escenario = dialogo.EscenarioElegido();
     // A new analysis is stored with its first scenario, both or neither.
     store::Transaccion transaccion(m_db);
     int analisisId = AnalisisID;
@@ -313,16 +264,14 @@ void TFNuevoAnalisis::AdvSmoothButton5Click()
         return;
     const analisis::Escenario actual = *guardado;
     TFEscenario dialogo(m_db, m_estado, this);
-    m_cultivares = analisis::LeerCultivares(m_db);
-    for (const analisis::Cultivar &c : std::as_const(m_cultivares))
-        dialogo.CBCultivares->addItem(c.descripcion);
-    PresetearDesde(dialogo, actual);
+    dialogo.LlenarCultivares(analisis::LeerCultivares(m_db));
+    dialogo.PresetearDesde(actual);
     dialogo.fecha = actual.fechaSiembra;
     dialogo.ENombreEscenario->setText(actual.nombre);
 
-    if (!PedirEscenario(dialogo, actual.id))
+    if (!dialogo.PedirConNombreValido(AnalisisID, actual.id))
         return;
-    analisis::Escenario escenario = EscenarioDe(dialogo);
+    analisis::Escenario escenario = dialogo.EscenarioElegido();
     escenario.id = actual.id;
     analisis::ModificarEscenario(m_db, escenario);
     AbrirEscenarios(actual.id);

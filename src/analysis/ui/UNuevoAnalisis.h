@@ -89,14 +89,8 @@ protected:
 private:
     void construir();
     void AbrirEscenarios(int escenarioActual = 0);
-    void PresetearDesde(TFEscenario &dialogo, const analisis::Escenario &escenario);
-    analisis::Escenario EscenarioDe(const TFEscenario &dialogo) const;
-    // Shows the dialog until it is cancelled or holds a name that is neither
-    // empty nor used by another scenario of the analysis (excluirId aside).
-    bool PedirEscenario(TFEscenario &dialogo, int excluirId);
 
     store::Database &m_db;
     store::Estado &m_estado;
     GrillaFilaActual *m_filaActual = nullptr;
-    QList<analisis::Cultivar> m_cultivares; // read for each scenario dialog
 };

@@ -299,7 +299,6 @@ private:
     void construirSalidas();
     void construirEscenarios();
     void conectarAmpliados();
-    bool pedirEscenario(TFEscenario &dialogo, int analisisId, int excluirId);
 
     store::Database &m_db;
     store::Estado &m_estado;

@@ -6,13 +6,11 @@
 #include "UCalculadora.h"
 #include "analysis/core/Escenarios.h"
 #include "analysis/core/ReferenciasEscenario.h"
-#include "analysis/ui/GrupoOpciones.h"
 #include "analysis/ui/UEscenario.h"
 #include "charts/core/GrillaEscenarios.h"
 #include "ui/Dialogos.h"
 
 #include <QBoxLayout>
-#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -37,50 +35,6 @@ const char *const kColumnasDerivadas[] = {
     "ESCENARIOPROMFUNCION",
     "ESCENARIOP20FUNCION",
 };
-
-void LlenarCultivares(TFEscenario &dialogo, const QList<analisis::Cultivar> &cultivares)
-{
-    for (const analisis::Cultivar &c : cultivares)
-        dialogo.CBCultivares->addItem(c.descripcion);
-}
-
-// The choices of a stored scenario, put into the dialog. The sowing date is
-// not part of it: an addition leaves it open, a modification sets fecha.
-void Presetear(TFEscenario &dialogo, const analisis::Escenario &e, const QList<analisis::Cultivar> &cultivares)
-{
-    dialogo.NucleoID = e.nucleoId;
-    dialogo.SerieCodigo = e.serieCodigo;
-    dialogo.ToposecuenciaID = e.toposecuenciaId;
-    dialogo.PosicionEnTopo = e.posicionEnTopo;
-    if (e.cultivarId)
-        if (const auto cultivar = analisis::CultivarPorId(cultivares, *e.cultivarId))
-            dialogo.CBCultivares->setCurrentIndex(
-                dialogo.CBCultivares->findText(cultivar->descripcion, Qt::MatchExactly | Qt::MatchCaseSensitive));
-    dialogo.CBCondHidrica->setCurrentIndex(
-        e.condicionHidrica >= 1 && e.condicionHidrica <= 3 ? e.condicionHidrica - 1 : -1);
-    dialogo.RGEnfermedades->setItemIndex(e.modEnfermedad);
-    dialogo.RGFosforo->setItemIndex(e.modFosforo);
-    dialogo.RGAzufre->setItemIndex(e.modAzufre);
-}
-
-// What the accepted dialog says, as a scenario row (without id and analysis).
-analisis::Escenario EscenarioDe(const TFEscenario &d, const QList<analisis::Cultivar> &cultivares)
-{
-    analisis::Escenario e;
-    e.nombre = d.ENombreEscenario->text();
-    e.nucleoId = d.NucleoID;
-    e.serieCodigo = d.SerieCodigo;
-    e.toposecuenciaId = d.ToposecuenciaID;
-    e.posicionEnTopo = qMax(0, d.PosicionEnTopo);
-    if (const auto cultivar = analisis::CultivarPorDescripcion(cultivares, d.CBCultivares->currentText()))
-        e.cultivarId = cultivar->id;
-    e.condicionHidrica = d.CBCondHidrica->currentIndex() + 1;
-    e.modEnfermedad = qMax(0, d.RGEnfermedades->itemIndex());
-    e.modFosforo = qMax(0, d.RGFosforo->itemIndex());
-    e.modAzufre = qMax(0, d.RGAzufre->itemIndex());
-    e.fechaSiembra = d.cbFecha->currentText();
-    return e;
-}
 
 } // namespace
 
@@ -127,21 +81,6 @@ int TFGrafico::AnalisisMostrado() const
     return analisisPosicionado() ? int(tabAnalisis.asInt64(QStringLiteral("ANALISISID"))) : 0;
 }
 
-bool TFGrafico::pedirEscenario(TFEscenario &dialogo, int analisisId, int excluirId)
-{
-    // The same dialog comes back until a usable name is accepted or it is
-    // cancelled; the name is compared as a whole text with the other
-    // scenarios of the analysis shown, where it will be stored.
-    for (int resultado = dialogo.exec(); resultado == QDialog::Accepted; resultado = dialogo.exec()) {
-        const QString nombre = dialogo.ENombreEscenario->text();
-        if (!nombre.isEmpty() && !analisis::NombreEscenarioRepetido(m_db, analisisId, nombre, excluirId))
-            return true;
-        ui::Dialogos::mensaje(this, QMessageBox::Information, kAtencion,
-            QStringLiteral("El nombre del escenario no puede estar vacío o repetido."));
-    }
-    return false;
-}
-
 void TFGrafico::Button3Click()
 {
     // The count, the preset, the name test and the new row all use the one
@@ -150,21 +89,20 @@ void TFGrafico::Button3Click()
     const int analisisId = AnalisisMostrado();
     if (analisisId <= 0)
         return;
-    const QList<analisis::Cultivar> cultivares = analisis::LeerCultivares(m_db);
     TFEscenario dialogo(m_db, m_estado, this);
-    LlenarCultivares(dialogo, cultivares);
+    dialogo.LlenarCultivares(analisis::LeerCultivares(m_db));
 
     if (qryGrilla.isEmpty()) {
         dialogo.ENombreEscenario->setText(analisis::NombreEscenarioNumero(1));
     } else {
         dialogo.ENombreEscenario->setText(analisis::NombrePropuestoEscenario(m_db, analisisId));
         if (const auto ultimo = analisis::UltimoEscenario(m_db, analisisId))
-            Presetear(dialogo, *ultimo, cultivares);
+            dialogo.PresetearDesde(*ultimo);
     }
 
-    if (!pedirEscenario(dialogo, analisisId, 0))
+    if (!dialogo.PedirConNombreValido(analisisId, 0))
         return;
-    analisis::Escenario escenario = EscenarioDe(dialogo, cultivares);
+    analisis::Escenario escenario = dialogo.EscenarioElegido();
     escenario.analisisId = analisisId;
     analisis::InsertarEscenario(m_db, escenario);
     FormShow();
@@ -182,16 +120,15 @@ void TFGrafico::Button4Click()
         return;
     }
     const analisis::Escenario actual = *guardado;
-    const QList<analisis::Cultivar> cultivares = analisis::LeerCultivares(m_db);
     TFEscenario dialogo(m_db, m_estado, this);
-    LlenarCultivares(dialogo, cultivares);
-    Presetear(dialogo, actual, cultivares);
+    dialogo.LlenarCultivares(analisis::LeerCultivares(m_db));
+    dialogo.PresetearDesde(actual);
     dialogo.fecha = actual.fechaSiembra;
     dialogo.ENombreEscenario->setText(actual.nombre);
 
-    if (!pedirEscenario(dialogo, analisisId, actual.id))
+    if (!dialogo.PedirConNombreValido(analisisId, actual.id))
         return;
-    analisis::Escenario escenario = EscenarioDe(dialogo, cultivares);
+    analisis::Escenario escenario = dialogo.EscenarioElegido();
     escenario.id = actual.id;
     escenario.analisisId = actual.analisisId;
     // What was derived from the old choices goes with them: the rebuild
