@@ -2,6 +2,7 @@
 // caption, legend, axes and titles copied from the chart clicked, closed by
 // "Salir" or Esc, and opened again with what the chart shows then.
 #include "DatosGrafico.h"
+#include "VentanaGrafico.h"
 #include "Fixture.h"
 #include "Guion.h"
 #include "Respondedor.h"
@@ -23,22 +24,9 @@ using charts::Chart;
 
 namespace {
 
-struct Ventana {
-    explicit Ventana(const QString &sql, int analisis = 1)
-        : base(BaseDePrueba::Contenido::Vacia, datos::Referencias() + sql)
-    {
-        w = std::make_unique<TFGrafico>(base.db, base.estado);
-        w->dbComboAnalisis->setKeyValue(analisis);
-        w->show();
-    }
-    ~Ventana()
-    {
-        if (w && w->isVisible())
-            w->close();
-    }
+struct Ventana : VentanaGrafico {
+    using VentanaGrafico::VentanaGrafico;
 
-    BaseDePrueba base;
-    std::unique_ptr<TFGrafico> w;
 };
 
 void Clic(Chart *chart)

@@ -1,6 +1,7 @@
 // The axes of the chart window: the check of the axis dialog, the columns it
 // stores, and the scales the show handler puts on the charts from them.
 #include "DatosGrafico.h"
+#include "VentanaGrafico.h"
 #include "Fixture.h"
 #include "Guion.h"
 #include "Respondedor.h"
@@ -42,20 +43,8 @@ QString SqlEjes(const QList<QList<int>> &triples)
 const QList<QList<int>> kEjesCompletos
     = { { 20, 180, 20 }, { 1000, 8000, 500 }, { 30, 170, 10 }, { -2, 12, 1 }, { -10, 40, 10 }, { -50, -10, 10 } };
 
-struct Ventana {
-    explicit Ventana(const QString &sql = {})
-        : base(BaseDePrueba::Contenido::Vacia,
-            datos::Referencias() + datos::Analisis(1, QStringLiteral("Trigo")) + datos::Sql(datos::Escenario {}) + sql)
-    {
-        w = std::make_unique<TFGrafico>(base.db, base.estado);
-        w->dbComboAnalisis->setKeyValue(1);
-        w->show();
-    }
-    ~Ventana()
-    {
-        if (w && w->isVisible())
-            w->close();
-    }
+struct Ventana : VentanaGrafico {
+    explicit Ventana(const QString &sql = {}) : VentanaGrafico(AnalisisConUnEscenario() + sql) { }
     QList<int> columnas()
     {
         QList<int> valores;
@@ -66,8 +55,6 @@ struct Ventana {
         return valores;
     }
 
-    BaseDePrueba base;
-    std::unique_ptr<TFGrafico> w;
 };
 
 // Minimum, maximum, increment and automatic flag of an axis, as one text.

@@ -2,6 +2,7 @@
 // dialog is preset with, the name test, what is stored, how the charts follow,
 // and the pocket calculator button.
 #include "DatosGrafico.h"
+#include "VentanaGrafico.h"
 #include "Fixture.h"
 #include "Guion.h"
 #include "Respondedor.h"
@@ -27,19 +28,8 @@ using datos::Escenario;
 
 namespace {
 
-struct Ventana {
-    explicit Ventana(const QString &sql, int analisis = 1)
-        : base(BaseDePrueba::Contenido::Vacia, datos::Referencias() + sql)
-    {
-        w = std::make_unique<TFGrafico>(base.db, base.estado);
-        w->dbComboAnalisis->setKeyValue(analisis);
-        w->show();
-    }
-    ~Ventana()
-    {
-        if (w && w->isVisible())
-            w->close();
-    }
+struct Ventana : VentanaGrafico {
+    using VentanaGrafico::VentanaGrafico;
 
     QVariant columna(int escenario, const QString &nombre)
     {
@@ -63,8 +53,6 @@ struct Ventana {
         QTest::mouseClick(w->grilla->viewport(), Qt::LeftButton, {}, celda.center());
     }
 
-    BaseDePrueba base;
-    std::unique_ptr<TFGrafico> w;
 };
 
 QString Escenarios(const QList<Escenario> &lista)

@@ -2,6 +2,7 @@
 // sheets, formulas and cached results read back from the written file, and
 // the "Exportar Excel" button of the chart window.
 #include "DatosGrafico.h"
+#include "VentanaGrafico.h"
 #include "Fixture.h"
 #include "LibroLeido.h"
 #include "Respondedor.h"
@@ -448,20 +449,8 @@ void TestExcel::falloDejaElArchivoAnterior()
 
 namespace {
 
-struct Ventana {
-    explicit Ventana(const QString &sql) : base(BaseDePrueba::Contenido::Vacia, datos::Referencias() + sql)
-    {
-        w = std::make_unique<TFGrafico>(base.db, base.estado);
-        w->dbComboAnalisis->setKeyValue(1);
-        w->show();
-    }
-    ~Ventana()
-    {
-        if (w && w->isVisible())
-            w->close();
-    }
-    BaseDePrueba base;
-    std::unique_ptr<TFGrafico> w;
+struct Ventana : VentanaGrafico {
+    explicit Ventana(const QString &sql) : VentanaGrafico(sql) { }
 };
 
 QStringList g_abiertos;

@@ -2,6 +2,7 @@
 // the four charts, their colours, the curve switches, the economic inputs and
 // the cost line.
 #include "DatosGrafico.h"
+#include "VentanaGrafico.h"
 #include "Fixture.h"
 #include "Guion.h"
 #include "Respondedor.h"
@@ -31,24 +32,9 @@ using datos::Escenario;
 
 namespace {
 
-struct Ventana {
-    explicit Ventana(const QString &sql, int analisis = 1)
-        : base(BaseDePrueba::Contenido::Vacia, datos::Referencias() + sql)
-    {
-        w = std::make_unique<TFGrafico>(base.db, base.estado);
-        w->dbComboAnalisis->setKeyValue(analisis);
-        w->show();
-    }
-    ~Ventana()
-    {
-        if (w && w->isVisible())
-            w->close();
-    }
+struct Ventana : VentanaGrafico {
+    using VentanaGrafico::VentanaGrafico;
 
-    QList<Chart *> cuatro() const
-    {
-        return { w->Grafico, w->Grafico2, frmGraficoAmpliado->graficoRendimiento, frmGraficoAnalisis->graficoAnalisis };
-    }
     QVariant columna(int escenario, const QString &nombre)
     {
         return base.db.escalar(
@@ -60,8 +46,6 @@ struct Ventana {
         QTest::mouseClick(w->grilla->viewport(), Qt::LeftButton, {}, celda.center());
     }
 
-    BaseDePrueba base;
-    std::unique_ptr<TFGrafico> w;
 };
 
 QString Escenarios(const QList<Escenario> &lista)

@@ -1,6 +1,7 @@
 // The hover notes of the charts: the texts for a series and a cursor, and the
 // note of the chart window following the mouse over real charts.
 #include "DatosGrafico.h"
+#include "VentanaGrafico.h"
 #include "Fixture.h"
 
 #include "charts/core/ModeloRespuesta.h"
@@ -24,21 +25,11 @@ using datos::Escenario;
 
 namespace {
 
-struct Ventana {
-    explicit Ventana(const QString &sql) : base(BaseDePrueba::Contenido::Vacia, datos::Referencias() + sql)
+struct Ventana : VentanaGrafico {
+    explicit Ventana(const QString &sql) : VentanaGrafico(sql)
     {
-        w = std::make_unique<TFGrafico>(base.db, base.estado);
-        w->dbComboAnalisis->setKeyValue(1);
-        w->show();
         [[maybe_unused]] const bool expuesta = QTest::qWaitForWindowExposed(w.get());
     }
-    ~Ventana()
-    {
-        if (w && w->isVisible())
-            w->close();
-    }
-    BaseDePrueba base;
-    std::unique_ptr<TFGrafico> w;
 };
 
 QWidget *Superficie(Chart *chart)

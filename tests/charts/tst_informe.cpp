@@ -2,6 +2,7 @@
 // how the scenarios run over pages, the picture sizes, the PDF read back, and
 // the "Informe" and "Imprimir gráficos" buttons.
 #include "DatosGrafico.h"
+#include "VentanaGrafico.h"
 #include "Fixture.h"
 #include "Respondedor.h"
 
@@ -315,20 +316,8 @@ void TestInforme::pdfQueNoSePuedeEscribir()
 
 namespace {
 
-struct Ventana {
-    explicit Ventana(const QString &sql) : base(BaseDePrueba::Contenido::Vacia, datos::Referencias() + sql)
-    {
-        w = std::make_unique<TFGrafico>(base.db, base.estado);
-        w->dbComboAnalisis->setKeyValue(1);
-        w->show();
-    }
-    ~Ventana()
-    {
-        if (w && w->isVisible())
-            w->close();
-    }
-    BaseDePrueba base;
-    std::unique_ptr<TFGrafico> w;
+struct Ventana : VentanaGrafico {
+    explicit Ventana(const QString &sql) : VentanaGrafico(sql) { }
 };
 
 } // namespace

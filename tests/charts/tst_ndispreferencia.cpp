@@ -2,6 +2,7 @@
 // nitrate and fertiliser into kg N/ha, the chain of the dialog's fields, and
 // its exchange with the chart window's analysis row.
 #include "DatosGrafico.h"
+#include "VentanaGrafico.h"
 #include "Fixture.h"
 #include "Guion.h"
 #include "Respondedor.h"
@@ -24,27 +25,13 @@ namespace {
 
 const QString kMensaje40 = QStringLiteral("El N disponible de referencia debe tener un valor mínimo de 40 kg/ha.");
 
-struct Ventana {
-    explicit Ventana(const QString &sql = {})
-        : base(BaseDePrueba::Contenido::Vacia,
-            datos::Referencias() + datos::Analisis(1, QStringLiteral("Trigo")) + datos::Sql(datos::Escenario {}) + sql)
-    {
-        w = std::make_unique<TFGrafico>(base.db, base.estado);
-        w->dbComboAnalisis->setKeyValue(1);
-        w->show();
-    }
-    ~Ventana()
-    {
-        if (w && w->isVisible())
-            w->close();
-    }
+struct Ventana : VentanaGrafico {
+    explicit Ventana(const QString &sql = {}) : VentanaGrafico(AnalisisConUnEscenario() + sql) { }
     QVariant columna(const QString &nombre)
     {
         return base.db.escalar(QStringLiteral("SELECT %1 FROM Analisis WHERE AnalisisID = 1").arg(nombre));
     }
 
-    BaseDePrueba base;
-    std::unique_ptr<TFGrafico> w;
 };
 
 // The texts of the soil fields, layer by layer: nitrate, N, density.

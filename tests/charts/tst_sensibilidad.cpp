@@ -2,6 +2,7 @@
 // N and the scenarios' marginal-income areas on the economic charts, the four
 // sliders with their stored percentages and the "Graficar" switch.
 #include "DatosGrafico.h"
+#include "VentanaGrafico.h"
 #include "Fixture.h"
 #include "Respondedor.h"
 
@@ -163,26 +164,13 @@ QString Porcentajes(int minGrano, int maxGrano, int minFert, int maxFert, int an
         .arg(analisis);
 }
 
-struct Ventana {
-    explicit Ventana(const QString &sql, int analisis = 1)
-        : base(BaseDePrueba::Contenido::Vacia, datos::Referencias() + sql)
-    {
-        w = std::make_unique<TFGrafico>(base.db, base.estado);
-        w->dbComboAnalisis->setKeyValue(analisis);
-        w->show();
-    }
-    ~Ventana()
-    {
-        if (w && w->isVisible())
-            w->close();
-    }
+struct Ventana : VentanaGrafico {
+    using VentanaGrafico::VentanaGrafico;
     QVariant analisis(const QString &columna)
     {
         return base.db.escalar(QStringLiteral("SELECT %1 FROM Analisis WHERE AnalisisID = 1").arg(columna));
     }
 
-    BaseDePrueba base;
-    std::unique_ptr<TFGrafico> w;
 };
 
 QString Escenarios(const QList<Escenario> &lista)

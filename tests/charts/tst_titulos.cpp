@@ -1,6 +1,7 @@
 // The titles of the chart window's charts: the built-in ones for an analysis
 // without its own, the titles dialog, and what it stores.
 #include "DatosGrafico.h"
+#include "VentanaGrafico.h"
 #include "Fixture.h"
 #include "Guion.h"
 #include "Respondedor.h"
@@ -33,20 +34,8 @@ const QStringList kColumnas { QStringLiteral("AnalisisTituloGrafico"), QStringLi
     QStringLiteral("AnalisisTituloGrafico2"), QStringLiteral("AnalisisTituloEjeX2"),
     QStringLiteral("AnalisisTituloEjeY2"), QStringLiteral("AnalisisTituloEjeY2Secundario") };
 
-struct Ventana {
-    explicit Ventana(const QString &sql = {})
-        : base(BaseDePrueba::Contenido::Vacia,
-            datos::Referencias() + datos::Analisis(1, QStringLiteral("Trigo")) + datos::Sql(datos::Escenario {}) + sql)
-    {
-        w = std::make_unique<TFGrafico>(base.db, base.estado);
-        w->dbComboAnalisis->setKeyValue(1);
-        w->show();
-    }
-    ~Ventana()
-    {
-        if (w && w->isVisible())
-            w->close();
-    }
+struct Ventana : VentanaGrafico {
+    explicit Ventana(const QString &sql = {}) : VentanaGrafico(AnalisisConUnEscenario() + sql) { }
     // The six titles the charts show, in the order chart, left, bottom of each.
     QStringList titulos() const
     {
@@ -61,8 +50,6 @@ struct Ventana {
         return v;
     }
 
-    BaseDePrueba base;
-    std::unique_ptr<TFGrafico> w;
 };
 
 QString SqlTitulos(const QStringList &titulos)
