@@ -24,11 +24,11 @@ int main(int argc, char **argv)
     for (int h = 0; h < 5; ++h)
         guion += QStringLiteral("INSERT INTO Series (SerieCodigo, SerieNombre) VALUES (100, 'Tandil');");
     guion += QStringLiteral(
-                 "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
-                 "INSERT INTO Curvas (CurvaNucleo, CurvaCultivar, CurvaCondicionHidrica, CurvaSerie, CurvaCurva, "
-                 "CurvaValorA, CurvaValorB, CurvaValorC, curvafechasiembra) "
-                 "SELECT 'Núcleo ' || (i % 40), 'Cultivar ' || (i % 20), 'Húm.', 'Serie ' || (i % 100), 'P80', "
-                 "i, 1, -0.1, '15/06' FROM n;")
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+        "INSERT INTO Curvas (CurvaNucleo, CurvaCultivar, CurvaCondicionHidrica, CurvaSerie, CurvaCurva, "
+        "CurvaValorA, CurvaValorB, CurvaValorC, curvafechasiembra) "
+        "SELECT 'Núcleo ' || (i % 40), 'Cultivar ' || (i % 20), 'Húm.', 'Serie ' || (i % 100), 'P80', "
+        "i, 1, -0.1, '15/06' FROM n;")
                  .arg(curvas);
     guion += QStringLiteral(
         "INSERT INTO Curvas (CurvaNucleo, CurvaCultivar, CurvaCondicionHidrica, CurvaSerie, CurvaCurva, "
@@ -48,7 +48,7 @@ int main(int argc, char **argv)
     clave.serieCodigo = 100;
     clave.condicionHidrica = 1;
     QTextStream salida(stdout);
-    for (const QString &fecha : {QStringLiteral("15/06"), QString()}) {
+    for (const QString &fecha : { QStringLiteral("15/06"), QString() }) {
         clave.fechaSiembra = fecha;
         const int vueltas = 10;
         qsizetype filas = 0;
@@ -56,12 +56,12 @@ int main(int argc, char **argv)
         reloj.start();
         for (int v = 0; v < vueltas; ++v)
             filas += charts::ObtenerCurvas(db, clave).size();
-        salida << "ObtenerCurvas, " << curvas << " curves, sowing date '" << fecha << "': "
-               << double(reloj.nsecsElapsed()) / 1e6 / vueltas << " ms per lookup (" << filas / vueltas
+        salida << "ObtenerCurvas, " << curvas << " curves, sowing date '" << fecha
+               << "': " << double(reloj.nsecsElapsed()) / 1e6 / vueltas << " ms per lookup (" << filas / vueltas
                << " rows)\n";
     }
 
-    const charts::FilaCurva curva{charts::kCurvaProm, 1000, 50, -0.2};
+    const charts::FilaCurva curva { charts::kCurvaProm, 1000, 50, -0.2 };
     const int vueltas = 10000;
     QElapsedTimer reloj;
     reloj.start();
@@ -70,7 +70,7 @@ int main(int argc, char **argv)
         puntos += charts::PuntosRendimiento(0.9, curva).size() + charts::PuntosIncremento(0.9, curva).size()
             + charts::PuntosIngresoMarginal(0.9, curva, 200).size()
             + charts::PuntosMargenReferencia(0.9, curva, 200, 1086.96, 40.0).size();
-    salida << "Points of one curve for the four measures: " << double(reloj.nsecsElapsed()) / 1e3 / vueltas
-           << " us (" << puntos / vueltas << " points)\n";
+    salida << "Points of one curve for the four measures: " << double(reloj.nsecsElapsed()) / 1e3 / vueltas << " us ("
+           << puntos / vueltas << " points)\n";
     return 0;
 }

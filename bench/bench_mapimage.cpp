@@ -35,10 +35,11 @@ template <typename F> double MedianaMs(F &&trabajo)
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    const QString carpeta = app.arguments().size() > 1 ? app.arguments()[1]
-                                                       : QCoreApplication::applicationDirPath() + QStringLiteral("/data");
+    const QString carpeta = app.arguments().size() > 1
+        ? app.arguments()[1]
+        : QCoreApplication::applicationDirPath() + QStringLiteral("/data");
     const QDir dir(carpeta);
-    for (const QString &archivo : dir.entryList({QStringLiteral("*.map")}, QDir::Files, QDir::Name)) {
+    for (const QString &archivo : dir.entryList({ QStringLiteral("*.map") }, QDir::Files, QDir::Name)) {
         const QString base = dir.filePath(QFileInfo(archivo).completeBaseName());
         QSize tamanio = QImageReader(base + QStringLiteral(".png")).size();
         if (!tamanio.isValid())
@@ -59,7 +60,7 @@ int main(int argc, char *argv[])
         });
         std::printf("map=%s shapes=%d read_median_ms=%.3f parse_median_ms=%.3f hits=%d hit_median_ms=%.3f "
                     "per_hit_us=%.3f\n",
-                    qPrintable(archivo), mapa.count(), leerMs, formasMs, puntos, hitMs, 1000.0 * hitMs / puntos);
+            qPrintable(archivo), mapa.count(), leerMs, formasMs, puntos, hitMs, 1000.0 * hitMs / puntos);
     }
     return 0;
 }

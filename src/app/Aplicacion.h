@@ -5,8 +5,7 @@
 // The application object, with the default error handler: an error that
 // escapes an event handler is shown to the user, captioned with the
 // application's title, and the program goes on.
-class Aplicacion : public QApplication
-{
+class Aplicacion : public QApplication {
 public:
     Aplicacion(int &argc, char **argv);
     bool notify(QObject *receptor, QEvent *evento) override;

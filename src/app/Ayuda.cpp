@@ -8,18 +8,17 @@
 
 namespace {
 
-struct Contexto
-{
+struct Contexto {
     const char *clase;
     int contexto;
 };
 
 constexpr Contexto kContextos[] = {
-    {"TFMain", 30},
-    {"TFNuevoAnalisis", 40},
-    {"TFABMAnalisis", 50},
-    {"TFEscenario", 180},
-    {"TFGrafico", 190},
+    { "TFMain", 30 },
+    { "TFNuevoAnalisis", 40 },
+    { "TFABMAnalisis", 50 },
+    { "TFEscenario", 180 },
+    { "TFGrafico", 190 },
 };
 
 } // namespace
@@ -38,8 +37,8 @@ int Ayuda::ContextoDe(const QWidget *ventana)
 
 bool Ayuda::eventFilter(QObject *objeto, QEvent *evento)
 {
-    if (evento->type() != QEvent::KeyPress || static_cast<QKeyEvent *>(evento)->key() != Qt::Key_F1
-        || !FManual || !objeto->isWidgetType())
+    if (evento->type() != QEvent::KeyPress || static_cast<QKeyEvent *>(evento)->key() != Qt::Key_F1 || !FManual
+        || !objeto->isWidgetType())
         return false;
     const auto *origen = static_cast<QWidget *>(objeto);
     if (origen->window() == FManual)

@@ -6,8 +6,7 @@ class QWidget;
 
 // F1 anywhere opens the manual at the chapter of the window in front: each
 // window that has a chapter is known here by its class, with its help context.
-class Ayuda : public QObject
-{
+class Ayuda : public QObject {
     Q_OBJECT
 public:
     using QObject::QObject;

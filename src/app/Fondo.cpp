@@ -64,14 +64,14 @@ QImage Dibujar()
     p.setPen(QColor(0x1e, 0x5a, 0x1e));
     p.drawText(QRect(0, 262, kAncho, 60), Qt::AlignCenter, QStringLiteral("Surcador 2"));
 
-    const char *textos[] = {"Nuevo análisis", "Análisis anteriores", "Importar núcleos", "Sistema"};
+    const char *textos[] = { "Nuevo análisis", "Análisis anteriores", "Importar núcleos", "Sistema" };
     for (size_t i = 0; i < kBotones.size(); ++i)
         DibujarBoton(p, kBotones[i], QString::fromUtf8(textos[i]));
 
     p.setFont(QFont(QStringLiteral("DejaVu Sans"), 12, QFont::Normal, true));
     p.setPen(QColor(0x33, 0x4d, 0x33));
     p.drawText(QRect(0, 440, kAncho, 30), Qt::AlignCenter,
-               QStringLiteral("Ayuda para decidir la fertilización nitrogenada del trigo según el ambiente y la economía"));
+        QStringLiteral("Ayuda para decidir la fertilización nitrogenada del trigo según el ambiente y la economía"));
     return imagen;
 }
 

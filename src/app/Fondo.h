@@ -15,12 +15,12 @@ constexpr int kAlto = 600;
 
 // Where each drawn button stands in the picture, left to right:
 // "Nuevo análisis", "Análisis anteriores", "Importar núcleos", "Sistema".
-constexpr std::array<QRect, 4> kBotones{{
+constexpr std::array<QRect, 4> kBotones { {
     QRect(64, 352, 193, 57),
     QRect(288, 352, 241, 57),
     QRect(576, 352, 225, 57),
     QRect(832, 352, 130, 57),
-}};
+} };
 
 QImage Dibujar();
 

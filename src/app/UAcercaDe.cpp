@@ -44,16 +44,15 @@ QImage TfrmAcercaDe::Dibujo()
     p.setPen(QColor(0x33, 0x33, 0x33));
     p.setFont(QFont(QStringLiteral("DejaVu Sans"), 10));
     p.drawText(QRect(40, 300, 420, 120), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
-               QStringLiteral("Una ayuda para decidir la fertilización nitrogenada del trigo: las curvas de "
-                              "respuesta del rendimiento al nitrógeno disponible de cada ambiente, ajustadas por "
-                              "enfermedades, fósforo y azufre, con el óptimo económico según el precio del grano "
-                              "y el costo del fertilizante."));
+        QStringLiteral("Una ayuda para decidir la fertilización nitrogenada del trigo: las curvas de "
+                       "respuesta del rendimiento al nitrógeno disponible de cada ambiente, ajustadas por "
+                       "enfermedades, fósforo y azufre, con el óptimo económico según el precio del grano "
+                       "y el costo del fertilizante."));
     p.setFont(QFont(QStringLiteral("DejaVu Sans"), 9, QFont::Normal, true));
     p.setPen(QColor(0x55, 0x55, 0x55));
     p.drawText(QRect(0, 440, 500, 20), Qt::AlignCenter,
-               QStringLiteral("Consultas y sugerencias: a través de su asesor técnico"));
-    p.drawText(QRect(0, 462, 500, 20), Qt::AlignCenter,
-               QStringLiteral("Haga clic o pulse Esc para cerrar"));
+        QStringLiteral("Consultas y sugerencias: a través de su asesor técnico"));
+    p.drawText(QRect(0, 462, 500, 20), Qt::AlignCenter, QStringLiteral("Haga clic o pulse Esc para cerrar"));
     return imagen;
 }
 

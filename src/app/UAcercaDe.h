@@ -6,8 +6,7 @@ class QLabel;
 
 // The about box: a borderless picture that closes on a click or on Esc.
 // Made once at start-up and shown modally from "Acerca de".
-class TfrmAcercaDe : public QDialog
-{
+class TfrmAcercaDe : public QDialog {
     Q_OBJECT
 public:
     explicit TfrmAcercaDe(QWidget *padre = nullptr);

@@ -67,8 +67,8 @@ TFMain::TFMain(const QString &carpeta, QWidget *padre) : QWidget(padre), m_carpe
     recuperar->setObjectName(QStringLiteral("Recuperardatos1"));
     Agregaraexistentes1 = item(recuperar, QStringLiteral("Agregar a existentes"), "Agregaraexistentes1");
     comando(Agregaraexistentes1, Agregaraexistentes1Click);
-    Reemplazartodoslosexistentes1 =
-        item(recuperar, QStringLiteral("Reemplazar todos los existentes"), "Reemplazartodoslosexistentes1");
+    Reemplazartodoslosexistentes1
+        = item(recuperar, QStringLiteral("Reemplazar todos los existentes"), "Reemplazartodoslosexistentes1");
     comando(Reemplazartodoslosexistentes1, Reemplazartodoslosexistentes1Click);
     menuSistema->addSeparator()->setObjectName(QStringLiteral("N1"));
     Vermanual1 = item(menuSistema, QStringLiteral("Ver manual"), "Vermanual1");
@@ -120,7 +120,7 @@ void TFMain::FormResize()
     const int izquierda = qRound(width() * 512.0 / kAnchoDisenio - fondo::kAncho / 2.0);
     const int arriba = qRound(height() * 300.0 / kAltoDisenio - fondo::kAlto / 2.0);
     image->move(izquierda, arriba);
-    ZonaClic *zonas[] = {imgNuevo, imgAnteriores, imgImportar, imgSistema};
+    ZonaClic *zonas[] = { imgNuevo, imgAnteriores, imgImportar, imgSistema };
     for (size_t i = 0; i < fondo::kBotones.size(); ++i)
         zonas[i]->move(izquierda + fondo::kBotones[i].left(), arriba + fondo::kBotones[i].top());
 }

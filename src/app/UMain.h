@@ -13,8 +13,7 @@ class ZonaClic;
 // The main window: the background picture with its four drawn buttons, the
 // click areas over them, the system menu, and the one connection to the store
 // that every other window works on.
-class TFMain : public QWidget
-{
+class TFMain : public QWidget {
     Q_OBJECT
 public:
     // carpeta: where surcador2.db lies; empty means the executable's folder.
@@ -22,7 +21,7 @@ public:
     ~TFMain() override;
 
     store::Database BDSurcador;
-    store::Estado tabEstado{BDSurcador};
+    store::Estado tabEstado { BDSurcador };
 
     QLabel *image = nullptr;
     ZonaClic *imgNuevo = nullptr;

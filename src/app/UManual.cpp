@@ -81,8 +81,8 @@ TFManual::TFManual(QWidget *padre) : QWidget(padre, Qt::Window)
     connect(Button2, &QPushButton::clicked, this, &TFManual::Button2Click);
     connect(Button3, &QPushButton::clicked, this, &TFManual::Button3Click);
     connect(Button4, &QPushButton::clicked, this, &TFManual::Button4Click);
-    connect(gtViewer->pageNavigator(), &QPdfPageNavigator::currentPageChanged, this,
-            &TFManual::gtViewerCurrentPageChanged);
+    connect(
+        gtViewer->pageNavigator(), &QPdfPageNavigator::currentPageChanged, this, &TFManual::gtViewerCurrentPageChanged);
 }
 
 TFManual::~TFManual()
@@ -113,13 +113,12 @@ void TFManual::FormShow()
     const QString archivo = ArchivoManual();
     if (!QFileInfo::exists(archivo)) {
         ui::Dialogos::mensaje(nullptr, QMessageBox::Critical, QStringLiteral("Error"),
-                              QStringLiteral("Hay un error de instalación, no se encontró el archivo del manual de uso"));
+            QStringLiteral("Hay un error de instalación, no se encontró el archivo del manual de uso"));
         return;
     }
     const QPdfDocument::Error error = documento->load(archivo);
     if (error != QPdfDocument::Error::None)
-        throw std::runtime_error(
-            QStringLiteral("No se pudo leer el manual \"%1\"").arg(archivo).toStdString());
+        throw std::runtime_error(QStringLiteral("No se pudo leer el manual \"%1\"").arg(archivo).toStdString());
     irA(1);
     gtViewerCurrentPageChanged();
 }

@@ -11,8 +11,7 @@ class QPushButton;
 // The manual viewer: the user manual (Ayuda/MANUAL SURCADOR.pdf beside the
 // program), page by page. Made once at start-up; shown without blocking the
 // main window, or over the dialog from which F1 asked for a chapter.
-class TFManual : public QWidget
-{
+class TFManual : public QWidget {
     Q_OBJECT
 public:
     explicit TFManual(QWidget *padre = nullptr);

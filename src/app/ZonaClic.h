@@ -3,8 +3,7 @@
 #include <QWidget>
 
 // An invisible area laid over a button drawn in a picture.
-class ZonaClic : public QWidget
-{
+class ZonaClic : public QWidget {
     Q_OBJECT
 public:
     ZonaClic(int ancho, int alto, QWidget *padre);

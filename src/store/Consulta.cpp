@@ -4,13 +4,13 @@
 #include "Error.h"
 #include "Plegado.h"
 
-#include <QSqlQuery>
 #include <QRegularExpression>
+#include <QSqlQuery>
 #include <QSqlRecord>
 
 namespace store {
 
-Consulta::Consulta(Database &db) : m_db(db) {}
+Consulta::Consulta(Database &db) : m_db(db) { }
 
 void Consulta::setSql(const QString &sql, const QVariantList &valores)
 {

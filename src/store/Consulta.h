@@ -13,8 +13,7 @@ class Database;
 // A query with a static cursor: open() reads every row, then the caller moves
 // over them. Field names are matched without regard to case, and an empty
 // (NULL) value reads as 0, as the empty text or as false.
-class Consulta
-{
+class Consulta {
 public:
     explicit Consulta(Database &db);
     virtual ~Consulta() = default;
@@ -23,7 +22,7 @@ public:
     const QString &sql() const { return m_sql; }
     const QVariantList &valores() const { return m_valores; }
 
-    void open();   // throws ErrorBD, also when the statement returns no rows
+    void open(); // throws ErrorBD, also when the statement returns no rows
     void close();
     bool isOpen() const { return m_abierta; }
     void refresh(); // runs the same statement again and keeps the current row when it can
@@ -48,7 +47,7 @@ public:
     bool hasField(const QString &columna) const;
     int fieldIndex(const QString &columna) const;
 
-    QVariant value(const QString &columna) const;   // raw; null stays null
+    QVariant value(const QString &columna) const; // raw; null stays null
     QVariant value(int indice) const;
     bool isNull(const QString &columna) const;
     int asInt(const QString &columna) const;

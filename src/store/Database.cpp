@@ -63,7 +63,8 @@ void Database::conectar()
     m_db.setDatabaseName(m_archivo);
     m_db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
     if (!m_db.open())
-        throw ErrorBD(QStringLiteral("No se pudo abrir la base de datos \"%1\": %2").arg(m_archivo, TextoError(m_db.lastError())));
+        throw ErrorBD(QStringLiteral("No se pudo abrir la base de datos \"%1\": %2")
+                          .arg(m_archivo, TextoError(m_db.lastError())));
 
     QSqlQuery prueba(m_db);
     if (!prueba.exec(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'Estado'"))

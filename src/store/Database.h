@@ -11,8 +11,7 @@ namespace store {
 // file, connected once, and every query of every window runs on it. When the
 // file could not be opened, each later use tries again and fails with a
 // clear message, so no window works on a half-open store.
-class Database
-{
+class Database {
 public:
     Database();
     ~Database();
@@ -22,7 +21,7 @@ public:
     void setArchivo(const QString &archivo);
     QString archivo() const { return m_archivo; }
 
-    void conectar();      // throws ErrorBD
+    void conectar(); // throws ErrorBD
     void desconectar();
     bool conectado() const;
 
@@ -52,8 +51,7 @@ private:
 
 // Commits only when told; leaving the scope without commit rolls back, so an
 // error half-way through never leaves half of a change stored.
-class Transaccion
-{
+class Transaccion {
 public:
     explicit Transaccion(Database &db) : m_db(db) { m_db.comenzar(); }
     ~Transaccion()

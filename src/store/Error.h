@@ -7,11 +7,9 @@ namespace store {
 
 // An error of the data store. It carries the Spanish text that the user is
 // shown; the application's default handler reports whatever escapes a window.
-class ErrorBD : public std::runtime_error
-{
+class ErrorBD : public std::runtime_error {
 public:
-    explicit ErrorBD(const QString &texto)
-        : std::runtime_error(texto.toStdString()), m_texto(texto) {}
+    explicit ErrorBD(const QString &texto) : std::runtime_error(texto.toStdString()), m_texto(texto) { }
     const QString &texto() const noexcept { return m_texto; }
 
 private:

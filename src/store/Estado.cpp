@@ -4,7 +4,7 @@
 
 namespace store {
 
-Estado::Estado(Database &db, QObject *parent) : QObject(parent), m_tabla(db, QStringLiteral("Estado")) {}
+Estado::Estado(Database &db, QObject *parent) : QObject(parent), m_tabla(db, QStringLiteral("Estado")) { }
 
 void Estado::open()
 {

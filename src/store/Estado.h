@@ -9,13 +9,12 @@ namespace store {
 // The one row of Estado (the Parts' tabEstado with its data source dtsEstado):
 // opened when the main window connects and kept open. Windows bound to one of
 // its columns listen to cambiado() to show the stored value.
-class Estado : public QObject
-{
+class Estado : public QObject {
     Q_OBJECT
 public:
     explicit Estado(Database &db, QObject *parent = nullptr);
 
-    void open();   // throws ErrorBD
+    void open(); // throws ErrorBD
     void close();
     bool isOpen() const { return m_tabla.isOpen(); }
 

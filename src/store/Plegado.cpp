@@ -1,10 +1,10 @@
 #include "Plegado.h"
 
 #include <QList>
+#include <sqlite3.h>
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <sqlite3.h>
 
 namespace store {
 
@@ -25,8 +25,7 @@ QString Plegar(const QString &texto)
 
 namespace {
 
-struct Comodin
-{
+struct Comodin {
     QChar c;
     bool literal;
 };
@@ -36,10 +35,10 @@ QList<Comodin> Tokens(const QString &patron, QChar escape)
     QList<Comodin> tokens;
     for (qsizetype i = 0; i < patron.size(); ++i) {
         if (!escape.isNull() && patron[i] == escape && i + 1 < patron.size()) {
-            tokens.append({patron[++i], true});
+            tokens.append({ patron[++i], true });
             continue;
         }
-        tokens.append({patron[i], false});
+        tokens.append({ patron[i], false });
     }
     return tokens;
 }
@@ -81,8 +80,7 @@ QString Texto(std::string_view utf8)
 // Folding is the costly step of a comparison, and a lookup compares one
 // pattern with every row of a reference table whose rows repeat a few names:
 // each connection keeps the folded texts it has seen.
-class CachePlegado
-{
+class CachePlegado {
 public:
     const QString &plegar(std::string_view utf8)
     {
@@ -95,10 +93,9 @@ public:
     }
 
 private:
-    struct Hash
-    {
+    struct Hash {
         using is_transparent = void;
-        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view> {}(s); }
     };
     static constexpr size_t kMaximo = 50000;
     std::unordered_map<std::string, QString, Hash, std::equal_to<>> m_plegados;
@@ -161,7 +158,7 @@ bool RegistrarLikeUnicode(sqlite3 *handle)
     // Both forms share one cache; the three-argument one frees it with the connection.
     auto *cache = new CachePlegado;
     if (sqlite3_create_function_v2(handle, "like", 3, flags, cache, FuncionLike, nullptr, nullptr,
-                                   [](void *p) { delete static_cast<CachePlegado *>(p); })
+            [](void *p) { delete static_cast<CachePlegado *>(p); })
         != SQLITE_OK)
         return false; // SQLite has freed the cache already
     return sqlite3_create_function_v2(handle, "like", 2, flags, cache, FuncionLike, nullptr, nullptr, nullptr)

@@ -15,13 +15,13 @@ QString Identificador(const QString &nombre)
 }
 } // namespace
 
-Tabla::Tabla(Database &db, const QString &nombre) : Consulta(db), m_nombre(nombre) {}
+Tabla::Tabla(Database &db, const QString &nombre) : Consulta(db), m_nombre(nombre) { }
 
 void Tabla::open()
 {
     // A table name cannot be bound; it is checked against the schema instead.
     const QVariant real = database().escalar(
-        QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND lower(name) = lower(?)"), {m_nombre});
+        QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND lower(name) = lower(?)"), { m_nombre });
     if (!real.isValid())
         throw ErrorBD(QStringLiteral("No existe la tabla \"%1\".").arg(m_nombre));
     setSql(QStringLiteral("SELECT *, rowid AS %1 FROM %2 ORDER BY rowid").arg(kRowId, Identificador(real.toString())));
@@ -38,7 +38,7 @@ QString Tabla::columnaReal(const QString &columna) const
 
 void Tabla::setValue(const QString &columna, const QVariant &valor)
 {
-    setValues({{columna, valor}});
+    setValues({ { columna, valor } });
 }
 
 void Tabla::setValues(const QVariantMap &valores)
@@ -55,7 +55,7 @@ void Tabla::setValues(const QVariantMap &valores)
     parametros.append(fila[fieldIndex(kRowId)]);
     database().EjecutarConsulta(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
                                     .arg(Identificador(m_nombre), asignaciones.join(QStringLiteral(", "))),
-                                parametros);
+        parametros);
     for (auto it = valores.cbegin(); it != valores.cend(); ++it)
         fila[fieldIndex(it.key())] = it.value();
 }
@@ -83,7 +83,8 @@ qint64 Tabla::append(const QVariantMap &valores)
 void Tabla::deleteCurrent()
 {
     const QVariant rowid = filaActual()[fieldIndex(kRowId)];
-    database().EjecutarConsulta(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(Identificador(m_nombre)), {rowid});
+    database().EjecutarConsulta(
+        QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(Identificador(m_nombre)), { rowid });
     const int actual = recNo();
     Consulta::open();
     setRecNo(qMin(actual, recordCount()));

@@ -8,8 +8,7 @@ namespace store {
 
 // A table opened by name with all its rows, whose current row can be changed.
 // Each change is written at once, by the row's own rowid.
-class Tabla : public Consulta
-{
+class Tabla : public Consulta {
 public:
     Tabla(Database &db, const QString &nombre);
 
@@ -18,8 +17,8 @@ public:
     void open(); // throws ErrorBD when the table does not exist
 
     void setValue(const QString &columna, const QVariant &valor); // current row
-    void setValues(const QVariantMap &valores);                    // current row, one statement
-    qint64 append(const QVariantMap &valores);                       // new row; becomes current
+    void setValues(const QVariantMap &valores); // current row, one statement
+    qint64 append(const QVariantMap &valores); // new row; becomes current
     void deleteCurrent();
 
 private:

@@ -29,7 +29,7 @@ void Dialogos::setRespondedor(Respondedor r)
 }
 
 QMessageBox::StandardButton Dialogos::mensaje(QWidget *padre, QMessageBox::Icon icono, const QString &titulo,
-                                              const QString &texto, QMessageBox::StandardButtons botones)
+    const QString &texto, QMessageBox::StandardButtons botones)
 {
     if (respondedor()) {
         Pedido p;
@@ -63,8 +63,7 @@ void Dialogos::error(QWidget *padre, const QString &texto)
 
 bool Dialogos::preguntar(QWidget *padre, const QString &titulo, const QString &texto)
 {
-    return mensaje(padre, QMessageBox::Question, titulo, texto, QMessageBox::Yes | QMessageBox::No)
-        == QMessageBox::Yes;
+    return mensaje(padre, QMessageBox::Question, titulo, texto, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
 QString Dialogos::abrirArchivo(QWidget *padre, const QString &titulo, const QString &filtro, const QString &extension)
@@ -80,8 +79,8 @@ QString Dialogos::abrirArchivo(QWidget *padre, const QString &titulo, const QStr
     return QFileDialog::getOpenFileName(padre, titulo, QString(), filtro);
 }
 
-QString Dialogos::guardarArchivo(QWidget *padre, const QString &titulo, const QString &filtro,
-                                 const QString &extension, const QString &propuesto, bool confirmarReemplazo)
+QString Dialogos::guardarArchivo(QWidget *padre, const QString &titulo, const QString &filtro, const QString &extension,
+    const QString &propuesto, bool confirmarReemplazo)
 {
     if (respondedor()) {
         Pedido p;

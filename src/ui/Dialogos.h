@@ -13,35 +13,31 @@ namespace ui {
 // Every message box, file dialog and colour dialog of the program goes through
 // here. A test installs a Respondedor that answers in place of the person and
 // keeps what was asked; the program shows the real dialogs.
-struct Pedido
-{
+struct Pedido {
     enum class Tipo { Mensaje, AbrirArchivo, GuardarArchivo, Color };
     Tipo tipo = Tipo::Mensaje;
     QMessageBox::Icon icono = QMessageBox::NoIcon;
     QString titulo;
     QString texto;
     QMessageBox::StandardButtons botones = QMessageBox::Ok;
-    QString filtro;          // file dialogs: "description (*.ext)" entries joined by ";;"
-    QString extension;       // file dialogs: added when the chosen name has none
-    QString archivo;         // save dialog: the file name proposed
-    QColor color;            // colour dialog: the initial colour
+    QString filtro; // file dialogs: "description (*.ext)" entries joined by ";;"
+    QString extension; // file dialogs: added when the chosen name has none
+    QString archivo; // save dialog: the file name proposed
+    QColor color; // colour dialog: the initial colour
 };
 
-struct Respuesta
-{
+struct Respuesta {
     QMessageBox::StandardButton boton = QMessageBox::Ok;
-    QString archivo;         // empty: cancelled
+    QString archivo; // empty: cancelled
     std::optional<QColor> color; // empty: cancelled
 };
 
-class Dialogos
-{
+class Dialogos {
 public:
     using Respondedor = std::function<Respuesta(const Pedido &)>;
 
     static QMessageBox::StandardButton mensaje(QWidget *padre, QMessageBox::Icon icono, const QString &titulo,
-                                               const QString &texto,
-                                               QMessageBox::StandardButtons botones = QMessageBox::Ok);
+        const QString &texto, QMessageBox::StandardButtons botones = QMessageBox::Ok);
     // The captions the users know: "Información", "Atención", "Error".
     static void informacion(QWidget *padre, const QString &texto);
     static void atencion(QWidget *padre, const QString &texto);
@@ -50,13 +46,12 @@ public:
     static bool preguntar(QWidget *padre, const QString &titulo, const QString &texto);
 
     // The chosen file, or the empty text when cancelled.
-    static QString abrirArchivo(QWidget *padre, const QString &titulo, const QString &filtro,
-                                const QString &extension = {});
+    static QString abrirArchivo(
+        QWidget *padre, const QString &titulo, const QString &filtro, const QString &extension = {});
     // propuesto: the name the dialog starts with. confirmarReemplazo false
     // when the caller asks itself before replacing an existing file.
     static QString guardarArchivo(QWidget *padre, const QString &titulo, const QString &filtro,
-                                  const QString &extension = {}, const QString &propuesto = {},
-                                  bool confirmarReemplazo = true);
+        const QString &extension = {}, const QString &propuesto = {}, bool confirmarReemplazo = true);
     static std::optional<QColor> elegirColor(QWidget *padre, const QColor &inicial);
 
     // Tests only: answers every dialog while set; pass {} to go back to real dialogs.

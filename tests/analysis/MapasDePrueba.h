@@ -16,7 +16,7 @@ inline void EscribirMapaDePrueba(const QString &carpeta, const QString &base, co
 }
 
 inline void EscribirImagenDePrueba(const QString &carpeta, const QString &base, const QString &extension, QSize tamanio,
-                                   QColor color = QColor(0xee, 0xee, 0xdd))
+    QColor color = QColor(0xee, 0xee, 0xdd))
 {
     QDir().mkpath(carpeta + QStringLiteral("data"));
     QImage imagen(tamanio, QImage::Format_RGB32);

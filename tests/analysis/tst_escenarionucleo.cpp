@@ -3,8 +3,8 @@
 #include "MapasDePrueba.h"
 #include "Respondedor.h"
 #include "analysis/ui/UEscenarioNucleo.h"
-#include "app/Aplicacion.h"
 #include "analysis/ui/mapimg.h"
+#include "app/Aplicacion.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -20,7 +20,7 @@ INSERT INTO Nucleos VALUES (1, 'Pergamino', 'n_perg'), (2, 'Loma d''Arriba; "Sur
 
 // Region Norte: a square, a circle, a shape naming no nucleus and two
 // overlapping rectangles.
-const QStringList kNorte{
+const QStringList kNorte {
     QStringLiteral("p,0,0,100,0,100,100,0,100,Pergamino"),
     QStringLiteral("c,150,0,250,Loma d'Arriba; \"Sur\""),
     QStringLiteral("r,200,150,300,250,Desconocido"),
@@ -38,8 +38,7 @@ void Mover(QWidget *w, QPoint p)
 
 } // namespace
 
-class TstEscenarioNucleo : public QObject
-{
+class TstEscenarioNucleo : public QObject {
     Q_OBJECT
 
 private slots:
@@ -72,9 +71,9 @@ void TstEscenarioNucleo::init()
     const QString c = m_base->carpeta();
     EscribirMapaDePrueba(c, QStringLiteral("reg_norte"), kNorte);
     EscribirImagenDePrueba(c, QStringLiteral("reg_norte"), QStringLiteral(".png"), QSize(500, 300));
-    EscribirMapaDePrueba(c, QStringLiteral("reg_sur"), {QStringLiteral("r,0,0,100,100,Balcarce")});
+    EscribirMapaDePrueba(c, QStringLiteral("reg_sur"), { QStringLiteral("r,0,0,100,100,Balcarce") });
     EscribirImagenDePrueba(c, QStringLiteral("reg_sur"), QStringLiteral(".png"), QSize(200, 200));
-    for (const char *n : {"n_perg", "n_loma", "n_balc"})
+    for (const char *n : { "n_perg", "n_loma", "n_balc" })
         EscribirImagenDePrueba(c, QString::fromLatin1(n), QStringLiteral(".png"), QSize(350, 350), Qt::darkGreen);
 }
 

@@ -58,8 +58,7 @@ void Clic(QWidget *w, QPoint p)
 
 } // namespace
 
-class TstEscenarioPaisaje : public QObject
-{
+class TstEscenarioPaisaje : public QObject {
     Q_OBJECT
 
 private slots:
@@ -100,18 +99,15 @@ void TstEscenarioPaisaje::init()
     // Nucleus map: unit 11 on the left, unit 12 on the right, a unit that the
     // database does not have, a hint and a long-named shape.
     EscribirMapaDePrueba(c, QStringLiteral("n1"),
-                         {QStringLiteral("p,0,0,170,0,170,200,0,200,") + kLoma,
-                          QStringLiteral("r,180,0,350,200,") + kBajo,
-                          QStringLiteral("r,0,250,100,350,Unidad sin fila"),
-                          QStringLiteral("c,90,10,130,*0123456789"),
-                          QStringLiteral("r,200,250,260,350,") + Larga(129),
-                          QStringLiteral("r,270,250,350,350,") + Larga(130)});
+        { QStringLiteral("p,0,0,170,0,170,200,0,200,") + kLoma, QStringLiteral("r,180,0,350,200,") + kBajo,
+            QStringLiteral("r,0,250,100,350,Unidad sin fila"), QStringLiteral("c,90,10,130,*0123456789"),
+            QStringLiteral("r,200,250,260,350,") + Larga(129), QStringLiteral("r,270,250,350,350,") + Larga(130) });
     EscribirImagenDePrueba(c, QStringLiteral("n1"), QStringLiteral(".png"), QSize(350, 350));
     EscribirMapaDePrueba(c, QStringLiteral("t11"),
-                         {QStringLiteral("r,0,0,100,100,Loma"), QStringLiteral("r,100,0,200,100,Media loma"),
-                          QStringLiteral("r,200,0,300,100,Bajo")});
+        { QStringLiteral("r,0,0,100,100,Loma"), QStringLiteral("r,100,0,200,100,Media loma"),
+            QStringLiteral("r,200,0,300,100,Bajo") });
     EscribirImagenDePrueba(c, QStringLiteral("t11"), QStringLiteral(".bmp"), QSize(300, 140));
-    EscribirMapaDePrueba(c, QStringLiteral("t12"), {QStringLiteral("p,0,0,300,0,300,100,0,100,Bajo tendido")});
+    EscribirMapaDePrueba(c, QStringLiteral("t12"), { QStringLiteral("p,0,0,300,0,300,100,0,100,Bajo tendido") });
     EscribirImagenDePrueba(c, QStringLiteral("t12"), QStringLiteral(".bmp"), QSize(300, 140));
     // t13 has no files.
 }
@@ -169,18 +165,18 @@ void TstEscenarioPaisaje::abrirConUnidadExistente()
     QCOMPARE(w->UnidadSeleccionada(), kLoma);
     QCOMPARE(w->lblPosicionSeleccionada->text(), QStringLiteral("Media loma"));
     // The cartographic units in ID order.
-    QCOMPARE(Columna(w->dbgEscenarios, 0), (QStringList{QStringLiteral("L1"), QStringLiteral("L2")}));
+    QCOMPARE(Columna(w->dbgEscenarios, 0), (QStringList { QStringLiteral("L1"), QStringLiteral("L2") }));
     // Both series of the position, the stored one selected.
-    QCOMPARE(Items(w->CBSerieSuelos), (QStringList{QStringLiteral("Serie Uno"), QStringLiteral("Serie Dos")}));
+    QCOMPARE(Items(w->CBSerieSuelos), (QStringList { QStringLiteral("Serie Uno"), QStringLiteral("Serie Dos") }));
     QVERIFY(w->CBSerieSuelos->isEnabled());
     QCOMPARE(w->CBSerieSuelos->currentText(), QStringLiteral("Serie Uno"));
     QCOMPARE(w->SerieCodigo, 1);
     // Its horizons by SerieOrden, zero as an empty cell.
-    QCOMPARE(Columna(w->dbgSeries, 0), (QStringList{QStringLiteral("A"), QStringLiteral("Bt")}));
+    QCOMPARE(Columna(w->dbgSeries, 0), (QStringList { QStringLiteral("A"), QStringLiteral("Bt") }));
     const QLocale l;
-    QCOMPARE(Columna(w->dbgSeries, 2), (QStringList{l.toString(12.5, 'f', 1), l.toString(10)}));
-    QCOMPARE(Columna(w->dbgSeries, 6), (QStringList{QString(), l.toString(1.25, 'f', 1)}));
-    QCOMPARE(Columna(w->dbgSeries, 5), (QStringList{l.toString(6.0, 'f', 1), l.toString(6.5, 'f', 1)}));
+    QCOMPARE(Columna(w->dbgSeries, 2), (QStringList { l.toString(12.5, 'f', 1), l.toString(10) }));
+    QCOMPARE(Columna(w->dbgSeries, 6), (QStringList { QString(), l.toString(1.25, 'f', 1) }));
+    QCOMPARE(Columna(w->dbgSeries, 5), (QStringList { l.toString(6.0, 'f', 1), l.toString(6.5, 'f', 1) }));
     QCOMPARE(w->ToposecuenciaID, 11);
     QCOMPARE(w->PosicionEnTopo, 1);
 }
@@ -206,14 +202,14 @@ void TstEscenarioPaisaje::abrirSinUnidad()
         return r;
     };
     QCOMPARE(titulos(w->dbgSeries),
-             (QStringList{QStringLiteral("Horizonte/56"), QStringLiteral("Prof. cm/52"), QStringLiteral("Arena %/50"),
-                          QStringLiteral("Arcilla%/50"), QStringLiteral("Limo %/50"), QStringLiteral("pH/50"),
-                          QStringLiteral("M.O. %/50")}));
+        (QStringList { QStringLiteral("Horizonte/56"), QStringLiteral("Prof. cm/52"), QStringLiteral("Arena %/50"),
+            QStringLiteral("Arcilla%/50"), QStringLiteral("Limo %/50"), QStringLiteral("pH/50"),
+            QStringLiteral("M.O. %/50") }));
     QStringList uc = titulos(w->dbgEscenarios);
     uc[3] = uc[3].section(QLatin1Char('/'), 0, 0); // width left to the grid
-    QCOMPARE(uc, (QStringList{QStringLiteral("Símbolo/80"), QStringLiteral("Paisaje/180"), QStringLiteral("Suelo/140"),
-                              QStringLiteral("Porcentaje"), QStringLiteral("Posición/160"),
-                              QStringLiteral("Limitantes/160")}));
+    QCOMPARE(uc,
+        (QStringList { QStringLiteral("Símbolo/80"), QStringLiteral("Paisaje/180"), QStringLiteral("Suelo/140"),
+            QStringLiteral("Porcentaje"), QStringLiteral("Posición/160"), QStringLiteral("Limitantes/160") }));
     // The hover label sits on the buttons' highlight colour.
     QCOMPARE(w->lblUnidadTemp->backgroundRole(), QPalette::Light);
 }
@@ -302,9 +298,10 @@ void TstEscenarioPaisaje::unidadSinPerfilQuedaElegidaSinPerfil()
 {
     // Unit 13's files are missing: it is chosen, with an empty profile rather
     // than the former unit's.
-    m_base->db.EjecutarConsulta(QStringLiteral("UPDATE Toposecuencias SET ToposecuenciaNucleoID = 1 WHERE ToposecuenciaID = 13"));
-    m_base->db.EjecutarConsulta(QStringLiteral("UPDATE Toposecuencias SET ToposecuenciaNombre = ? WHERE ToposecuenciaID = 13"),
-                                {kBajo});
+    m_base->db.EjecutarConsulta(
+        QStringLiteral("UPDATE Toposecuencias SET ToposecuenciaNucleoID = 1 WHERE ToposecuenciaID = 13"));
+    m_base->db.EjecutarConsulta(
+        QStringLiteral("UPDATE Toposecuencias SET ToposecuenciaNombre = ? WHERE ToposecuenciaID = 13"), { kBajo });
     m_base->db.EjecutarConsulta(QStringLiteral("DELETE FROM Toposecuencias WHERE ToposecuenciaID = 12"));
     auto w = abrir(11, 0, 1);
     QVERIFY(w);
@@ -325,11 +322,11 @@ void TstEscenarioPaisaje::clicEnPosicion_data()
     QTest::addColumn<int>("serie");
     QTest::addColumn<QString>("texto");
     QTest::addColumn<int>("horizontes");
-    QTest::newRow("una serie") << 50 << 0 << QStringList{QStringLiteral("Serie Uno")} << false << 1 << "Loma" << 2;
-    QTest::newRow("dos series") << 150 << 1 << QStringList{QStringLiteral("Serie Uno"), QStringLiteral("Serie Dos")} << true
-                                << 1 << "Media loma" << 2;
+    QTest::newRow("una serie") << 50 << 0 << QStringList { QStringLiteral("Serie Uno") } << false << 1 << "Loma" << 2;
+    QTest::newRow("dos series") << 150 << 1 << QStringList { QStringLiteral("Serie Uno"), QStringLiteral("Serie Dos") }
+                                << true << 1 << "Media loma" << 2;
     // No series there: the series chosen before stays.
-    QTest::newRow("sin series") << 250 << 2 << QStringList{} << false << 2 << "" << 0;
+    QTest::newRow("sin series") << 250 << 2 << QStringList {} << false << 2 << "" << 0;
 }
 
 void TstEscenarioPaisaje::clicEnPosicion()
@@ -374,7 +371,7 @@ void TstEscenarioPaisaje::elegirYEscribirSerie()
     QVERIFY(w);
     w->CBSerieSuelos->setCurrentIndex(1); // as a choice in the list does
     QCOMPARE(w->SerieCodigo, 2);
-    QCOMPARE(Columna(w->dbgSeries, 0), QStringList{QStringLiteral("A")});
+    QCOMPARE(Columna(w->dbgSeries, 0), QStringList { QStringLiteral("A") });
     // A typed name that is not listed keeps the series last located.
     w->CBSerieSuelos->lineEdit()->clear();
     QTest::keyClicks(w->CBSerieSuelos->lineEdit(), QStringLiteral("Otra"));

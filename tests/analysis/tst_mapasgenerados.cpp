@@ -35,8 +35,7 @@ bool Alcanzable(const MapaFormas &mapa, int indice)
 
 } // namespace
 
-class TstMapasGenerados : public QObject
-{
+class TstMapasGenerados : public QObject {
     Q_OBJECT
 
 private slots:
@@ -71,32 +70,33 @@ void TstMapasGenerados::mapas_data()
 
     BaseDePrueba base(BaseDePrueba::Contenido::Muestra);
     store::Consulta q(base.db);
-    store::AbrirConsulta(q, QStringLiteral("SELECT NucleoID, NucleoNombre, NucleoImg350 FROM Nucleos ORDER BY NucleoID"));
+    store::AbrirConsulta(
+        q, QStringLiteral("SELECT NucleoID, NucleoNombre, NucleoImg350 FROM Nucleos ORDER BY NucleoID"));
     QStringList todosLosNucleos;
     for (; !q.eof(); q.next()) {
         todosLosNucleos.append(q.asString(QStringLiteral("NucleoNombre")));
         store::Consulta t(base.db);
         store::AbrirConsulta(t,
-                             QStringLiteral("SELECT ToposecuenciaNombre FROM Toposecuencias WHERE ToposecuenciaNucleoID = ? "
-                                            "ORDER BY ToposecuenciaID"),
-                             {q.asInt(QStringLiteral("NucleoID"))});
+            QStringLiteral("SELECT ToposecuenciaNombre FROM Toposecuencias WHERE ToposecuenciaNucleoID = ? "
+                           "ORDER BY ToposecuenciaID"),
+            { q.asInt(QStringLiteral("NucleoID")) });
         QStringList unidades;
         for (; !t.eof(); t.next())
             unidades.append(t.asString(QStringLiteral("ToposecuenciaNombre")));
         QTest::addRow("nucleo %s", qPrintable(q.asString(QStringLiteral("NucleoImg350"))))
-            << q.asString(QStringLiteral("NucleoImg350")) << QStringLiteral(".png") << QSize(350, 350) << unidades << true
-            << int(unidades.size());
+            << q.asString(QStringLiteral("NucleoImg350")) << QStringLiteral(".png") << QSize(350, 350) << unidades
+            << true << int(unidades.size());
     }
     store::AbrirConsulta(q, QStringLiteral("SELECT REGIONIMAGEN FROM Regiones ORDER BY REGIONID"));
     for (; !q.eof(); q.next())
         QTest::addRow("region %s", qPrintable(q.asString(QStringLiteral("REGIONIMAGEN"))))
-            << q.asString(QStringLiteral("REGIONIMAGEN")) << QStringLiteral(".png") << QSize() << todosLosNucleos << false
-            << -1;
+            << q.asString(QStringLiteral("REGIONIMAGEN")) << QStringLiteral(".png") << QSize() << todosLosNucleos
+            << false << -1;
     store::AbrirConsulta(q, QStringLiteral("SELECT ToposecuenciaImg FROM Toposecuencias ORDER BY ToposecuenciaID"));
     for (; !q.eof(); q.next())
         QTest::addRow("perfil %s", qPrintable(q.asString(QStringLiteral("ToposecuenciaImg"))))
-            << q.asString(QStringLiteral("ToposecuenciaImg")) << QStringLiteral(".bmp") << QSize() << QStringList() << false
-            << -1;
+            << q.asString(QStringLiteral("ToposecuenciaImg")) << QStringLiteral(".bmp") << QSize() << QStringList()
+            << false << -1;
 }
 
 void TstMapasGenerados::mapas()
@@ -132,7 +132,8 @@ void TstMapasGenerados::mapas()
             continue;
         }
         if (!nombres.isEmpty()) {
-            QVERIFY2(nombres.contains(d), qPrintable(donde + QStringLiteral(": \"") + d + QStringLiteral("\" names no row")));
+            QVERIFY2(nombres.contains(d),
+                qPrintable(donde + QStringLiteral(": \"") + d + QStringLiteral("\" names no row")));
             QVERIFY2(!vistos.contains(d), qPrintable(donde + QStringLiteral(": \"") + d + QStringLiteral("\" twice")));
         }
         vistos.insert(d);
@@ -162,37 +163,41 @@ void TstMapasGenerados::cadaNucleoEnUnaSolaRegion()
 void TstMapasGenerados::cadaPosicionTieneSeries()
 {
     store::Consulta q(m_base->db);
-    store::AbrirConsulta(q, QStringLiteral("SELECT ToposecuenciaID, ToposecuenciaImg FROM Toposecuencias ORDER BY ToposecuenciaID"));
+    store::AbrirConsulta(
+        q, QStringLiteral("SELECT ToposecuenciaID, ToposecuenciaImg FROM Toposecuencias ORDER BY ToposecuenciaID"));
     QVERIFY(!q.isEmpty());
     for (; !q.eof(); q.next()) {
         const int id = q.asInt(QStringLiteral("ToposecuenciaID"));
-        const MapaFormas perfil(LeerArchivoMapa(CarpetaDatos() + q.asString(QStringLiteral("ToposecuenciaImg")) + ".map"));
+        const MapaFormas perfil(
+            LeerArchivoMapa(CarpetaDatos() + q.asString(QStringLiteral("ToposecuenciaImg")) + ".map"));
         for (int posicion = 0; posicion < perfil.count(); ++posicion) {
             const QVariant series = m_base->db.escalar(
-                QStringLiteral("SELECT COUNT(*) FROM SeriesXToposecuencia x JOIN Series s ON s.SerieCodigo = x.SerieCodigo "
-                               "WHERE x.ToposecuenciaID = ? AND x.OrdenEnToposec = ?"),
-                {id, posicion});
-            QVERIFY2(series.toInt() > 0, qPrintable(QStringLiteral("unit %1, position %2 (%3) has no series")
-                                                         .arg(id)
-                                                         .arg(posicion)
-                                                         .arg(perfil.GetDescription(posicion))));
+                QStringLiteral(
+                    "SELECT COUNT(*) FROM SeriesXToposecuencia x JOIN Series s ON s.SerieCodigo = x.SerieCodigo "
+                    "WHERE x.ToposecuenciaID = ? AND x.OrdenEnToposec = ?"),
+                { id, posicion });
+            QVERIFY2(series.toInt() > 0,
+                qPrintable(QStringLiteral("unit %1, position %2 (%3) has no series")
+                               .arg(id)
+                               .arg(posicion)
+                               .arg(perfil.GetDescription(posicion))));
         }
         // No series lies at a position the profile does not show.
         const QVariant ultima = m_base->db.escalar(
-            QStringLiteral("SELECT MAX(OrdenEnToposec) FROM SeriesXToposecuencia WHERE ToposecuenciaID = ?"), {id});
+            QStringLiteral("SELECT MAX(OrdenEnToposec) FROM SeriesXToposecuencia WHERE ToposecuenciaID = ?"), { id });
         QVERIFY2(ultima.toInt() < perfil.count(), qPrintable(QStringLiteral("unit %1").arg(id)));
     }
 }
 
 void TstMapasGenerados::todosLosArchivosMapLeen()
 {
-    const QStringList archivos = QDir(CarpetaDatos()).entryList({QStringLiteral("*.map")}, QDir::Files, QDir::Name);
+    const QStringList archivos = QDir(CarpetaDatos()).entryList({ QStringLiteral("*.map") }, QDir::Files, QDir::Name);
     QVERIFY(!archivos.isEmpty());
     for (const QString &archivo : archivos) {
         const MapaFormas mapa(LeerArchivoMapa(CarpetaDatos() + archivo));
         for (int i = 0; i < mapa.count(); ++i)
             QVERIFY2(mapa.formas()[i].tipo != Forma::Tipo::Ninguna && !mapa.GetDescription(i).isEmpty(),
-                     qPrintable(archivo + QStringLiteral(" line %1").arg(i)));
+                qPrintable(archivo + QStringLiteral(" line %1").arg(i)));
     }
 }
 
@@ -200,7 +205,7 @@ void TstMapasGenerados::elDibujoEsReproducible()
 {
     QTemporaryDir otra;
     QProcess proceso;
-    proceso.start(QStringLiteral(SURCADOR_BUILD_DIR "/makemaps"), {BaseInstalada(), otra.path()});
+    proceso.start(QStringLiteral(SURCADOR_BUILD_DIR "/makemaps"), { BaseInstalada(), otra.path() });
     QVERIFY(proceso.waitForFinished(120000));
     QCOMPARE(proceso.exitCode(), 0);
     const QStringList archivos = QDir(otra.path()).entryList(QDir::Files, QDir::Name);

@@ -10,8 +10,7 @@
 
 using namespace mapimg;
 
-class TstMapImage : public QObject
-{
+class TstMapImage : public QObject {
     Q_OBJECT
 
 private slots:
@@ -85,7 +84,7 @@ void TstMapImage::hit()
     QFETCH(int, y);
     QFETCH(bool, dentro);
     QCOMPARE(PtInMap(x, y, linea), dentro);
-    MapaFormas mapa({linea});
+    MapaFormas mapa({ linea });
     QCOMPARE(mapa.getmap(x, y), dentro ? 0 : -1);
 }
 
@@ -111,9 +110,9 @@ void TstMapImage::lineasMalformadasNoFallan_data()
 void TstMapImage::lineasMalformadasNoFallan()
 {
     QFETCH(QString, linea);
-    MapaFormas mapa({linea, linea});
-    for (int x : {-5, 0, 5, 60, 100000})
-        for (int y : {-5, 0, 5, 60, 100000})
+    MapaFormas mapa({ linea, linea });
+    for (int x : { -5, 0, 5, 60, 100000 })
+        for (int y : { -5, 0, 5, 60, 100000 })
             mapa.getmap(x, y);
     mapa.GetDescription(0);
     mapa.createregion(0);
@@ -145,7 +144,7 @@ void TstMapImage::poligonoImpar()
 
     const Forma f = LeerForma(QStringLiteral("p,0,0,100,0,50,80,7"));
     QCOMPARE(f.vertices.size(), 4);
-    QCOMPARE(f.vertices.last(), (Vertice{7, kNoEntero}));
+    QCOMPARE(f.vertices.last(), (Vertice { 7, kNoEntero }));
     QVERIFY(f.descripcion.isEmpty());
     // A value of kFinLista or more ends the list even when it reads as a number.
     QCOMPARE(StrToPoints(QStringLiteral("1,2,2147483646,5,6,7")).size(), 1);
@@ -155,7 +154,7 @@ void TstMapImage::poligonoImpar()
 void TstMapImage::poligonoDeMasDe500VerticesSeGuardaEntero()
 {
     // A 600-vertex comb whose last teeth lie beyond vertex 500.
-    QStringList partes{QStringLiteral("p")};
+    QStringList partes { QStringLiteral("p") };
     QList<QPoint> puntos;
     for (int i = 0; i < 300; ++i) {
         puntos.append(QPoint(i * 10, 0));
@@ -168,7 +167,7 @@ void TstMapImage::poligonoDeMasDe500VerticesSeGuardaEntero()
     const Forma f = LeerForma(linea);
     QCOMPARE(f.vertices.size(), 600);
     QCOMPARE(f.descripcion, QStringLiteral("Peine"));
-    MapaFormas mapa({linea});
+    MapaFormas mapa({ linea });
     // Inside the tooth built from vertices 590 and 591.
     QCOMPARE(mapa.getmap(2952, 50), 0);
 }
@@ -177,23 +176,33 @@ void TstMapImage::descripcion_data()
 {
     QTest::addColumn<QString>("linea");
     QTest::addColumn<QString>("esperada");
-    QTest::newRow("sin descripcion") << "r,1,2,3,4" << "";
-    QTest::newRow("con descripcion") << "r,1,2,3,4,Norte" << "Norte";
-    QTest::newRow("sin coma") << "r" << "";
-    QTest::newRow("entero no cuenta") << "r,1,2,3,4,5" << "";
-    QTest::newRow("2147483646 cuenta") << "r,1,2,3,4,2147483646" << "2147483646";
-    QTest::newRow("2147483647 no cuenta") << "r,1,2,3,4,2147483647" << "";
-    QTest::newRow("con blancos y acentos") << "p,0,0,1,1,2,2,Loma d'Arriba; sur" << "Loma d'Arriba; sur";
-    QTest::newRow("vacia tras coma") << "c,1,2,3," << "";
-    QTest::newRow("tipo desconocido") << "x,1,2,Texto" << "Texto";
-    QTest::newRow("dos comas") << "c,60,70,100,,Loma" << "Loma";
+    QTest::newRow("sin descripcion") << "r,1,2,3,4"
+                                     << "";
+    QTest::newRow("con descripcion") << "r,1,2,3,4,Norte"
+                                     << "Norte";
+    QTest::newRow("sin coma") << "r"
+                              << "";
+    QTest::newRow("entero no cuenta") << "r,1,2,3,4,5"
+                                      << "";
+    QTest::newRow("2147483646 cuenta") << "r,1,2,3,4,2147483646"
+                                       << "2147483646";
+    QTest::newRow("2147483647 no cuenta") << "r,1,2,3,4,2147483647"
+                                          << "";
+    QTest::newRow("con blancos y acentos") << "p,0,0,1,1,2,2,Loma d'Arriba; sur"
+                                           << "Loma d'Arriba; sur";
+    QTest::newRow("vacia tras coma") << "c,1,2,3,"
+                                     << "";
+    QTest::newRow("tipo desconocido") << "x,1,2,Texto"
+                                      << "Texto";
+    QTest::newRow("dos comas") << "c,60,70,100,,Loma"
+                               << "Loma";
 }
 
 void TstMapImage::descripcion()
 {
     QFETCH(QString, linea);
     QFETCH(QString, esperada);
-    QCOMPARE(MapaFormas({linea}).GetDescription(0), esperada);
+    QCOMPARE(MapaFormas({ linea }).GetDescription(0), esperada);
 }
 
 void TstMapImage::setDescription_data()
@@ -201,12 +210,24 @@ void TstMapImage::setDescription_data()
     QTest::addColumn<QString>("linea");
     QTest::addColumn<QString>("valor");
     QTest::addColumn<QString>("esperada");
-    QTest::newRow("reemplaza") << "r,1,2,3,4,Norte" << "Sur" << "r,1,2,3,4,Sur";
-    QTest::newRow("agrega") << "r,1,2,3,4" << "Sur" << "r,1,2,3,4,Sur";
-    QTest::newRow("quita con su coma") << "r,1,2,3,4,Norte" << "" << "r,1,2,3,4";
-    QTest::newRow("linea vacia queda") << "" << "Sur" << "";
-    QTest::newRow("coma final") << "r,15,15,35,35," << "Sur" << "r,15,15,35,35,Sur";
-    QTest::newRow("doble coma") << "c,60,70,100,,Loma" << "Alto" << "c,60,70,100,,Alto";
+    QTest::newRow("reemplaza") << "r,1,2,3,4,Norte"
+                               << "Sur"
+                               << "r,1,2,3,4,Sur";
+    QTest::newRow("agrega") << "r,1,2,3,4"
+                            << "Sur"
+                            << "r,1,2,3,4,Sur";
+    QTest::newRow("quita con su coma") << "r,1,2,3,4,Norte"
+                                       << ""
+                                       << "r,1,2,3,4";
+    QTest::newRow("linea vacia queda") << ""
+                                       << "Sur"
+                                       << "";
+    QTest::newRow("coma final") << "r,15,15,35,35,"
+                                << "Sur"
+                                << "r,15,15,35,35,Sur";
+    QTest::newRow("doble coma") << "c,60,70,100,,Loma"
+                                << "Alto"
+                                << "c,60,70,100,,Alto";
 }
 
 void TstMapImage::setDescription()
@@ -214,7 +235,7 @@ void TstMapImage::setDescription()
     QFETCH(QString, linea);
     QFETCH(QString, valor);
     QFETCH(QString, esperada);
-    MapaFormas mapa({linea});
+    MapaFormas mapa({ linea });
     mapa.SetDescription(0, valor);
     QCOMPARE(mapa.lineas().at(0), esperada);
     QCOMPARE(mapa.GetDescription(0), valor.isEmpty() || linea.isEmpty() ? QString() : valor);
@@ -241,17 +262,17 @@ void TstMapImage::offsetMap()
     QFETCH(int, dx);
     QFETCH(int, dy);
     QFETCH(QString, esperada);
-    MapaFormas mapa({linea});
+    MapaFormas mapa({ linea });
     mapa.OffsetMap(0, dx, dy);
     QCOMPARE(mapa.lineas().at(0), esperada);
 }
 
 void TstMapImage::offsetMapMantieneLaForma()
 {
-    MapaFormas mapa({QStringLiteral("c,50,50,90,Loma"), QStringLiteral("r,0,0,10,10")});
+    MapaFormas mapa({ QStringLiteral("c,50,50,90,Loma"), QStringLiteral("r,0,0,10,10") });
     mapa.OffsetMap(0, 10, 20);
     QCOMPARE(mapa.GetDescription(0), QStringLiteral("Loma"));
-    QCOMPARE(mapa.getmap(80, 90), 0);     // the centre moved with the shape
+    QCOMPARE(mapa.getmap(80, 90), 0); // the centre moved with the shape
     QCOMPARE(mapa.getmap(55, 60), -1);
     mapa.OffsetMap(1, 100, 100);
     QCOMPARE(mapa.getmap(105, 105), 1);
@@ -260,8 +281,8 @@ void TstMapImage::offsetMapMantieneLaForma()
 
 void TstMapImage::lineaSuperiorGana()
 {
-    MapaFormas mapa({QStringLiteral("r,0,0,100,100,Fondo"), QStringLiteral("c,20,20,60,Loma"),
-                     QStringLiteral("Z,0,0,100,100,nada"), QString()});
+    MapaFormas mapa({ QStringLiteral("r,0,0,100,100,Fondo"), QStringLiteral("c,20,20,60,Loma"),
+        QStringLiteral("Z,0,0,100,100,nada"), QString() });
     QCOMPARE(mapa.getmap(40, 40), 1);
     QCOMPARE(mapa.getmap(90, 90), 0);
     QCOMPARE(mapa.getmap(150, 150), -1);
@@ -270,8 +291,8 @@ void TstMapImage::lineaSuperiorGana()
 
 void TstMapImage::createregion()
 {
-    MapaFormas mapa({QStringLiteral("r,0,0,100,100,Fondo"), QStringLiteral("r,10,10,20,20,Tapado"),
-                     QStringLiteral("r,0,0,50,50,Encima"), QStringLiteral("q,1,1,2,2")});
+    MapaFormas mapa({ QStringLiteral("r,0,0,100,100,Fondo"), QStringLiteral("r,10,10,20,20,Tapado"),
+        QStringLiteral("r,0,0,50,50,Encima"), QStringLiteral("q,1,1,2,2") });
     // The last shape with a region is its own region.
     QCOMPARE(mapa.createregion(2).boundingRect(), QRectF(0, 0, 50, 50));
     QVERIFY(mapa.createregion(2).contains(QPointF(25, 25)));
@@ -291,8 +312,8 @@ void TstMapImage::createregion()
 
 void TstMapImage::createregionCoincideConElHit()
 {
-    const MapaFormas mapa({QStringLiteral("p,0,0,120,0,120,40,0,90,Alto"), QStringLiteral("c,30,10,90,Loma"),
-                           QStringLiteral("r,70,30,110,80,Bajo")});
+    const MapaFormas mapa({ QStringLiteral("p,0,0,120,0,120,40,0,90,Alto"), QStringLiteral("c,30,10,90,Loma"),
+        QStringLiteral("r,70,30,110,80,Bajo") });
     QList<QPainterPath> regiones;
     for (int i = 0; i < mapa.count(); ++i)
         regiones.append(mapa.createregion(i));
@@ -310,7 +331,7 @@ void TstMapImage::createregionCoincideConElHit()
 
 void TstMapImage::indiceFueraDeLaLista()
 {
-    MapaFormas mapa({QStringLiteral("r,0,0,1,1")});
+    MapaFormas mapa({ QStringLiteral("r,0,0,1,1") });
     QVERIFY_THROWS_EXCEPTION(std::out_of_range, mapa.GetDescription(1));
     QVERIFY_THROWS_EXCEPTION(std::out_of_range, mapa.GetDescription(-1));
     QVERIFY_THROWS_EXCEPTION(std::out_of_range, mapa.SetDescription(1, QStringLiteral("x")));
@@ -328,15 +349,15 @@ void TstMapImage::leerArchivoMapa()
             f.write(datos);
         return dir.filePath(nombre);
     };
-    const QStringList esperadas{QStringLiteral("r,0,0,10,10,Loma Baja"), QStringLiteral("c,1,1,5,Bajo húmedo"),
-                                QStringLiteral("p,0,0,5,0,5,5,Ñire")};
+    const QStringList esperadas { QStringLiteral("r,0,0,10,10,Loma Baja"), QStringLiteral("c,1,1,5,Bajo húmedo"),
+        QStringLiteral("p,0,0,5,0,5,5,Ñire") };
     QCOMPARE(LeerArchivoMapa(escribir(QStringLiteral("crlf.map"), esperadas.join(QStringLiteral("\r\n")).toUtf8())),
-             esperadas);
-    QCOMPARE(LeerArchivoMapa(escribir(QStringLiteral("bom.map"),
-                                      "\xEF\xBB\xBF" + esperadas.join(QLatin1Char('\n')).toUtf8() + "\n")),
-             esperadas);
-    QCOMPARE(LeerArchivoMapa(escribir(QStringLiteral("cr.map"), esperadas.join(QLatin1Char('\r')).toLatin1())),
-             esperadas);
+        esperadas);
+    QCOMPARE(LeerArchivoMapa(escribir(
+                 QStringLiteral("bom.map"), "\xEF\xBB\xBF" + esperadas.join(QLatin1Char('\n')).toUtf8() + "\n")),
+        esperadas);
+    QCOMPARE(
+        LeerArchivoMapa(escribir(QStringLiteral("cr.map"), esperadas.join(QLatin1Char('\r')).toLatin1())), esperadas);
     QByteArray utf16("\xFF\xFE");
     const QString texto = esperadas.join(QStringLiteral("\r\n"));
     utf16.append(reinterpret_cast<const char *>(texto.utf16()), texto.size() * 2);
@@ -344,10 +365,11 @@ void TstMapImage::leerArchivoMapa()
     // Without a mark and not UTF-8: the Windows 8-bit code page, whose quotes
     // and dashes lie where Latin-1 has control characters.
     QCOMPARE(LeerArchivoMapa(escribir(QStringLiteral("ansi.map"),
-                                      "r,0,0,1,1,Loma \x93" "Alta\x94 \x96 d\x92" "Arriba \xF1\r\n"
-                                      "r,0,0,1,1,\x80\x81\x8A\x9F")),
-             (QStringList{QStringLiteral("r,0,0,1,1,Loma “Alta” – d’Arriba ñ"),
-                          QStringLiteral("r,0,0,1,1,€\u0081ŠŸ")}));
+                 "r,0,0,1,1,Loma \x93"
+                 "Alta\x94 \x96 d\x92"
+                 "Arriba \xF1\r\n"
+                 "r,0,0,1,1,\x80\x81\x8A\x9F")),
+        (QStringList { QStringLiteral("r,0,0,1,1,Loma “Alta” – d’Arriba ñ"), QStringLiteral("r,0,0,1,1,€\u0081ŠŸ") }));
     // An empty line inside the file keeps its index.
     QCOMPARE(LeerArchivoMapa(escribir(QStringLiteral("hueco.map"), "r,0,0,1,1\n\nr,2,2,3,3\n")).size(), 3);
 }
@@ -355,10 +377,10 @@ void TstMapImage::leerArchivoMapa()
 void TstMapImage::leerArchivoFaltanteFalla()
 {
     TMapImage control;
-    control.setMap({QStringLiteral("r,0,0,10,10,Antes")});
+    control.setMap({ QStringLiteral("r,0,0,10,10,Antes") });
     QVERIFY_THROWS_EXCEPTION(std::exception, control.LoadMap(QStringLiteral("/no/existe.map")));
     QVERIFY_THROWS_EXCEPTION(std::exception, control.LoadPicture(QStringLiteral("/no/existe.png")));
-    QCOMPARE(control.Map(), QStringList{QStringLiteral("r,0,0,10,10,Antes")});
+    QCOMPARE(control.Map(), QStringList { QStringLiteral("r,0,0,10,10,Antes") });
 }
 
 namespace {
@@ -374,7 +396,7 @@ void TstMapImage::controlCacheDelMovimiento()
 {
     TMapImage control;
     control.setPicture(Lienzo(200, 100));
-    control.setMap({QStringLiteral("r,0,0,50,50,A"), QStringLiteral("r,100,0,150,50,B")});
+    control.setMap({ QStringLiteral("r,0,0,50,50,A"), QStringLiteral("r,100,0,150,50,B") });
     control.show();
     QVERIFY(QTest::qWaitForWindowExposed(&control));
 
@@ -389,7 +411,7 @@ void TstMapImage::controlCacheDelMovimiento()
     });
     QTest::mouseMove(&control, QPoint(10, 10));
     QTRY_COMPARE(enElManejador.size(), 2);
-    QCOMPARE(enElManejador, (QList<int>{0, 1}));
+    QCOMPARE(enElManejador, (QList<int> { 0, 1 }));
     // After the move's handlers the cache is gone: a call tests where it is asked.
     QCOMPARE(control.getmap(120, 20), 1);
     QCOMPARE(control.getmap(70, 70), -1);
@@ -400,7 +422,7 @@ void TstMapImage::controlCursorSobreFormas()
 {
     TMapImage control;
     control.setPicture(Lienzo(200, 100));
-    control.setMap({QStringLiteral("c,10,10,60,Loma")});
+    control.setMap({ QStringLiteral("c,10,10,60,Loma") });
     control.show();
     QVERIFY(QTest::qWaitForWindowExposed(&control));
     QTest::mouseMove(&control, QPoint(35, 35));
@@ -413,7 +435,7 @@ void TstMapImage::controlCursorAlCambiarPropiedad()
 {
     TMapImage control;
     control.setPicture(Lienzo(200, 100));
-    control.setMap({QStringLiteral("r,0,0,50,50,A")});
+    control.setMap({ QStringLiteral("r,0,0,50,50,A") });
     control.show();
     QVERIFY(QTest::qWaitForWindowExposed(&control));
     QCursor::setPos(control.mapToGlobal(QPoint(20, 20)));
@@ -441,19 +463,18 @@ void TstMapImage::controlEventos()
 {
     TMapImage control;
     control.setPicture(Lienzo(200, 100));
-    control.setMap({QStringLiteral("r,0,0,50,50,A")});
+    control.setMap({ QStringLiteral("r,0,0,50,50,A") });
     control.show();
     QVERIFY(QTest::qWaitForWindowExposed(&control));
     int clics = 0;
     QList<int> hitsAlPresionar;
     connect(&control, &TMapImage::clicked, &control, [&] { ++clics; });
-    connect(&control, &TMapImage::mouseDown, &control,
-            [&] { hitsAlPresionar.append(control.GetMapAtCursorPos()); });
+    connect(&control, &TMapImage::mouseDown, &control, [&] { hitsAlPresionar.append(control.GetMapAtCursorPos()); });
     QTest::mouseClick(&control, Qt::LeftButton, {}, QPoint(10, 10));
     QTest::mouseClick(&control, Qt::RightButton, {}, QPoint(100, 10));
     QCOMPARE(clics, 1);
     // The pointer's position while a press is handled is the press's own.
-    QCOMPARE(hitsAlPresionar, (QList<int>{0, -1}));
+    QCOMPARE(hitsAlPresionar, (QList<int> { 0, -1 }));
 }
 
 QTEST_MAIN(TstMapImage)

@@ -11,8 +11,7 @@
 #include <QMenu>
 #include <QtTest>
 
-class TstMain : public QObject
-{
+class TstMain : public QObject {
     Q_OBJECT
 
 private slots:
@@ -82,7 +81,7 @@ void TstMain::zonasSobreLosBotonesDibujados()
     // The picture keeps its centre at the designed proportional place.
     QCOMPARE(ventana.image->x(), qRound(tamanio.width() * 512.0 / 1028 - 512));
     QCOMPARE(ventana.image->y(), qRound(tamanio.height() * 300.0 / 555 - 300));
-    const ZonaClic *zonas[] = {ventana.imgNuevo, ventana.imgAnteriores, ventana.imgImportar, ventana.imgSistema};
+    const ZonaClic *zonas[] = { ventana.imgNuevo, ventana.imgAnteriores, ventana.imgImportar, ventana.imgSistema };
     for (size_t i = 0; i < fondo::kBotones.size(); ++i)
         QCOMPARE(zonas[i]->geometry(), fondo::kBotones[i].translated(ventana.image->pos()));
     QCOMPARE(ventana.imgNuevo->size(), QSize(193, 57));
@@ -105,7 +104,7 @@ void TstMain::menuDebajoDelBotonSistema()
     TFMain ventana(vacia.path());
     // Small enough that the menu fits the offscreen screen and is not pushed back.
     ventana.resize(400, 300);
-    for (const QPoint lugar : {QPoint(0, 0), QPoint(60, 45)}) {
+    for (const QPoint lugar : { QPoint(0, 0), QPoint(60, 45) }) {
         ventana.move(lugar);
         ventana.show();
         QVERIFY(QTest::qWaitForWindowExposed(&ventana));
@@ -125,25 +124,32 @@ void TstMain::menuSistemaEnSuOrden()
     QStringList items;
     for (QAction *a : ventana.menuSistema->actions())
         items.append(a->isSeparator() ? QStringLiteral("-") : a->text());
-    QCOMPARE(items, (QStringList{"Compactar datos", "Guardar datos", "Recuperar datos", "-", "Ver manual", "Acerca de"}));
+    QCOMPARE(
+        items, (QStringList { "Compactar datos", "Guardar datos", "Recuperar datos", "-", "Ver manual", "Acerca de" }));
     QMenu *recuperar = ventana.menuSistema->actions().at(2)->menu();
     QVERIFY(recuperar);
     QStringList subitems;
     for (QAction *a : recuperar->actions())
         subitems.append(a->text());
-    QCOMPARE(subitems, (QStringList{"Agregar a existentes", "Reemplazar todos los existentes"}));
+    QCOMPARE(subitems, (QStringList { "Agregar a existentes", "Reemplazar todos los existentes" }));
 }
 
 void TstMain::textoDeError_data()
 {
     QTest::addColumn<QString>("texto");
     QTest::addColumn<QString>("mostrado");
-    QTest::newRow("sin punto") << "No se encuentra" << "No se encuentra.";
-    QTest::newRow("con punto") << "Listo." << "Listo.";
-    QTest::newRow("termina en signo que ordena antes") << "¡Cuidado!" << "¡Cuidado!";
-    QTest::newRow("termina en coma") << "uno," << "uno,";
-    QTest::newRow("termina en letra acentuada") << "Atención" << "Atención.";
-    QTest::newRow("vacío") << "" << "";
+    QTest::newRow("sin punto") << "No se encuentra"
+                               << "No se encuentra.";
+    QTest::newRow("con punto") << "Listo."
+                               << "Listo.";
+    QTest::newRow("termina en signo que ordena antes") << "¡Cuidado!"
+                                                       << "¡Cuidado!";
+    QTest::newRow("termina en coma") << "uno,"
+                                     << "uno,";
+    QTest::newRow("termina en letra acentuada") << "Atención"
+                                                << "Atención.";
+    QTest::newRow("vacío") << ""
+                           << "";
 }
 
 void TstMain::textoDeError()
@@ -154,8 +160,7 @@ void TstMain::textoDeError()
 }
 
 namespace {
-class Lanzador : public QWidget
-{
+class Lanzador : public QWidget {
 protected:
     void mousePressEvent(QMouseEvent *) override { throw store::ErrorBD(QStringLiteral("Falla de prueba")); }
 };
@@ -170,7 +175,8 @@ void TstMain::errorEnUnManejadorSeMuestraYSigue()
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QTest::mouseClick(&w, Qt::LeftButton);
     QTest::mouseClick(&w, Qt::LeftButton);
-    QCOMPARE(respondedor.textos(), QStringList({QStringLiteral("Falla de prueba."), QStringLiteral("Falla de prueba.")}));
+    QCOMPARE(
+        respondedor.textos(), QStringList({ QStringLiteral("Falla de prueba."), QStringLiteral("Falla de prueba.") }));
     QCOMPARE(respondedor.pedidos().first().titulo, QStringLiteral("Surcador"));
 }
 

@@ -13,8 +13,7 @@
 #include <QPushButton>
 #include <QtTest>
 
-class TstManual : public QObject
-{
+class TstManual : public QObject {
     Q_OBJECT
 
 private slots:
@@ -95,8 +94,8 @@ void TstManual::sinManualAvisaCadaVez()
         const ui::Pedido &aviso = respondedor.pedidos().last();
         QCOMPARE(aviso.titulo, QStringLiteral("Error"));
         QCOMPARE(aviso.icono, QMessageBox::Critical);
-        QCOMPARE(aviso.texto,
-                 QStringLiteral("Hay un error de instalación, no se encontró el archivo del manual de uso"));
+        QCOMPARE(
+            aviso.texto, QStringLiteral("Hay un error de instalación, no se encontró el archivo del manual de uso"));
         QVERIFY(FManual->isVisible());
         QVERIFY(FManual->lblPagina->text().isEmpty());
         QTest::mouseClick(FManual->Button3, Qt::LeftButton); // nothing to turn

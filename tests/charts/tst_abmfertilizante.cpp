@@ -30,14 +30,16 @@ const QColor kCeleste(0xA6, 0xCA, 0xF0);
 QString Tabla(store::Database &db)
 {
     store::Consulta q(db);
-    store::AbrirConsulta(q, QStringLiteral("SELECT ID, Nombre, PorcentajeNitrogeno, Costo FROM Fertilizantes ORDER BY ID"));
+    store::AbrirConsulta(
+        q, QStringLiteral("SELECT ID, Nombre, PorcentajeNitrogeno, Costo FROM Fertilizantes ORDER BY ID"));
     QStringList filas;
     for (q.first(); !q.eof(); q.next())
-        filas.append(QStringList{q.asString(QStringLiteral("ID")), q.asString(QStringLiteral("Nombre")),
-                                 q.isNull(QStringLiteral("PorcentajeNitrogeno")) ? QStringLiteral("NULL")
-                                     : QString::number(q.asDouble(QStringLiteral("PorcentajeNitrogeno"))),
-                                 q.isNull(QStringLiteral("Costo")) ? QStringLiteral("NULL")
-                                     : QString::number(q.asDouble(QStringLiteral("Costo")))}
+        filas.append(QStringList { q.asString(QStringLiteral("ID")), q.asString(QStringLiteral("Nombre")),
+            q.isNull(QStringLiteral("PorcentajeNitrogeno"))
+                ? QStringLiteral("NULL")
+                : QString::number(q.asDouble(QStringLiteral("PorcentajeNitrogeno"))),
+            q.isNull(QStringLiteral("Costo")) ? QStringLiteral("NULL")
+                                              : QString::number(q.asDouble(QStringLiteral("Costo"))) }
                          .join(QLatin1Char('|')));
     return filas.join(QLatin1Char('\n'));
 }
@@ -82,8 +84,7 @@ bool EdicionesDeshabilitadas(const TfrmFertilizante &w)
 
 } // namespace
 
-class TstABMFertilizante : public QObject
-{
+class TstABMFertilizante : public QObject {
     Q_OBJECT
 
 private slots:
@@ -135,8 +136,9 @@ void TstABMFertilizante::muestraElCatalogoPorNombre()
     w.show();
 
     QCOMPARE(w.windowTitle(), QStringLiteral("Fertilizantes"));
-    QCOMPARE(Nombres(w), (QStringList{QStringLiteral("amoníaco anhidro"), QStringLiteral("Fosfato diamónico"),
-                                      QStringLiteral("Nitrato de amonio"), QStringLiteral("Urea")}));
+    QCOMPARE(Nombres(w),
+        (QStringList { QStringLiteral("amoníaco anhidro"), QStringLiteral("Fosfato diamónico"),
+            QStringLiteral("Nitrato de amonio"), QStringLiteral("Urea") }));
     QVERIFY(w.SMDBGrid1->isColumnHidden(0));
     QCOMPARE(w.SMDBGrid1->horizontalHeaderItem(1)->text(), QStringLiteral("Descripción "));
     QCOMPARE(w.SMDBGrid1->horizontalHeaderItem(2)->text(), QStringLiteral("Porcentaje Nitrógeno"));
@@ -207,7 +209,7 @@ void TstABMFertilizante::nuevoSinNombreNoGuarda()
     Escribir(w.dbePorcentaje, QStringLiteral("46"));
     Clic(w.btnAceptar);
 
-    QCOMPARE(r.textos(), QStringList{kMensajeNombre});
+    QCOMPARE(r.textos(), QStringList { kMensajeNombre });
     QCOMPARE(r.pedidos().first().titulo, QStringLiteral("Atención"));
     QCOMPARE(r.pedidos().first().icono, QMessageBox::Information);
     QCOMPARE(Tabla(base.db), antes);
@@ -224,14 +226,14 @@ void TstABMFertilizante::porcentajeRechazado_data()
     QTest::addColumn<QString>("porcentaje");
     QTest::addColumn<QString>("mensaje");
 
-    for (const bool nuevo : {true, false}) {
+    for (const bool nuevo : { true, false }) {
         const char *modo = nuevo ? "new" : "modify";
         QTest::addRow("%s, above 100", modo) << nuevo << QStringLiteral("150") << kMensajeRango;
         QTest::addRow("%s, just above 100", modo) << nuevo << QStringLiteral("100,5") << kMensajeRango;
         QTest::addRow("%s, below 0", modo) << nuevo << QStringLiteral("-1") << kMensajeRango;
         QTest::addRow("%s, text", modo) << nuevo << QStringLiteral("abc") << kMensajeNoNumero;
-        QTest::addRow("%s, point decimal on a comma locale", modo) << nuevo << QStringLiteral("46.5")
-                                                                   << kMensajeNoNumero;
+        QTest::addRow("%s, point decimal on a comma locale", modo)
+            << nuevo << QStringLiteral("46.5") << kMensajeNoNumero;
         QTest::addRow("%s, two commas", modo) << nuevo << QStringLiteral("4,6,5") << kMensajeNoNumero;
     }
 }
@@ -256,7 +258,7 @@ void TstABMFertilizante::porcentajeRechazado()
     Escribir(w.dbePorcentaje, porcentaje);
     Clic(w.btnAceptar);
 
-    QCOMPARE(r.textos(), QStringList{mensaje});
+    QCOMPARE(r.textos(), QStringList { mensaje });
     QCOMPARE(r.pedidos().first().titulo, QStringLiteral("Atención"));
     QCOMPARE(r.pedidos().first().botones, QMessageBox::StandardButtons(QMessageBox::Ok));
     QCOMPARE(Tabla(base.db), antes);
@@ -330,7 +332,7 @@ void TstABMFertilizante::modificarEnCatalogoVacioAgrega()
     Escribir(w.dbeDescripcion, QStringLiteral("Urea"));
     Escribir(w.dbePorcentaje, QStringLiteral("200"));
     Clic(w.btnAceptar);
-    QCOMPARE(r.textos(), QStringList{kMensajeRango});
+    QCOMPARE(r.textos(), QStringList { kMensajeRango });
     QCOMPARE(w.SMDBGrid1->rowCount(), 0);
     QCOMPARE(w.SMDBGrid1->currentRow(), -1);
 
@@ -355,7 +357,7 @@ void TstABMFertilizante::costoQueNoEsNumero()
     Escribir(w.dbeCosto, QStringLiteral("caro"));
     Clic(w.btnAceptar);
 
-    QCOMPARE(r.textos(), QStringList{kMensajeCosto});
+    QCOMPARE(r.textos(), QStringList { kMensajeCosto });
     QCOMPARE(Tabla(base.db), antes);
     QCOMPARE(w.dbeCosto->text(), QStringLiteral("700"));
     QVERIFY(EdicionesDeshabilitadas(w));
@@ -379,8 +381,9 @@ void TstABMFertilizante::modificarGuardaLosCambios()
     Clic(w.btnAceptar);
 
     QCOMPARE(r.textos(), QStringList());
-    QCOMPARE(Tabla(base.db), QStringLiteral("1|Amida|45.9|512.75\n2|Fosfato diamónico|18|600\n"
-                                            "3|amoníaco anhidro|82|700\n4|Nitrato de amonio|34|450.5"));
+    QCOMPARE(Tabla(base.db),
+        QStringLiteral("1|Amida|45.9|512.75\n2|Fosfato diamónico|18|600\n"
+                       "3|amoníaco anhidro|82|700\n4|Nitrato de amonio|34|450.5"));
     // The renamed fertiliser moves to its place in name order and stays current.
     QCOMPARE(Nombres(w).first(), QStringLiteral("Amida"));
     QCOMPARE(w.SMDBGrid1->currentRow(), 0);
@@ -411,7 +414,7 @@ void TstABMFertilizante::confirmarSinCambioNoGuarda()
     const QString conFueraDeRango = Tabla(base.db);
     QCOMPARE(otra.dbePorcentaje->text(), QStringLiteral("150"));
     Clic(otra.btnAceptar);
-    QCOMPARE(r.textos(), QStringList{kMensajeRango});
+    QCOMPARE(r.textos(), QStringList { kMensajeRango });
     QCOMPARE(otra.dbePorcentaje->text(), QString());
     QCOMPARE(Tabla(base.db), conFueraDeRango);
     QVERIFY(EdicionesDeshabilitadas(otra));
@@ -423,11 +426,11 @@ void TstABMFertilizante::eliminar_data()
     QTest::addColumn<QStringList>("quedan");
 
     QTest::newRow("no") << QMessageBox::No
-                        << QStringList{QStringLiteral("amoníaco anhidro"), QStringLiteral("Fosfato diamónico"),
-                                       QStringLiteral("Nitrato de amonio"), QStringLiteral("Urea")};
+                        << QStringList { QStringLiteral("amoníaco anhidro"), QStringLiteral("Fosfato diamónico"),
+                               QStringLiteral("Nitrato de amonio"), QStringLiteral("Urea") };
     QTest::newRow("yes") << QMessageBox::Yes
-                         << QStringList{QStringLiteral("amoníaco anhidro"), QStringLiteral("Fosfato diamónico"),
-                                        QStringLiteral("Urea")};
+                         << QStringList { QStringLiteral("amoníaco anhidro"), QStringLiteral("Fosfato diamónico"),
+                                QStringLiteral("Urea") };
 }
 
 void TstABMFertilizante::eliminar()

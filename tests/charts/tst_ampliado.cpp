@@ -2,10 +2,10 @@
 // caption, legend, axes and titles copied from the chart clicked, closed by
 // "Salir" or Esc, and opened again with what the chart shows then.
 #include "DatosGrafico.h"
-#include "VentanaGrafico.h"
 #include "Fixture.h"
 #include "Guion.h"
 #include "Respondedor.h"
+#include "VentanaGrafico.h"
 
 #include "charts/ui/Chart.h"
 #include "charts/ui/UGrafico.h"
@@ -26,7 +26,6 @@ namespace {
 
 struct Ventana : VentanaGrafico {
     using VentanaGrafico::VentanaGrafico;
-
 };
 
 void Clic(Chart *chart)

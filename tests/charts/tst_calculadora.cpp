@@ -60,8 +60,7 @@ void Pulsar(Calculadora &c, const QString &teclas)
 
 } // namespace
 
-class TstCalculadora : public QObject
-{
+class TstCalculadora : public QObject {
     Q_OBJECT
 
 private slots:
@@ -84,31 +83,56 @@ void TstCalculadora::teclas_data()
 {
     QTest::addColumn<QString>("teclas");
     QTest::addColumn<QString>("visor");
-    QTest::newRow("suma") << "2 + 3 =" << "5";
-    QTest::newRow("resta") << "7 - 2 =" << "5";
-    QTest::newRow("división") << "8 / 4 =" << "2";
-    QTest::newRow("producto decimal") << "2 , 5 * 4 =" << "10";
-    QTest::newRow("igual sin operador muestra el acumulado") << "5 =" << "0";
-    QTest::newRow("cero inicial no se guarda") << "0 0 5" << "5";
-    QTest::newRow("cero del teclado numérico sí") << "K0 K0 5" << "005";
-    QTest::newRow("005 se lee como 5") << "K0 K0 5 + 1 =" << "6";
-    QTest::newRow("decimal en entrada nueva") << "," << "0,";
-    QTest::newRow("segundo decimal no agrega") << "1 , 2 , 3" << "1,23";
-    QTest::newRow("suma con decimal") << "2 , 5 + 1 =" << "3,5";
-    QTest::newRow("raíz de decimal con coma") << "2 , 5 Sqr" << "Error de cálculo";
-    QTest::newRow("raíz") << "9 Sqr" << "3";
-    QTest::newRow("cuadrado") << "1 2 x2" << "144";
-    QTest::newRow("cubo") << "2 x3" << "8";
-    QTest::newRow("seno") << "3 0 Sin" << "0,5";
-    QTest::newRow("coseno") << "6 0 Cos" << "0,5";
-    QTest::newRow("tangente de 90") << "9 0 Tan" << "1,63312393531954E16";
-    QTest::newRow("pi") << "Pi" << "3,14159265358979";
-    QTest::newRow("AC en medio de la cadena") << "5 * AC 3 + 4 =" << "7";
-    QTest::newRow("función en la cadena") << "2 + 9 Sqr =" << "5";
-    QTest::newRow("tras una función, dígito nuevo") << "2 , 5 Sqr 3" << "3";
-    QTest::newRow("tras una función, decimal bloqueado") << "2 , 5 Sqr 3 , 4" << "34";
-    QTest::newRow("decimal vuelve tras operador") << "2 , 5 Sqr 3 + , 5 =" << "3,5";
-    QTest::newRow("dígito tras el error reemplaza") << "8 / 0 = 7" << "7";
+    QTest::newRow("suma") << "2 + 3 ="
+                          << "5";
+    QTest::newRow("resta") << "7 - 2 ="
+                           << "5";
+    QTest::newRow("división") << "8 / 4 ="
+                              << "2";
+    QTest::newRow("producto decimal") << "2 , 5 * 4 ="
+                                      << "10";
+    QTest::newRow("igual sin operador muestra el acumulado") << "5 ="
+                                                             << "0";
+    QTest::newRow("cero inicial no se guarda") << "0 0 5"
+                                               << "5";
+    QTest::newRow("cero del teclado numérico sí") << "K0 K0 5"
+                                                  << "005";
+    QTest::newRow("005 se lee como 5") << "K0 K0 5 + 1 ="
+                                       << "6";
+    QTest::newRow("decimal en entrada nueva") << ","
+                                              << "0,";
+    QTest::newRow("segundo decimal no agrega") << "1 , 2 , 3"
+                                               << "1,23";
+    QTest::newRow("suma con decimal") << "2 , 5 + 1 ="
+                                      << "3,5";
+    QTest::newRow("raíz de decimal con coma") << "2 , 5 Sqr"
+                                              << "Error de cálculo";
+    QTest::newRow("raíz") << "9 Sqr"
+                          << "3";
+    QTest::newRow("cuadrado") << "1 2 x2"
+                              << "144";
+    QTest::newRow("cubo") << "2 x3"
+                          << "8";
+    QTest::newRow("seno") << "3 0 Sin"
+                          << "0,5";
+    QTest::newRow("coseno") << "6 0 Cos"
+                            << "0,5";
+    QTest::newRow("tangente de 90") << "9 0 Tan"
+                                    << "1,63312393531954E16";
+    QTest::newRow("pi") << "Pi"
+                        << "3,14159265358979";
+    QTest::newRow("AC en medio de la cadena") << "5 * AC 3 + 4 ="
+                                              << "7";
+    QTest::newRow("función en la cadena") << "2 + 9 Sqr ="
+                                          << "5";
+    QTest::newRow("tras una función, dígito nuevo") << "2 , 5 Sqr 3"
+                                                    << "3";
+    QTest::newRow("tras una función, decimal bloqueado") << "2 , 5 Sqr 3 , 4"
+                                                         << "34";
+    QTest::newRow("decimal vuelve tras operador") << "2 , 5 Sqr 3 + , 5 ="
+                                                  << "3,5";
+    QTest::newRow("dígito tras el error reemplaza") << "8 / 0 = 7"
+                                                    << "7";
 }
 
 void TstCalculadora::teclas()
@@ -142,11 +166,16 @@ void TstCalculadora::erroresNoCambianElEstado_data()
 {
     QTest::addColumn<QString>("antes");
     QTest::addColumn<QString>("tecla");
-    QTest::newRow("operador sobre un mensaje") << "8 / 0 = 2 , 5 Sqr" << "+";
-    QTest::newRow("igual sobre un mensaje") << "3 + 2 , 5 Sqr" << "=";
-    QTest::newRow("raíz de negativo") << "0 - 4 =" << "Sqr";
-    QTest::newRow("desborde") << "1 0 0 0 0 0 0 0 0 0 x3 x3 x3" << "x3";
-    QTest::newRow("desborde del acumulado") << "1 0 0 0 0 0 0 0 0 0 x3 x3 x3 * 1 0 0 0 0 0 0 0 0 0 x3 x3" << "=";
+    QTest::newRow("operador sobre un mensaje") << "8 / 0 = 2 , 5 Sqr"
+                                               << "+";
+    QTest::newRow("igual sobre un mensaje") << "3 + 2 , 5 Sqr"
+                                            << "=";
+    QTest::newRow("raíz de negativo") << "0 - 4 ="
+                                      << "Sqr";
+    QTest::newRow("desborde") << "1 0 0 0 0 0 0 0 0 0 x3 x3 x3"
+                              << "x3";
+    QTest::newRow("desborde del acumulado") << "1 0 0 0 0 0 0 0 0 0 x3 x3 x3 * 1 0 0 0 0 0 0 0 0 0 x3 x3"
+                                            << "=";
 }
 
 void TstCalculadora::erroresNoCambianElEstado()

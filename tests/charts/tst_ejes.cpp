@@ -1,10 +1,10 @@
 // The axes of the chart window: the check of the axis dialog, the columns it
 // stores, and the scales the show handler puts on the charts from them.
 #include "DatosGrafico.h"
-#include "VentanaGrafico.h"
 #include "Fixture.h"
 #include "Guion.h"
 #include "Respondedor.h"
+#include "VentanaGrafico.h"
 
 #include "charts/core/EjesAnalisis.h"
 #include "charts/ui/Chart.h"
@@ -54,7 +54,6 @@ struct Ventana : VentanaGrafico {
                     base.db.escalar(QStringLiteral("SELECT %1 FROM Analisis WHERE AnalisisID = 1").arg(c)).toInt());
         return valores;
     }
-
 };
 
 // Minimum, maximum, increment and automatic flag of an axis, as one text.

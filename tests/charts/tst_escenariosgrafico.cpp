@@ -2,10 +2,10 @@
 // dialog is preset with, the name test, what is stored, how the charts follow,
 // and the pocket calculator button.
 #include "DatosGrafico.h"
-#include "VentanaGrafico.h"
 #include "Fixture.h"
 #include "Guion.h"
 #include "Respondedor.h"
+#include "VentanaGrafico.h"
 
 #include "analysis/ui/GrupoOpciones.h"
 #include "analysis/ui/UEscenario.h"
@@ -52,7 +52,6 @@ struct Ventana : VentanaGrafico {
         const QRect celda = w->grilla->visualRect(w->grilla->model()->index(fila, TFGrafico::colNombre));
         QTest::mouseClick(w->grilla->viewport(), Qt::LeftButton, {}, celda.center());
     }
-
 };
 
 QString Escenarios(const QList<Escenario> &lista)

@@ -2,10 +2,10 @@
 // sheets, formulas and cached results read back from the written file, and
 // the "Exportar Excel" button of the chart window.
 #include "DatosGrafico.h"
-#include "VentanaGrafico.h"
 #include "Fixture.h"
 #include "LibroLeido.h"
 #include "Respondedor.h"
+#include "VentanaGrafico.h"
 
 #include "charts/core/ExportacionExcel.h"
 #include "charts/core/ModeloRespuesta.h"

@@ -2,10 +2,10 @@
 // the four charts, their colours, the curve switches, the economic inputs and
 // the cost line.
 #include "DatosGrafico.h"
-#include "VentanaGrafico.h"
 #include "Fixture.h"
 #include "Guion.h"
 #include "Respondedor.h"
+#include "VentanaGrafico.h"
 
 #include "charts/core/GrillaEscenarios.h"
 #include "charts/ui/Chart.h"
@@ -45,7 +45,6 @@ struct Ventana : VentanaGrafico {
         const QRect celda = w->grilla->visualRect(w->grilla->model()->index(fila, columna));
         QTest::mouseClick(w->grilla->viewport(), Qt::LeftButton, {}, celda.center());
     }
-
 };
 
 QString Escenarios(const QList<Escenario> &lista)

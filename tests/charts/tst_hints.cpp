@@ -1,8 +1,8 @@
 // The hover notes of the charts: the texts for a series and a cursor, and the
 // note of the chart window following the mouse over real charts.
 #include "DatosGrafico.h"
-#include "VentanaGrafico.h"
 #include "Fixture.h"
+#include "VentanaGrafico.h"
 
 #include "charts/core/ModeloRespuesta.h"
 #include "charts/core/TextoHint.h"

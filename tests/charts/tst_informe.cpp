@@ -2,9 +2,9 @@
 // how the scenarios run over pages, the picture sizes, the PDF read back, and
 // the "Informe" and "Imprimir gráficos" buttons.
 #include "DatosGrafico.h"
-#include "VentanaGrafico.h"
 #include "Fixture.h"
 #include "Respondedor.h"
+#include "VentanaGrafico.h"
 
 #include "charts/core/Informe.h"
 #include "charts/ui/Chart.h"

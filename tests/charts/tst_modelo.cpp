@@ -10,8 +10,8 @@ using namespace charts;
 namespace {
 
 // A = 1000, B = 50, C = -0.2, M = 1: the curve peaks at 125 kg/ha.
-const FilaCurva kCurva{kCurvaProm, 1000, 50, -0.2};
-const double kPrecio = 200;   // u$s per tonne of grain
+const FilaCurva kCurva { kCurvaProm, 1000, 50, -0.2 };
+const double kPrecio = 200; // u$s per tonne of grain
 const double kCostoFert = 500; // u$s per tonne of fertiliser
 const double kPorcentajeN = 46;
 
@@ -63,8 +63,7 @@ QString Etiquetas(const QList<FilaCurva> &filas)
 
 } // namespace
 
-class TstModelo : public QObject
-{
+class TstModelo : public QObject {
     Q_OBJECT
 
 private slots:
@@ -112,7 +111,7 @@ void TstModelo::cifras_data()
     const double optimo = (10 - 500 / 460.0) / 0.08;
     QTest::newRow("IM at the optimum") << IngresoMarginal(M, B, C, optimo, kPrecio) << *CostoNKg(kCostoFert, 46);
     QTest::newRow("optimum near 111.41") << std::round(optimo * 100) / 100 << 111.41;
-    QTest::newRow("M, factors in order") << Modificadores{0.9, 1, 0.85}.modificador() << 0.765;
+    QTest::newRow("M, factors in order") << Modificadores { 0.9, 1, 0.85 }.modificador() << 0.765;
     QTest::newRow("per tonne to per kg") << PorTnAPorKg(1250) << 1.25;
     QTest::newRow("percent to fraction") << PorcentajeAFraccion(46) << 0.46;
 }
@@ -122,7 +121,7 @@ void TstModelo::cifras()
     QFETCH(double, calculado);
     QFETCH(double, esperado);
     QVERIFY2(Cerca(calculado, esperado, 1e-9),
-             qPrintable(QStringLiteral("%1 instead of %2").arg(calculado, 0, 'g', 17).arg(esperado, 0, 'g', 17)));
+        qPrintable(QStringLiteral("%1 instead of %2").arg(calculado, 0, 'g', 17).arg(esperado, 0, 'g', 17)));
 }
 
 void TstModelo::puntosDeLasCurvas()
@@ -248,12 +247,13 @@ void TstModelo::textoFuncion_data()
                            << QStringLiteral("Y = 0,9 * (1000 + 50 * X + -0,2 * X²)");
     QTest::newRow("point") << punto << 0.9 << 1000.0 << 50.0 << -0.2
                            << QStringLiteral("Y = 0.9 * (1000 + 50 * X + -0.2 * X²)");
-    QTest::newRow("product of factors") << coma << Modificadores{0.9, 1, 0.85}.modificador() << 1500.5 << 30.25
+    QTest::newRow("product of factors") << coma << Modificadores { 0.9, 1, 0.85 }.modificador() << 1500.5 << 30.25
                                         << -0.125 << QStringLiteral("Y = 0,765 * (1500,5 + 30,25 * X + -0,125 * X²)");
-    QTest::newRow("no thousands separator") << coma << 1.0 << 1234567.5 << 0.0 << -1e-7
-                                            << QStringLiteral("Y = 1 * (1234567,5 + 0 * X + -1E-7 * X²)");
-    QTest::newRow("15 significant digits") << punto << 1.0 << 1.0 / 3 << 2.0 / 3 << 0.0
-                                           << QStringLiteral("Y = 1 * (0.333333333333333 + 0.666666666666667 * X + 0 * X²)");
+    QTest::newRow("no thousands separator")
+        << coma << 1.0 << 1234567.5 << 0.0 << -1e-7 << QStringLiteral("Y = 1 * (1234567,5 + 0 * X + -1E-7 * X²)");
+    QTest::newRow("15 significant digits")
+        << punto << 1.0 << 1.0 / 3 << 2.0 / 3 << 0.0
+        << QStringLiteral("Y = 1 * (0.333333333333333 + 0.666666666666667 * X + 0 * X²)");
 }
 
 void TstModelo::textoFuncion()
@@ -330,12 +330,12 @@ void TstModelo::obtenerCurvas_data()
         << qint64(1) << qint64(10) << qint64(100) << 0 << QStringLiteral("15/06") << QString();
     QTest::newRow("other cultivar") << qint64(1) << qint64(11) << qint64(100) << 1 << QStringLiteral("15/06")
                                     << QStringLiteral("P80:999");
-    QTest::newRow("nucleus name is no prefix") << qint64(2) << qint64(10) << qint64(100) << 1
-                                               << QStringLiteral("15/06") << QString();
-    QTest::newRow("percent in a name is no wildcard") << qint64(3) << qint64(10) << qint64(100) << 1
-                                                      << QStringLiteral("15/06") << QString();
-    QTest::newRow("underscore in a name is no wildcard") << qint64(4) << qint64(10) << qint64(100) << 1
-                                                         << QStringLiteral("15/06") << QString();
+    QTest::newRow("nucleus name is no prefix")
+        << qint64(2) << qint64(10) << qint64(100) << 1 << QStringLiteral("15/06") << QString();
+    QTest::newRow("percent in a name is no wildcard")
+        << qint64(3) << qint64(10) << qint64(100) << 1 << QStringLiteral("15/06") << QString();
+    QTest::newRow("underscore in a name is no wildcard")
+        << qint64(4) << qint64(10) << qint64(100) << 1 << QStringLiteral("15/06") << QString();
     QTest::newRow("unknown nucleus") << qint64(99) << qint64(10) << qint64(100) << 1 << QStringLiteral("15/06")
                                      << QString();
 }
@@ -385,7 +385,7 @@ void TstModelo::obtenerModificadores()
     QVERIFY(Cerca(m.modificador(), 0.765));
 
     store::Consulta grilla(base.db);
-    store::AbrirConsulta(grilla, QStringLiteral("SELECT * FROM Escenarios WHERE EscenarioID = ?"), {2});
+    store::AbrirConsulta(grilla, QStringLiteral("SELECT * FROM Escenarios WHERE EscenarioID = ?"), { 2 });
     QCOMPARE(ObtenerModificadores(base.db, grilla).modificador(), 1.0);
 
     // A code without its row: every factor 0, so every yield is 0.

@@ -2,10 +2,10 @@
 // nitrate and fertiliser into kg N/ha, the chain of the dialog's fields, and
 // its exchange with the chart window's analysis row.
 #include "DatosGrafico.h"
-#include "VentanaGrafico.h"
 #include "Fixture.h"
 #include "Guion.h"
 #include "Respondedor.h"
+#include "VentanaGrafico.h"
 
 #include "charts/core/Fertilizantes.h"
 #include "charts/core/NDispReferencia.h"
@@ -31,7 +31,6 @@ struct Ventana : VentanaGrafico {
     {
         return base.db.escalar(QStringLiteral("SELECT %1 FROM Analisis WHERE AnalisisID = 1").arg(nombre));
     }
-
 };
 
 // The texts of the soil fields, layer by layer: nitrate, N, density.

@@ -2,9 +2,9 @@
 // N and the scenarios' marginal-income areas on the economic charts, the four
 // sliders with their stored percentages and the "Graficar" switch.
 #include "DatosGrafico.h"
-#include "VentanaGrafico.h"
 #include "Fixture.h"
 #include "Respondedor.h"
+#include "VentanaGrafico.h"
 
 #include "charts/core/ModeloRespuesta.h"
 #include "charts/core/Sensibilidad.h"
@@ -170,7 +170,6 @@ struct Ventana : VentanaGrafico {
     {
         return base.db.escalar(QStringLiteral("SELECT %1 FROM Analisis WHERE AnalisisID = 1").arg(columna));
     }
-
 };
 
 QString Escenarios(const QList<Escenario> &lista)

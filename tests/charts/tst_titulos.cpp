@@ -1,10 +1,10 @@
 // The titles of the chart window's charts: the built-in ones for an analysis
 // without its own, the titles dialog, and what it stores.
 #include "DatosGrafico.h"
-#include "VentanaGrafico.h"
 #include "Fixture.h"
 #include "Guion.h"
 #include "Respondedor.h"
+#include "VentanaGrafico.h"
 
 #include "charts/core/TitulosAnalisis.h"
 #include "charts/ui/Chart.h"
@@ -49,7 +49,6 @@ struct Ventana : VentanaGrafico {
             v.append(base.db.escalar(QStringLiteral("SELECT %1 FROM Analisis WHERE AnalisisID = 1").arg(c)));
         return v;
     }
-
 };
 
 QString SqlTitulos(const QStringList &titulos)

@@ -13,8 +13,9 @@ BaseDePrueba::BaseDePrueba(Contenido contenido, const QString &sqlExtra)
         QFile::copy(BaseInstalada(), m_archivo);
         QFile(m_archivo).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     } else {
-        store::EjecutarGuion(m_archivo, store::LeerTexto(QStringLiteral(SURCADOR_SCHEMA))
-                                            + QStringLiteral("\nINSERT INTO Estado VALUES (0, 0, 1);\n"));
+        store::EjecutarGuion(m_archivo,
+            store::LeerTexto(QStringLiteral(SURCADOR_SCHEMA))
+                + QStringLiteral("\nINSERT INTO Estado VALUES (0, 0, 1);\n"));
     }
     if (!sqlExtra.isEmpty())
         store::EjecutarGuion(m_archivo, sqlExtra);

@@ -8,8 +8,7 @@
 // A store in a temporary folder, connected, with Estado open.
 // Vacia: the schema only, with the Estado row (AnalisisId 0, PrecioTrigo 0, RegionId 1).
 // Muestra: a copy of the database that the build installs.
-class BaseDePrueba
-{
+class BaseDePrueba {
 public:
     enum class Contenido { Vacia, Muestra };
     explicit BaseDePrueba(Contenido contenido = Contenido::Vacia, const QString &sqlExtra = {});
@@ -18,7 +17,7 @@ public:
     QString archivo() const { return m_archivo; }
 
     store::Database db;
-    store::Estado estado{db};
+    store::Estado estado { db };
 
 private:
     QTemporaryDir m_dir;

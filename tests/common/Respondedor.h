@@ -7,8 +7,7 @@
 // Answers the program's dialogs during a test and keeps what they said.
 // Answers are taken in order; when none is left, a message gets its first
 // button (Yes for questions) and a file or colour dialog is cancelled.
-class Respondedor
-{
+class Respondedor {
 public:
     Respondedor();
     ~Respondedor();
@@ -18,7 +17,7 @@ public:
     void responderColor(const QColor &color);
 
     const QList<ui::Pedido> &pedidos() const { return m_pedidos; }
-    QStringList textos() const;        // the texts of the messages shown, in order
+    QStringList textos() const; // the texts of the messages shown, in order
     QString ultimoTexto() const;
     void limpiar() { m_pedidos.clear(); }
 

@@ -11,8 +11,7 @@
 
 using store::Consulta;
 
-class TstStore : public QObject
-{
+class TstStore : public QObject {
     Q_OBJECT
 
 private slots:
@@ -43,26 +42,26 @@ void TstStore::columnasEnElOrdenDelEsquema_data()
         QTest::newRow(tabla) << QString::fromLatin1(tabla) << QString::fromLatin1(columnas).split(u' ');
     };
     fila("Analisis",
-         "AnalisisID AnalisisNombre AnalisisObservaciones AnalisisTituloGrafico AnalisisTituloEjeX AnalisisTituloEjeY "
-         "AnalisisTituloEjeYSecundario AnalisisTituloGrafico2 AnalisisTituloEjeX2 AnalisisTituloEjeY2 "
-         "AnalisisTituloEjeY2Secundario AnalisisGraficoMinimoEjeX AnalisisGraficoMaximoEjeX AnalisisGraficoLimiteEjeX "
-         "AnalisisGraficoMinimoEjeY AnalisisGraficoMaximoEjeY AnalisisGraficoLimiteEjeY AnalisisGraficoMinimoEjeX2 "
-         "AnalisisGraficoMaximoEjeX2 AnalisisGraficoLimiteEjeX2 AnalisisGraficoMinimoEjeY2 AnalisisGraficoMaximoEjeY2 "
-         "AnalisisGraficoLimiteEjeY2 AnalisisGraficoMinimoEjeY3 AnalisisGraficoMaximoEjeY3 AnalisisGraficoLimiteEjeY3 "
-         "AnalisisGraficoMinimoEjeY4 AnalisisGraficoMaximoEjeY4 AnalisisGraficoLimiteEjeY4 AnalisisFertilizanteID "
-         "AnalisisCostoFertTn AnalisisNDispRef AnalisisNDispRefNitratos0020 AnalisisNDispRefNitratos2040 "
-         "AnalisisNDispRefNitratos4060 AnalisisNDispRefDensidad0020 AnalisisNDispRefDensidad2040 "
-         "AnalisisNDispRefDensidad4060 AnalisisNDispRefFert1ID AnalisisNDispRefFert2ID AnalisisNDispRefFert1Kg "
-         "AnalisisNDispRefFert2Kg AnalisisColor AnalisisMinimoGrano AnalisisMaximoGrano AnalisisMinimoFert "
-         "AnalisisMaximoFert");
+        "AnalisisID AnalisisNombre AnalisisObservaciones AnalisisTituloGrafico AnalisisTituloEjeX AnalisisTituloEjeY "
+        "AnalisisTituloEjeYSecundario AnalisisTituloGrafico2 AnalisisTituloEjeX2 AnalisisTituloEjeY2 "
+        "AnalisisTituloEjeY2Secundario AnalisisGraficoMinimoEjeX AnalisisGraficoMaximoEjeX AnalisisGraficoLimiteEjeX "
+        "AnalisisGraficoMinimoEjeY AnalisisGraficoMaximoEjeY AnalisisGraficoLimiteEjeY AnalisisGraficoMinimoEjeX2 "
+        "AnalisisGraficoMaximoEjeX2 AnalisisGraficoLimiteEjeX2 AnalisisGraficoMinimoEjeY2 AnalisisGraficoMaximoEjeY2 "
+        "AnalisisGraficoLimiteEjeY2 AnalisisGraficoMinimoEjeY3 AnalisisGraficoMaximoEjeY3 AnalisisGraficoLimiteEjeY3 "
+        "AnalisisGraficoMinimoEjeY4 AnalisisGraficoMaximoEjeY4 AnalisisGraficoLimiteEjeY4 AnalisisFertilizanteID "
+        "AnalisisCostoFertTn AnalisisNDispRef AnalisisNDispRefNitratos0020 AnalisisNDispRefNitratos2040 "
+        "AnalisisNDispRefNitratos4060 AnalisisNDispRefDensidad0020 AnalisisNDispRefDensidad2040 "
+        "AnalisisNDispRefDensidad4060 AnalisisNDispRefFert1ID AnalisisNDispRefFert2ID AnalisisNDispRefFert1Kg "
+        "AnalisisNDispRefFert2Kg AnalisisColor AnalisisMinimoGrano AnalisisMaximoGrano AnalisisMinimoFert "
+        "AnalisisMaximoFert");
     fila("Escenarios",
-         "EscenarioID EscenarioAnalisisID EscenarioNombre EscenarioNucleoID EscenarioCultivarID "
-         "EscenarioToposecuenciaID EscenarioPosicionEnTopo EscenarioSerieCodigo EscenarioCondicionHidrica "
-         "EscenarioModEnfermedad EscenarioModFosforo EscenarioModAzufre EscenarioP80 EscenarioProm EscenarioP20 "
-         "EscenarioIncremento EscenarioMargen EscenarioIndice EscenarioP80ValorA EscenarioP80ValorB EscenarioP80ValorC "
-         "EscenarioPromValorA EscenarioPromValorB EscenarioPromValorc EscenarioP20ValorA EscenarioP20ValorB "
-         "EscenarioP20Valorc EscenarioP80Funcion EscenarioPromFuncion EscenarioP20Funcion EscenarioColor "
-         "EscenarioFechaSiembra");
+        "EscenarioID EscenarioAnalisisID EscenarioNombre EscenarioNucleoID EscenarioCultivarID "
+        "EscenarioToposecuenciaID EscenarioPosicionEnTopo EscenarioSerieCodigo EscenarioCondicionHidrica "
+        "EscenarioModEnfermedad EscenarioModFosforo EscenarioModAzufre EscenarioP80 EscenarioProm EscenarioP20 "
+        "EscenarioIncremento EscenarioMargen EscenarioIndice EscenarioP80ValorA EscenarioP80ValorB EscenarioP80ValorC "
+        "EscenarioPromValorA EscenarioPromValorB EscenarioPromValorc EscenarioP20ValorA EscenarioP20ValorB "
+        "EscenarioP20Valorc EscenarioP80Funcion EscenarioPromFuncion EscenarioP20Funcion EscenarioColor "
+        "EscenarioFechaSiembra");
     fila("Estado", "AnalisisId PrecioTrigo RegionId");
     fila("analisistemporal", "analisisanterior analisisnuevo");
     fila("Fertilizantes", "ID Nombre PorcentajeNitrogeno Costo");
@@ -71,12 +70,12 @@ void TstStore::columnasEnElOrdenDelEsquema_data()
     fila("Toposecuencias", "ToposecuenciaID ToposecuenciaNucleoID ToposecuenciaNombre ToposecuenciaImg");
     fila("SeriesXToposecuencia", "ID ToposecuenciaID OrdenEnToposec SerieCodigo");
     fila("Series",
-         "SerieID SerieCodigo SerieNombre SerieClasificacion SerieOrden SerieHorizonte SerieProfundidad SerieArena "
-         "SerieArcilla SerieLimo SeriePh SerieMO");
+        "SerieID SerieCodigo SerieNombre SerieClasificacion SerieOrden SerieHorizonte SerieProfundidad SerieArena "
+        "SerieArcilla SerieLimo SeriePh SerieMO");
     fila("UnidadesCartograficas", "ID ToposecuenciaID Simbolo Paisaje Suelo Porcentaje Posicion Limitantes");
     fila("Curvas",
-         "CurvaID CurvaNucleo CurvaCultivar CurvaCondicionHidrica CurvaSerie CurvaCurva CurvaValorA CurvaValorB "
-         "CurvaValorC curvafechasiembra");
+        "CurvaID CurvaNucleo CurvaCultivar CurvaCondicionHidrica CurvaSerie CurvaCurva CurvaValorA CurvaValorB "
+        "CurvaValorC curvafechasiembra");
     fila("Cultivares", "CultivarID CultivarNombre CultivarDescripcion");
     fila("DetalleModificadores", "CodigoEnfermedad CodigoFosforo CodigoAzufre Descripcion");
     fila("FOSFORO", "FOSFOROCODIGO FOSFOROMODIFICADOR");
@@ -100,7 +99,8 @@ void TstStore::columnasEnElOrdenDelEsquema()
 void TstStore::nuloSeLeeComoCeroVacioYFalso()
 {
     BaseDePrueba base;
-    base.db.EjecutarConsulta(QStringLiteral("INSERT INTO Analisis (AnalisisNombre) VALUES (?)"), {QStringLiteral("A")});
+    base.db.EjecutarConsulta(
+        QStringLiteral("INSERT INTO Analisis (AnalisisNombre) VALUES (?)"), { QStringLiteral("A") });
     base.db.EjecutarConsulta(QStringLiteral("INSERT INTO Escenarios (EscenarioAnalisisID) VALUES (1)"));
     Consulta q(base.db);
     store::AbrirConsulta(q, QStringLiteral("SELECT * FROM Analisis, Escenarios"));
@@ -151,7 +151,7 @@ void TstStore::abrirConsultaDosVecesDejaLaSegunda()
     store::AbrirConsulta(q, QStringLiteral("SELECT AnalisisId FROM Estado"));
     store::AbrirConsulta(q, QStringLiteral("SELECT PrecioTrigo, RegionId FROM Estado"));
     QCOMPARE(q.sql(), QStringLiteral("SELECT PrecioTrigo, RegionId FROM Estado"));
-    QCOMPARE(q.fieldNames(), QStringList({QStringLiteral("PrecioTrigo"), QStringLiteral("RegionId")}));
+    QCOMPARE(q.fieldNames(), QStringList({ QStringLiteral("PrecioTrigo"), QStringLiteral("RegionId") }));
     QVERIFY(q.isOpen());
     QCOMPARE(q.recNo(), 1);
 }
@@ -175,9 +175,10 @@ void TstStore::textoConComillasIdaYVuelta()
 {
     BaseDePrueba base;
     const QString nombre = QStringLiteral("Loma d'Arriba \"norte\"; DROP TABLE Analisis; --");
-    base.db.EjecutarConsulta(QStringLiteral("INSERT INTO Analisis (AnalisisNombre) VALUES (?)"), {nombre});
+    base.db.EjecutarConsulta(QStringLiteral("INSERT INTO Analisis (AnalisisNombre) VALUES (?)"), { nombre });
     Consulta q(base.db);
-    store::AbrirConsulta(q, QStringLiteral("SELECT AnalisisNombre FROM Analisis WHERE AnalisisNombre LIKE ?"), {nombre});
+    store::AbrirConsulta(
+        q, QStringLiteral("SELECT AnalisisNombre FROM Analisis WHERE AnalisisNombre LIKE ?"), { nombre });
     QCOMPARE(q.recordCount(), 1);
     QCOMPARE(q.asString(QStringLiteral("AnalisisNombre")), nombre);
 }
@@ -187,17 +188,28 @@ void TstStore::like_data()
     QTest::addColumn<QString>("patron");
     QTest::addColumn<QString>("texto");
     QTest::addColumn<bool>("coincide");
-    QTest::newRow("igual") << "Húm." << "Húm." << true;
-    QTest::newRow("mayúsculas") << "HÚM." << "húm." << true;
-    QTest::newRow("sin acento") << "Hum." << "Húm." << true;
-    QTest::newRow("eñe se pliega") << "Pena" << "Peña" << true; // accents fold: users type names without them
-    QTest::newRow("no es prefijo") << "Mod" << "Mod.Húm." << false;
-    QTest::newRow("no es sufijo") << "Húm." << "Mod.Húm." << false;
-    QTest::newRow("comodín %") << "Mod%" << "Mod.Húm." << true;
-    QTest::newRow("comodín _") << "S_co" << "Seco" << true;
-    QTest::newRow("vacío con vacío") << "" << "" << true;
-    QTest::newRow("vacío con texto") << "" << "x" << false;
-    QTest::newRow("Ñ mayúscula") << "ÑANDÚ" << "ñandu" << true;
+    QTest::newRow("igual") << "Húm."
+                           << "Húm." << true;
+    QTest::newRow("mayúsculas") << "HÚM."
+                                << "húm." << true;
+    QTest::newRow("sin acento") << "Hum."
+                                << "Húm." << true;
+    QTest::newRow("eñe se pliega") << "Pena"
+                                   << "Peña" << true; // accents fold: users type names without them
+    QTest::newRow("no es prefijo") << "Mod"
+                                   << "Mod.Húm." << false;
+    QTest::newRow("no es sufijo") << "Húm."
+                                  << "Mod.Húm." << false;
+    QTest::newRow("comodín %") << "Mod%"
+                               << "Mod.Húm." << true;
+    QTest::newRow("comodín _") << "S_co"
+                               << "Seco" << true;
+    QTest::newRow("vacío con vacío") << ""
+                                     << "" << true;
+    QTest::newRow("vacío con texto") << ""
+                                     << "x" << false;
+    QTest::newRow("Ñ mayúscula") << "ÑANDÚ"
+                                 << "ñandu" << true;
 }
 
 void TstStore::like()
@@ -211,9 +223,12 @@ void TstStore::like()
 void TstStore::likeEnSql()
 {
     BaseDePrueba base;
-    base.db.EjecutarConsulta(QStringLiteral("INSERT INTO Cultivares VALUES (1, 'Baguette Premium 11', 'x'), (2, 'Ñandú', 'y')"));
+    base.db.EjecutarConsulta(
+        QStringLiteral("INSERT INTO Cultivares VALUES (1, 'Baguette Premium 11', 'x'), (2, 'Ñandú', 'y')"));
     auto cuenta = [&](const QString &patron) {
-        return base.db.escalar(QStringLiteral("SELECT count(*) FROM Cultivares WHERE CultivarNombre LIKE ?"), {patron}).toInt();
+        return base.db
+            .escalar(QStringLiteral("SELECT count(*) FROM Cultivares WHERE CultivarNombre LIKE ?"), { patron })
+            .toInt();
     };
     QCOMPARE(cuenta(QStringLiteral("BAGUETTE PREMIUM 11")), 1);
     QCOMPARE(cuenta(QStringLiteral("Baguette")), 0);
@@ -224,10 +239,14 @@ void TstStore::likeEnSql()
     QVERIFY(base.db.escalar(QStringLiteral("SELECT NULL LIKE 'a'")).isNull());
 
     // A stored name with wildcard characters, matched as the text it is.
-    base.db.EjecutarConsulta(QStringLiteral("INSERT INTO Cultivares VALUES (3, 'Trigo 50% _A', 'z'), (4, 'Trigo 50X xA', 'w')"));
+    base.db.EjecutarConsulta(
+        QStringLiteral("INSERT INTO Cultivares VALUES (3, 'Trigo 50% _A', 'z'), (4, 'Trigo 50X xA', 'w')"));
     auto literal = [&](const QString &nombre) {
-        return base.db.escalar(QStringLiteral("SELECT group_concat(CultivarID) FROM Cultivares WHERE CultivarNombre LIKE ? ESCAPE '\\'"),
-                               {store::PatronLiteral(nombre)}).toString();
+        return base.db
+            .escalar(QStringLiteral(
+                         "SELECT group_concat(CultivarID) FROM Cultivares WHERE CultivarNombre LIKE ? ESCAPE '\\'"),
+                { store::PatronLiteral(nombre) })
+            .toString();
     };
     QCOMPARE(literal(QStringLiteral("trigo 50% _a")), QStringLiteral("3"));
     QCOMPARE(literal(QStringLiteral("Trigo 50X xA")), QStringLiteral("4"));
@@ -240,11 +259,11 @@ void TstStore::tablaEditaInsertaYBorra()
     store::Tabla t(base.db, QStringLiteral("fertilizantes"));
     t.open();
     QCOMPARE(t.recordCount(), 0);
-    const qint64 id = t.append({{QStringLiteral("Nombre"), QStringLiteral("Urea")},
-                                {QStringLiteral("PorcentajeNitrogeno"), 46.0}});
+    const qint64 id = t.append(
+        { { QStringLiteral("Nombre"), QStringLiteral("Urea") }, { QStringLiteral("PorcentajeNitrogeno"), 46.0 } });
     QCOMPARE(t.asString(QStringLiteral("nombre")), QStringLiteral("Urea"));
     t.setValue(QStringLiteral("COSTO"), 520.5);
-    QCOMPARE(base.db.escalar(QStringLiteral("SELECT Costo FROM Fertilizantes WHERE ID = ?"), {id}).toDouble(), 520.5);
+    QCOMPARE(base.db.escalar(QStringLiteral("SELECT Costo FROM Fertilizantes WHERE ID = ?"), { id }).toDouble(), 520.5);
     QVERIFY_THROWS_EXCEPTION(store::ErrorBD, t.setValue(QStringLiteral("Inventada"), 1));
     t.deleteCurrent();
     QCOMPARE(t.recordCount(), 0);
@@ -305,8 +324,8 @@ void TstStore::baseInexistenteOAjena()
 void TstStore::locate()
 {
     BaseDePrueba base;
-    base.db.EjecutarConsulta(
-        QStringLiteral("INSERT INTO Fertilizantes (Nombre, PorcentajeNitrogeno) VALUES ('Urea', 46), ('UAN', 32), ('Nitrato de Amonio', 34)"));
+    base.db.EjecutarConsulta(QStringLiteral("INSERT INTO Fertilizantes (Nombre, PorcentajeNitrogeno) VALUES ('Urea', "
+                                            "46), ('UAN', 32), ('Nitrato de Amonio', 34)"));
     Consulta q(base.db);
     store::AbrirConsulta(q, QStringLiteral("SELECT * FROM Fertilizantes ORDER BY Nombre"));
     QVERIFY(q.locate(QStringLiteral("PorcentajeNitrogeno"), 32));

@@ -25,7 +25,7 @@ int main(int argc, char *argv[])
     try {
         store::EjecutarGuion(temporal, store::LeerTexto(args[1]));
         const QDir datos(args[2]);
-        for (const QString &nombre : datos.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name))
+        for (const QString &nombre : datos.entryList({ QStringLiteral("*.sql") }, QDir::Files, QDir::Name))
             store::EjecutarGuion(temporal, store::LeerTexto(datos.filePath(nombre)));
         GenerarCurvas(temporal);
     } catch (const store::ErrorBD &e) {

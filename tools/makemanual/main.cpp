@@ -20,9 +20,8 @@
 
 namespace {
 
-struct Capitulo
-{
-    int contexto = 0;   // 0: no window points here
+struct Capitulo {
+    int contexto = 0; // 0: no window points here
     int primerBloque = 0;
 };
 
@@ -71,7 +70,7 @@ int main(int argc, char *argv[])
     static const QRegularExpression marcaContexto(QStringLiteral("^<!--\\s*contexto\\s+(\\d+)\\s*-->\\s*\\n"));
     QList<Capitulo> capitulos;
     QTextCursor cursor(&doc);
-    const QStringList archivos = capitulosDir.entryList({QStringLiteral("*.md")}, QDir::Files, QDir::Name);
+    const QStringList archivos = capitulosDir.entryList({ QStringLiteral("*.md") }, QDir::Files, QDir::Name);
     for (const QString &nombre : archivos) {
         QString texto = Leer(capitulosDir.filePath(nombre));
         Capitulo capitulo;
@@ -108,7 +107,7 @@ int main(int argc, char *argv[])
         painter.setFont(pie);
         painter.setPen(Qt::darkGray);
         painter.drawText(QRectF(0, pagina.height() - margen * 0.8, pagina.width(), margen * 0.5), Qt::AlignCenter,
-                         QStringLiteral("Surcador 2 — página %1 de %2").arg(p + 1).arg(paginas));
+            QStringLiteral("Surcador 2 — página %1 de %2").arg(p + 1).arg(paginas));
     }
     painter.end();
 

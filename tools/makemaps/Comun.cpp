@@ -65,7 +65,7 @@ double Onda(const QString &semilla, int canal, double t)
 QString LineaPoligono(const QPolygonF &puntos, const QString &descripcion, bool esPista)
 {
     ComprobarDescripcion(descripcion, esPista);
-    QStringList partes{QStringLiteral("p")};
+    QStringList partes { QStringLiteral("p") };
     for (const QPointF &p : puntos)
         partes << QString::number(qRound(p.x())) << QString::number(qRound(p.y()));
     partes << descripcion;
@@ -110,8 +110,8 @@ QFont Fuente(double puntos, bool negrita)
     return f;
 }
 
-void TextoConHalo(QPainter &p, const QRectF &caja, int banderas, const QString &texto, const QColor &color,
-                  const QColor &halo)
+void TextoConHalo(
+    QPainter &p, const QRectF &caja, int banderas, const QString &texto, const QColor &color, const QColor &halo)
 {
     p.save();
     p.setPen(halo);
@@ -139,24 +139,30 @@ void FlechaNorte(QPainter &p, const QPointF &punta, double alto)
     const double ancho = alto * 0.45;
     const QPointF base(punta.x(), punta.y() + alto);
     const QPointF centro(punta.x(), punta.y() + alto * 0.72);
-    QPolygonF izquierda{punta, QPointF(punta.x() - ancho / 2, base.y()), centro};
-    QPolygonF derecha{punta, QPointF(punta.x() + ancho / 2, base.y()), centro};
+    QPolygonF izquierda { punta, QPointF(punta.x() - ancho / 2, base.y()), centro };
+    QPolygonF derecha { punta, QPointF(punta.x() + ancho / 2, base.y()), centro };
     p.setPen(QPen(QColor(40, 40, 40), 1.2));
     p.setBrush(QColor(40, 40, 40));
     p.drawPolygon(izquierda);
     p.setBrush(Qt::white);
     p.drawPolygon(derecha);
     p.setFont(Fuente(alto * 0.32, true));
-    TextoConHalo(p, QRectF(punta.x() - 15, punta.y() - alto * 0.6, 30, alto * 0.55), Qt::AlignCenter,
-                 QStringLiteral("N"));
+    TextoConHalo(
+        p, QRectF(punta.x() - 15, punta.y() - alto * 0.6, 30, alto * 0.55), Qt::AlignCenter, QStringLiteral("N"));
     p.restore();
 }
 
 QColor ColorRelleno(int indice)
 {
     static const QColor kPaleta[] = {
-        QColor(0xf6, 0xd8, 0x8a), QColor(0xb9, 0xdc, 0x9a), QColor(0xf2, 0xb8, 0x9b), QColor(0xa9, 0xcf, 0xe3),
-        QColor(0xd9, 0xc2, 0xe6), QColor(0xe8, 0xe0, 0x9c), QColor(0x9f, 0xd8, 0xc8), QColor(0xf0, 0xc2, 0xd4),
+        QColor(0xf6, 0xd8, 0x8a),
+        QColor(0xb9, 0xdc, 0x9a),
+        QColor(0xf2, 0xb8, 0x9b),
+        QColor(0xa9, 0xcf, 0xe3),
+        QColor(0xd9, 0xc2, 0xe6),
+        QColor(0xe8, 0xe0, 0x9c),
+        QColor(0x9f, 0xd8, 0xc8),
+        QColor(0xf0, 0xc2, 0xd4),
     };
     return kPaleta[indice % int(std::size(kPaleta))];
 }

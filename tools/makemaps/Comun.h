@@ -35,10 +35,10 @@ void EscribirMapa(const QString &archivo, const QStringList &lineas);
 QFont Fuente(double puntos, bool negrita = false);
 // Text with a white halo so that it reads over any fill.
 void TextoConHalo(QPainter &p, const QRectF &caja, int banderas, const QString &texto,
-                  const QColor &color = QColor(20, 20, 20), const QColor &halo = Qt::white);
+    const QColor &color = QColor(20, 20, 20), const QColor &halo = Qt::white);
 // Text wrapped within `ancho` and centred on the point, with a halo.
-void RotuloCentrado(QPainter &p, const QPointF &centro, double ancho, const QString &texto,
-                    const QColor &color = QColor(20, 20, 20));
+void RotuloCentrado(
+    QPainter &p, const QPointF &centro, double ancho, const QString &texto, const QColor &color = QColor(20, 20, 20));
 void FlechaNorte(QPainter &p, const QPointF &punta, double alto);
 // Pastel fills that stay apart from each other, by index.
 QColor ColorRelleno(int indice);

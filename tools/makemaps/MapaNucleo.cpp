@@ -12,14 +12,14 @@ namespace makemaps {
 namespace {
 
 constexpr int kLado = 350;
-constexpr double kArriba = 26;  // below the title strip
-constexpr double kAbajo = 322;  // above the legend strip
+constexpr double kArriba = 26; // below the title strip
+constexpr double kAbajo = 322; // above the legend strip
 constexpr double kPaso = 7;
 
 QColor Mezcla(const QColor &a, const QColor &b, double t)
 {
-    return QColor::fromRgbF(float(a.redF() + (b.redF() - a.redF()) * t), float(a.greenF() + (b.greenF() - a.greenF()) * t),
-                            float(a.blueF() + (b.blueF() - a.blueF()) * t));
+    return QColor::fromRgbF(float(a.redF() + (b.redF() - a.redF()) * t),
+        float(a.greenF() + (b.greenF() - a.greenF()) * t), float(a.blueF() + (b.blueF() - a.blueF()) * t));
 }
 
 // Border j between unit j-1 (above, higher ground) and unit j (below).
@@ -80,10 +80,11 @@ void DibujarNucleo(const Nucleo &nucleo, const QString &carpeta)
     p.setBrush(Qt::NoBrush);
     p.setPen(QPen(QColor(0x8c, 0x7a, 0x55, 90), 1, Qt::DashLine));
     for (int j = 0; j < total; ++j) {
-        for (double f : {0.33, 0.66}) {
+        for (double f : { 0.33, 0.66 }) {
             QPainterPath curva;
             for (double x = 0; x <= kLado; x += kPaso) {
-                const double y = Borde(semilla, j, total, x) + f * (Borde(semilla, j + 1, total, x) - Borde(semilla, j, total, x));
+                const double y
+                    = Borde(semilla, j, total, x) + f * (Borde(semilla, j + 1, total, x) - Borde(semilla, j, total, x));
                 if (x == 0)
                     curva.moveTo(x, y);
                 else
@@ -128,7 +129,7 @@ void DibujarNucleo(const Nucleo &nucleo, const QString &carpeta)
     p.drawEllipse(QRectF(izq, arr, diametro, diametro));
     p.setFont(Fuente(8, true));
     TextoConHalo(p, QRectF(izq + diametro + 4, arr - 1, 160, diametro + 2), Qt::AlignVCenter | Qt::AlignLeft,
-                 nucleo.nombre, QColor(0x7a, 0x1e, 0x14));
+        nucleo.nombre, QColor(0x7a, 0x1e, 0x14));
     lineas.append(LineaCirculo(izq, arr, diametro, QStringLiteral("*Localidad de ") + nucleo.nombre, true));
 
     FlechaNorte(p, QPointF(kLado - 22, kArriba + 12), 30);
@@ -139,7 +140,8 @@ void DibujarNucleo(const Nucleo &nucleo, const QString &carpeta)
     p.drawRect(QRectF(0, 0, kLado, kArriba));
     p.setFont(Fuente(11, true));
     p.setPen(Qt::white);
-    p.drawText(QRectF(8, 0, kLado - 16, kArriba), Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("Núcleo ") + nucleo.nombre);
+    p.drawText(
+        QRectF(8, 0, kLado - 16, kArriba), Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("Núcleo ") + nucleo.nombre);
     const QRect pie(0, int(kAbajo), kLado, kLado - int(kAbajo));
     p.setBrush(QColor(0xfb, 0xfb, 0xf5));
     p.setPen(QPen(QColor(0x5a, 0x4a, 0x2a), 1));
@@ -147,7 +149,7 @@ void DibujarNucleo(const Nucleo &nucleo, const QString &carpeta)
     p.setFont(Fuente(8));
     p.setPen(QColor(0x2b, 0x22, 0x10));
     p.drawText(QRectF(8, pie.top(), 230, pie.height()), Qt::AlignVCenter | Qt::AlignLeft,
-               QStringLiteral("Clic sobre una unidad de paisaje"));
+        QStringLiteral("Clic sobre una unidad de paisaje"));
     const double xe = 255, ye = pie.top() + 18;
     p.setPen(QPen(QColor(40, 40, 40), 1));
     for (int i = 0; i < 2; ++i) {
@@ -155,7 +157,8 @@ void DibujarNucleo(const Nucleo &nucleo, const QString &carpeta)
         p.drawRect(QRectF(xe + i * 25, ye - 4, 25, 4));
     }
     p.drawText(QRectF(xe - 2, pie.top() + 1, 70, 12), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("0       2 km"));
-    lineas.append(LineaRectangulo(pie, QStringLiteral("*Haga clic sobre una unidad de paisaje para ver su perfil"), true));
+    lineas.append(
+        LineaRectangulo(pie, QStringLiteral("*Haga clic sobre una unidad de paisaje para ver su perfil"), true));
     p.end();
 
     if (!imagen.save(carpeta + QLatin1Char('/') + nucleo.imagen + QStringLiteral(".png")))

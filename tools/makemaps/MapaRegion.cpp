@@ -20,8 +20,7 @@ const QRectF kArea(20, 50, 510, 395);
 constexpr double kPaso = 8;
 
 // A partition of the area into cells with wavy shared borders, row by row.
-class Particion
-{
+class Particion {
 public:
     Particion(const QString &semilla, int cantidad) : m_semilla(semilla)
     {
@@ -78,11 +77,11 @@ private:
     // corners of the rows above and below, so that neighbours share vertices.
     QList<double> Cortes(int borde, double xl, double xr) const
     {
-        QList<double> xs{xl, xr};
+        QList<double> xs { xl, xr };
         for (double x = kArea.left(); x <= kArea.right(); x += kPaso)
             if (x > xl && x < xr)
                 xs.append(x);
-        for (int f : {borde - 1, borde})
+        for (int f : { borde - 1, borde })
             if (f >= 0 && f < filas())
                 for (double x : m_columnas[f])
                     if (x > xl && x < xr)
@@ -102,7 +101,8 @@ private:
         QPolygonF p;
         for (int i = 0; i <= pasos; ++i) {
             const double t = double(i) / pasos;
-            const double x = x0 + (exterior ? 6 : 14) * Onda(m_semilla, 200 + fila * 16 + columna, t) * std::sin(M_PI * t);
+            const double x
+                = x0 + (exterior ? 6 : 14) * Onda(m_semilla, 200 + fila * 16 + columna, t) * std::sin(M_PI * t);
             p << QPointF(x, y0 + t * (y1 - y0));
         }
         return p;
@@ -169,7 +169,7 @@ void DibujarRegion(const Region &region, const QString &carpeta)
     for (int i = 0; i <= 60; ++i) {
         const double t = i / 60.0;
         const QPointF q(kArea.left() - 10 + t * (kArea.width() + 20),
-                        kArea.top() + kArea.height() * (0.15 + 0.7 * t) + 22 * Onda(semilla, 7, t));
+            kArea.top() + kArea.height() * (0.15 + 0.7 * t) + 22 * Onda(semilla, 7, t));
         if (i == 0)
             rio.moveTo(q);
         else
@@ -205,7 +205,7 @@ void DibujarRegion(const Region &region, const QString &carpeta)
         const QPointF c = Centroide(celdas[i]);
         p.setFont(Fuente(14, true));
         RotuloCentrado(p, QPointF(c.x(), c.y() - 18), std::min(230.0, celdas[i].boundingRect().width() - 20),
-                       region.nucleos[i].nombre, QColor(0x1e, 0x2e, 0x20));
+            region.nucleos[i].nombre, QColor(0x1e, 0x2e, 0x20));
     }
 
     // Title, legend, north arrow and scale.
@@ -214,8 +214,8 @@ void DibujarRegion(const Region &region, const QString &carpeta)
     p.drawRect(0, 0, kAncho, 34);
     p.setFont(Fuente(14, true));
     p.setPen(Qt::white);
-    p.drawText(QRectF(14, 0, kAncho - 28, 34), Qt::AlignVCenter | Qt::AlignLeft,
-               QStringLiteral("Región ") + region.nombre);
+    p.drawText(
+        QRectF(14, 0, kAncho - 28, 34), Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("Región ") + region.nombre);
 
     const QRectF leyenda(552, 262, 194, 24 + 24 * region.nucleos.size() + 40);
     p.setPen(QPen(QColor(0x5b, 0x6b, 0x5c), 1));
@@ -232,7 +232,7 @@ void DibujarRegion(const Region &region, const QString &carpeta)
         p.drawRect(muestra);
         p.setPen(QColor(0x1e, 0x2e, 0x20));
         p.drawText(QRectF(muestra.right() + 8, muestra.top() - 2, 140, 20), Qt::AlignVCenter,
-                   p.fontMetrics().elidedText(region.nucleos[i].nombre, Qt::ElideRight, 140));
+            p.fontMetrics().elidedText(region.nucleos[i].nombre, Qt::ElideRight, 140));
     }
     const double pie = leyenda.top() + 28 + 24 * region.nucleos.size();
     p.setPen(QPen(QColor(0x4a, 0x8f, 0xc9), 3));
@@ -258,7 +258,7 @@ void DibujarRegion(const Region &region, const QString &carpeta)
 
     p.setFont(Fuente(9, false));
     TextoConHalo(p, QRectF(200, kAlto - 22, 340, 18), Qt::AlignRight | Qt::AlignVCenter,
-                 QStringLiteral("Haga clic sobre un núcleo para elegirlo"), QColor(0x35, 0x52, 0x3a));
+        QStringLiteral("Haga clic sobre un núcleo para elegirlo"), QColor(0x35, 0x52, 0x3a));
     p.end();
 
     if (!imagen.save(carpeta + QLatin1Char('/') + region.imagen + QStringLiteral(".png")))

@@ -8,27 +8,24 @@
 // Each drawing writes <carpeta>/<base name>.<picture extension> and .map.
 namespace makemaps {
 
-struct Unidad
-{
+struct Unidad {
     int id = 0;
-    QString nombre;      // Toposecuencias.ToposecuenciaNombre: the shape's description
-    QString imagen;      // Toposecuencias.ToposecuenciaImg
+    QString nombre; // Toposecuencias.ToposecuenciaNombre: the shape's description
+    QString imagen; // Toposecuencias.ToposecuenciaImg
     QStringList posiciones; // texts of positions 0, 1, 2 ... along the profile
 };
 
-struct Nucleo
-{
+struct Nucleo {
     int id = 0;
-    QString nombre;      // Nucleos.NucleoNombre: the shape's description on the region map
-    QString imagen;      // Nucleos.NucleoImg350
+    QString nombre; // Nucleos.NucleoNombre: the shape's description on the region map
+    QString imagen; // Nucleos.NucleoImg350
     QList<Unidad> unidades;
 };
 
-struct Region
-{
+struct Region {
     int id = 0;
     QString nombre;
-    QString imagen;      // Regiones.REGIONIMAGEN
+    QString imagen; // Regiones.REGIONIMAGEN
     QList<Nucleo> nucleos;
 };
 

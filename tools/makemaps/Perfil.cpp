@@ -14,18 +14,18 @@ namespace {
 constexpr int kAncho = 780;
 constexpr int kAlto = 145;
 constexpr double kMargen = 10;
-constexpr double kFondo = 140;   // base of the section
-constexpr double kCima = 50;     // surface at the top of the slope
-constexpr double kValle = 104;   // surface at its foot
+constexpr double kFondo = 140; // base of the section
+constexpr double kCima = 50; // surface at the top of the slope
+constexpr double kValle = 104; // surface at its foot
 
-class Superficie
-{
+class Superficie {
 public:
     Superficie(const QString &semilla, int posiciones) : m_semilla(semilla), m_n(posiciones)
     {
         for (int i = 0; i < m_n; ++i) {
             const double t = m_n == 1 ? 0.3 : double(i) / (m_n - 1);
-            m_alturas.append(kCima + (kValle - kCima) * t + (i > 0 && i + 1 < m_n ? 6 * (Azar(semilla, 20, i) - 0.5) : 0));
+            m_alturas.append(
+                kCima + (kValle - kCima) * t + (i > 0 && i + 1 < m_n ? 6 * (Azar(semilla, 20, i) - 0.5) : 0));
         }
     }
 
@@ -72,16 +72,17 @@ QStringList PosicionesPorDefecto(int n)
 {
     switch (n) {
     case 1:
-        return {QStringLiteral("Loma")};
+        return { QStringLiteral("Loma") };
     case 2:
-        return {QStringLiteral("Loma"), QStringLiteral("Bajo")};
+        return { QStringLiteral("Loma"), QStringLiteral("Bajo") };
     case 3:
-        return {QStringLiteral("Loma"), QStringLiteral("Media loma"), QStringLiteral("Bajo")};
+        return { QStringLiteral("Loma"), QStringLiteral("Media loma"), QStringLiteral("Bajo") };
     case 4:
-        return {QStringLiteral("Loma"), QStringLiteral("Media loma"), QStringLiteral("Pendiente"), QStringLiteral("Bajo")};
+        return { QStringLiteral("Loma"), QStringLiteral("Media loma"), QStringLiteral("Pendiente"),
+            QStringLiteral("Bajo") };
     default: {
-        QStringList textos{QStringLiteral("Loma alta"), QStringLiteral("Loma"), QStringLiteral("Media loma alta"),
-                           QStringLiteral("Media loma")};
+        QStringList textos { QStringLiteral("Loma alta"), QStringLiteral("Loma"), QStringLiteral("Media loma alta"),
+            QStringLiteral("Media loma") };
         while (textos.size() < n - 2)
             textos.append(QStringLiteral("Pendiente %1").arg(textos.size() - 3));
         textos = textos.mid(0, n - 2);
@@ -156,7 +157,7 @@ void DibujarPerfil(const Unidad &unidad, const QString &carpeta)
     for (int i = 0; i < n; ++i) {
         const double x0 = s.borde(i), x1 = s.borde(i + 1);
         QPolygonF forma;
-        QList<double> xs{x0};
+        QList<double> xs { x0 };
         for (double x = std::ceil(x0 / 10) * 10; x < x1; x += 10)
             if (x > x0)
                 xs.append(x);
@@ -169,16 +170,16 @@ void DibujarPerfil(const Unidad &unidad, const QString &carpeta)
         const double yc = s.y(s.centro(i));
         p.setFont(Fuente(8.5, true));
         TextoConHalo(p, QRectF(x0 + 2, yc - 38, x1 - x0 - 4, 28), Qt::AlignHCenter | Qt::AlignBottom | Qt::TextWordWrap,
-                     unidad.posiciones[i], QColor(0x20, 0x20, 0x20));
+            unidad.posiciones[i], QColor(0x20, 0x20, 0x20));
         p.setFont(Fuente(8, true));
-        TextoConHalo(p, QRectF(s.centro(i) - 10, yc + 14, 20, 14), Qt::AlignCenter, QString::number(i + 1),
-                     Qt::white, QColor(0x4a, 0x32, 0x1c));
+        TextoConHalo(p, QRectF(s.centro(i) - 10, yc + 14, 20, 14), Qt::AlignCenter, QString::number(i + 1), Qt::white,
+            QColor(0x4a, 0x32, 0x1c));
     }
 
     p.setFont(Fuente(7));
     p.setPen(QColor(110, 110, 110));
     p.drawText(QRectF(kAncho - 260, 2, 252, 12), Qt::AlignRight | Qt::AlignVCenter,
-               QStringLiteral("Perfil esquemático, escala vertical exagerada"));
+        QStringLiteral("Perfil esquemático, escala vertical exagerada"));
     p.end();
 
     const QString base = carpeta + QLatin1Char('/') + unidad.imagen;

@@ -22,12 +22,13 @@ QStringList Posiciones(store::Database &db, int toposecuenciaId)
 {
     store::Consulta orden(db);
     store::AbrirConsulta(orden,
-                         QStringLiteral("SELECT MAX(OrdenEnToposec) AS ultima, COUNT(*) AS filas FROM SeriesXToposecuencia "
-                                        "WHERE ToposecuenciaID = ?"),
-                         {toposecuenciaId});
+        QStringLiteral("SELECT MAX(OrdenEnToposec) AS ultima, COUNT(*) AS filas FROM SeriesXToposecuencia "
+                       "WHERE ToposecuenciaID = ?"),
+        { toposecuenciaId });
     store::Consulta uc(db);
-    store::AbrirConsulta(uc, QStringLiteral("SELECT Posicion FROM UnidadesCartograficas WHERE ToposecuenciaID = ? ORDER BY ID"),
-                         {toposecuenciaId});
+    store::AbrirConsulta(uc,
+        QStringLiteral("SELECT Posicion FROM UnidadesCartograficas WHERE ToposecuenciaID = ? ORDER BY ID"),
+        { toposecuenciaId });
     // The positions are those at which series are found; without any, the
     // cartographic units stand for them.
     int n = orden.asInt(QStringLiteral("filas")) > 0 ? orden.asInt(QStringLiteral("ultima")) + 1 : uc.recordCount();
@@ -47,25 +48,27 @@ QList<Region> LeerRegiones(store::Database &db)
 {
     QList<Region> regiones;
     store::Consulta q(db);
-    store::AbrirConsulta(q, QStringLiteral("SELECT REGIONID, REGIONNOMBRE, REGIONIMAGEN FROM Regiones ORDER BY REGIONID"));
+    store::AbrirConsulta(
+        q, QStringLiteral("SELECT REGIONID, REGIONNOMBRE, REGIONIMAGEN FROM Regiones ORDER BY REGIONID"));
     for (; !q.eof(); q.next())
-        regiones.append({q.asInt(QStringLiteral("REGIONID")), q.asString(QStringLiteral("REGIONNOMBRE")),
-                         q.asString(QStringLiteral("REGIONIMAGEN")), {}});
+        regiones.append({ q.asInt(QStringLiteral("REGIONID")), q.asString(QStringLiteral("REGIONNOMBRE")),
+            q.asString(QStringLiteral("REGIONIMAGEN")), {} });
 
     QList<Nucleo> nucleos;
-    store::AbrirConsulta(q, QStringLiteral("SELECT NucleoID, NucleoNombre, NucleoImg350 FROM Nucleos ORDER BY NucleoID"));
+    store::AbrirConsulta(
+        q, QStringLiteral("SELECT NucleoID, NucleoNombre, NucleoImg350 FROM Nucleos ORDER BY NucleoID"));
     for (; !q.eof(); q.next())
-        nucleos.append({q.asInt(QStringLiteral("NucleoID")), q.asString(QStringLiteral("NucleoNombre")),
-                        q.asString(QStringLiteral("NucleoImg350")), {}});
+        nucleos.append({ q.asInt(QStringLiteral("NucleoID")), q.asString(QStringLiteral("NucleoNombre")),
+            q.asString(QStringLiteral("NucleoImg350")), {} });
     for (Nucleo &nucleo : nucleos) {
         store::Consulta t(db);
         store::AbrirConsulta(t,
-                             QStringLiteral("SELECT ToposecuenciaID, ToposecuenciaNombre, ToposecuenciaImg FROM Toposecuencias "
-                                            "WHERE ToposecuenciaNucleoID = ? ORDER BY ToposecuenciaID"),
-                             {nucleo.id});
+            QStringLiteral("SELECT ToposecuenciaID, ToposecuenciaNombre, ToposecuenciaImg FROM Toposecuencias "
+                           "WHERE ToposecuenciaNucleoID = ? ORDER BY ToposecuenciaID"),
+            { nucleo.id });
         for (; !t.eof(); t.next()) {
-            Unidad u{t.asInt(QStringLiteral("ToposecuenciaID")), t.asString(QStringLiteral("ToposecuenciaNombre")),
-                     t.asString(QStringLiteral("ToposecuenciaImg")), {}};
+            Unidad u { t.asInt(QStringLiteral("ToposecuenciaID")), t.asString(QStringLiteral("ToposecuenciaNombre")),
+                t.asString(QStringLiteral("ToposecuenciaImg")), {} };
             u.posiciones = Posiciones(db, u.id);
             nucleo.unidades.append(u);
         }
@@ -74,7 +77,8 @@ QList<Region> LeerRegiones(store::Database &db)
     // Region k (in REGIONID order) shows the k-th run of nuclei in NucleoID order.
     const qsizetype r = regiones.size();
     for (qsizetype k = 0; k < r; ++k)
-        regiones[k].nucleos = nucleos.mid(k * nucleos.size() / r, (k + 1) * nucleos.size() / r - k * nucleos.size() / r);
+        regiones[k].nucleos
+            = nucleos.mid(k * nucleos.size() / r, (k + 1) * nucleos.size() / r - k * nucleos.size() / r);
     return regiones;
 }
 

@@ -72,5 +72,4 @@ QString TextoModEnfermedad(int codigo);
 QString TextoModFosforo(int codigo);
 QString TextoModAzufre(int codigo);
 
-
 } // namespace analisis

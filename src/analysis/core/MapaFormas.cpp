@@ -73,7 +73,7 @@ QList<Vertice> StrToPoints(QString texto)
         if (x >= kFinLista)
             break;
         const qint32 y = GetNextInt(texto);
-        puntos.append({x, y});
+        puntos.append({ x, y });
     }
     return puntos;
 }
@@ -107,7 +107,7 @@ Forma LeerForma(const QString &linea)
         f.tipo = Forma::Tipo::Poligono;
         f.vertices = StrToPoints(resto);
         if (!f.vertices.isEmpty()) {
-            f.limites = {f.vertices[0].x, f.vertices[0].y, f.vertices[0].x, f.vertices[0].y};
+            f.limites = { f.vertices[0].x, f.vertices[0].y, f.vertices[0].x, f.vertices[0].y };
             for (const Vertice &v : f.vertices) {
                 f.limites.izquierda = std::min(f.limites.izquierda, v.x);
                 f.limites.arriba = std::min(f.limites.arriba, v.y);
@@ -284,7 +284,7 @@ QString MapaFormas::GetDescription(int indice) const
 {
     comprobar(indice);
     return m_formas[indice].tipo == Forma::Tipo::Ninguna ? DescripcionDe(m_lineas[indice])
-                                                          : m_formas[indice].descripcion;
+                                                         : m_formas[indice].descripcion;
 }
 
 void MapaFormas::SetDescription(int indice, const QString &valor)
@@ -327,9 +327,38 @@ namespace {
 QString DesdeWindows1252(const QByteArray &datos)
 {
     static constexpr char16_t kAltos[32] = {
-        0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-        0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+        0x20AC,
+        0x0081,
+        0x201A,
+        0x0192,
+        0x201E,
+        0x2026,
+        0x2020,
+        0x2021,
+        0x02C6,
+        0x2030,
+        0x0160,
+        0x2039,
+        0x0152,
+        0x008D,
+        0x017D,
+        0x008F,
+        0x0090,
+        0x2018,
+        0x2019,
+        0x201C,
+        0x201D,
+        0x2022,
+        0x2013,
+        0x2014,
+        0x02DC,
+        0x2122,
+        0x0161,
+        0x203A,
+        0x0153,
+        0x009D,
+        0x017E,
+        0x0178,
     };
     QString texto = QString::fromLatin1(datos);
     for (QChar &c : texto)

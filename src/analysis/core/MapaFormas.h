@@ -30,15 +30,13 @@ qint32 GetNextInt(QString &texto);
 // trailing blanks not.
 bool EsEntero(const QString &texto, qint32 *valor = nullptr);
 
-struct Caja
-{
+struct Caja {
     qint64 izquierda = 0, arriba = 0, derecha = 0, abajo = 0;
 };
 // Four GetNextInt calls.
 Caja StrToRect(QString texto);
 
-struct Vertice
-{
+struct Vertice {
     qint64 x = 0, y = 0;
     bool operator==(const Vertice &) const = default;
 };
@@ -47,13 +45,12 @@ struct Vertice
 QList<Vertice> StrToPoints(QString texto);
 
 // One line, read once.
-struct Forma
-{
+struct Forma {
     enum class Tipo { Ninguna, Elipse, Poligono, Rectangulo };
     Tipo tipo = Tipo::Ninguna;
-    Caja caja;                 // ellipse and rectangle
-    QList<Vertice> vertices;   // polygon, held whole however many there are
-    Caja limites;              // polygon: the box around its vertices, to skip the winding test
+    Caja caja; // ellipse and rectangle
+    QList<Vertice> vertices; // polygon, held whole however many there are
+    Caja limites; // polygon: the box around its vertices, to skip the winding test
     QString descripcion;
 
     // Whether the pixel (x, y) belongs to the shape.
@@ -79,8 +76,7 @@ QString Desplazada(const QString &linea, qint32 dX, qint32 dY);
 
 // A whole map: the lines as text and each one read into its shape. The hit
 // test looks at the shapes from the last line back, so later lines lie on top.
-class MapaFormas
-{
+class MapaFormas {
 public:
     MapaFormas() = default;
     explicit MapaFormas(const QStringList &lineas) { setLineas(lineas); }

@@ -5,7 +5,6 @@
 #include <QHeaderView>
 #include <QTableWidget>
 
-
 GrillaFilaActual::GrillaFilaActual(QTableWidget *grilla) : QStyledItemDelegate(grilla), m_grilla(grilla) { }
 
 GrillaFilaActual *GrillaFilaActual::Aplicar(QTableWidget *grilla)

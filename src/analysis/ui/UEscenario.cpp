@@ -412,8 +412,7 @@ void TFEscenario::PresetearDesde(const analisis::Escenario &e)
         if (const auto cultivar = analisis::CultivarPorId(m_cultivares, *e.cultivarId))
             CBCultivares->setCurrentIndex(
                 CBCultivares->findText(cultivar->descripcion, Qt::MatchExactly | Qt::MatchCaseSensitive));
-    CBCondHidrica->setCurrentIndex(
-        e.condicionHidrica >= 1 && e.condicionHidrica <= 3 ? e.condicionHidrica - 1 : -1);
+    CBCondHidrica->setCurrentIndex(e.condicionHidrica >= 1 && e.condicionHidrica <= 3 ? e.condicionHidrica - 1 : -1);
     RGEnfermedades->setItemIndex(e.modEnfermedad);
     RGFosforo->setItemIndex(e.modFosforo);
     RGAzufre->setItemIndex(e.modAzufre);

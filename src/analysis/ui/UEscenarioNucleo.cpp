@@ -22,8 +22,8 @@ QString RutaDatos(const QString &base, const QString &extension)
 } // namespace
 
 TFEscenarioNucleo::TFEscenarioNucleo(store::Database &db, store::Estado &estado, QWidget *parent)
-    : QDialog(parent), tabNucleos(db, QStringLiteral("Nucleos")), tabRegiones(db, QStringLiteral("Regiones")),
-      m_db(db), m_estado(estado)
+    : QDialog(parent), tabNucleos(db, QStringLiteral("Nucleos")), tabRegiones(db, QStringLiteral("Regiones")), m_db(db),
+      m_estado(estado)
 {
     setObjectName(QStringLiteral("FEscenarioNucleo"));
     setWindowTitle(QStringLiteral("Selección del núcleo"));
@@ -109,8 +109,8 @@ void TFEscenarioNucleo::llenarRegiones()
     cboRegion->clear();
     tabRegiones.first();
     for (; !tabRegiones.eof(); tabRegiones.next())
-        cboRegion->addItem(tabRegiones.asString(QStringLiteral("REGIONNOMBRE")),
-                           tabRegiones.asInt(QStringLiteral("REGIONID")));
+        cboRegion->addItem(
+            tabRegiones.asString(QStringLiteral("REGIONNOMBRE")), tabRegiones.asInt(QStringLiteral("REGIONID")));
 }
 
 void TFEscenarioNucleo::FormShow()

@@ -20,8 +20,7 @@ class TMapImage;
 //
 // Opener: make it, exec(), read NucleoID whatever the result (0 = nothing
 // chosen), delete it.
-class TFEscenarioNucleo : public QDialog
-{
+class TFEscenarioNucleo : public QDialog {
     Q_OBJECT
 public:
     TFEscenarioNucleo(store::Database &db, store::Estado &estado, QWidget *parent = nullptr);
@@ -29,7 +28,7 @@ public:
 
     int NucleoID = 0;
 
-    QWidget *sPanel2 = nullptr;     // region selector bar, never shown
+    QWidget *sPanel2 = nullptr; // region selector bar, never shown
     QLabel *Label1 = nullptr;
     QComboBox *cboRegion = nullptr;
     QScrollArea *ScrollBox1 = nullptr;

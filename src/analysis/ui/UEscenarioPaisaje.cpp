@@ -35,8 +35,7 @@ QString Decimal(double valor, bool decimalFijo)
     return texto;
 }
 
-struct Columna
-{
+struct Columna {
     const char *titulo;
     const char *campo;
     int ancho;
@@ -93,22 +92,28 @@ void LlenarGrilla(QTableWidget *grilla, store::Consulta &consulta, const QList<C
     consulta.setRecNo(actual);
 }
 
-const QList<Columna> kColumnasSeries{
-    {"Horizonte", "SerieHorizonte", 56, Columna::Texto}, {"Prof. cm", "SerieProfundidad", 52, Columna::Optativo},
-    {"Arena %", "SerieArena", 50, Columna::Optativo},    {"Arcilla%", "SerieArcilla", 50, Columna::Optativo},
-    {"Limo %", "SerieLimo", 50, Columna::Optativo},      {"pH", "SeriePh", 50, Columna::Fijo},
-    {"M.O. %", "SerieMO", 50, Columna::Fijo},
+const QList<Columna> kColumnasSeries {
+    { "Horizonte", "SerieHorizonte", 56, Columna::Texto },
+    { "Prof. cm", "SerieProfundidad", 52, Columna::Optativo },
+    { "Arena %", "SerieArena", 50, Columna::Optativo },
+    { "Arcilla%", "SerieArcilla", 50, Columna::Optativo },
+    { "Limo %", "SerieLimo", 50, Columna::Optativo },
+    { "pH", "SeriePh", 50, Columna::Fijo },
+    { "M.O. %", "SerieMO", 50, Columna::Fijo },
 };
 
-const QList<Columna> kColumnasUC{
-    {"Símbolo", "Simbolo", 80, Columna::Texto},      {"Paisaje", "Paisaje", 180, Columna::Texto},
-    {"Suelo", "Suelo", 140, Columna::Texto},         {"Porcentaje", "Porcentaje", 70, Columna::General},
-    {"Posición", "Posicion", 160, Columna::Texto},   {"Limitantes", "Limitantes", 160, Columna::Texto},
+const QList<Columna> kColumnasUC {
+    { "Símbolo", "Simbolo", 80, Columna::Texto },
+    { "Paisaje", "Paisaje", 180, Columna::Texto },
+    { "Suelo", "Suelo", 140, Columna::Texto },
+    { "Porcentaje", "Porcentaje", 70, Columna::General },
+    { "Posición", "Posicion", 160, Columna::Texto },
+    { "Limitantes", "Limitantes", 160, Columna::Texto },
 };
 
 const QString kSinSeries = QStringLiteral("select * from Series where SerieCodigo = -1 order by SerieOrden");
-const QString kSinUnidades =
-    QStringLiteral("select * from UnidadesCartograficas where ToposecuenciaID = -1 order by id");
+const QString kSinUnidades
+    = QStringLiteral("select * from UnidadesCartograficas where ToposecuenciaID = -1 order by id");
 
 // From this length on a unit's name does not fit the hover label: it is shown
 // shortened there and whole in the label's tip. The label of the chosen unit
@@ -271,22 +276,24 @@ void TFEscenarioPaisaje::CargarNucleo(const QString &nucleoNombre, const QString
 
 bool TFEscenarioPaisaje::CargarUnidad(int toposecuenciaID)
 {
-    store::AbrirConsulta(qryAux, QStringLiteral("select * from Toposecuencias where ToposecuenciaID = ? "
-                                                "order by ToposecuenciaID"),
-                         {toposecuenciaID});
+    store::AbrirConsulta(qryAux,
+        QStringLiteral("select * from Toposecuencias where ToposecuenciaID = ? "
+                       "order by ToposecuenciaID"),
+        { toposecuenciaID });
     if (qryAux.isEmpty())
         return false;
     ToposecuenciaID = toposecuenciaID;
     CargarPerfil(qryAux.asString(QStringLiteral("ToposecuenciaImg")));
     lblUnidadSeleccionada->setText(qryAux.asString(QStringLiteral("ToposecuenciaNombre")));
-    store::AbrirConsulta(qryUC, QStringLiteral("select * from UnidadesCartograficas where ToposecuenciaID = ? order by id"),
-                         {ToposecuenciaID});
+    store::AbrirConsulta(qryUC,
+        QStringLiteral("select * from UnidadesCartograficas where ToposecuenciaID = ? order by id"),
+        { ToposecuenciaID });
     MostrarUnidades();
     const int serie = SerieCodigo;
     RefrescarCBySeries(PosicionEnTopo);
     if (qrySeriesXTopo.locate(QStringLiteral("SerieCodigo"), serie))
-        SeleccionarSerie(CBSerieSuelos->findText(qrySeriesXTopo.asString(QStringLiteral("SerieNombre")),
-                                                 Qt::MatchExactly | Qt::MatchCaseSensitive));
+        SeleccionarSerie(CBSerieSuelos->findText(
+            qrySeriesXTopo.asString(QStringLiteral("SerieNombre")), Qt::MatchExactly | Qt::MatchCaseSensitive));
     RefrescarSeries();
     return true;
 }
@@ -361,18 +368,18 @@ void TFEscenarioPaisaje::mapaMouseDown()
         store::AbrirConsulta(qryUC, kSinUnidades);
         MostrarUnidades();
 
-        store::AbrirConsulta(
-            qryAux,
+        store::AbrirConsulta(qryAux,
             QStringLiteral("select Toposecuencias.* from Toposecuencias LEFT JOIN Nucleos ON "
                            "Toposecuencias.ToposecuenciaNucleoID = Nucleos.NucleoID where "
                            "Toposecuencias.ToposecuenciaNombre = ? and Nucleos.NucleoID = ? "
                            "order by Toposecuencias.ToposecuenciaID"),
-            {descripcion, NucleoID});
+            { descripcion, NucleoID });
         if (qryAux.isEmpty())
             return;
         ToposecuenciaID = qryAux.asInt(QStringLiteral("ToposecuenciaID"));
-        store::AbrirConsulta(qryUC, QStringLiteral("select * from UnidadesCartograficas where ToposecuenciaID = ? order by id"),
-                             {ToposecuenciaID});
+        store::AbrirConsulta(qryUC,
+            QStringLiteral("select * from UnidadesCartograficas where ToposecuenciaID = ? order by id"),
+            { ToposecuenciaID });
         MostrarUnidades();
         CargarPerfil(qryAux.asString(QStringLiteral("ToposecuenciaImg")));
     } catch (const std::exception &) {
@@ -450,14 +457,13 @@ void TFEscenarioPaisaje::RefrescarCBySeries(int nMapa)
 {
     store::AbrirConsulta(qrySeries, kSinSeries);
     MostrarSeries();
-    store::AbrirConsulta(
-        qrySeriesXTopo,
+    store::AbrirConsulta(qrySeriesXTopo,
         QStringLiteral("select SeriesXToposecuencia.SerieCodigo, Series.SerieNombre from SeriesXToposecuencia "
                        "LEFT JOIN Series ON SeriesXToposecuencia.SerieCodigo = Series.SerieCodigo "
                        "where ToposecuenciaID = ? and OrdenEnToposec = ? "
                        "GROUP BY SeriesXToposecuencia.SerieCodigo, Series.SerieNombre "
                        "ORDER BY SeriesXToposecuencia.SerieCodigo, Series.SerieNombre"),
-        {ToposecuenciaID, nMapa});
+        { ToposecuenciaID, nMapa });
     VaciarSeries();
     if (qrySeriesXTopo.isEmpty()) {
         lblPosicionSeleccionada->clear();
@@ -487,8 +493,8 @@ void TFEscenarioPaisaje::RefrescarSeries()
     // A typed name that is not listed keeps the series last located.
     qrySeriesXTopo.locate(QStringLiteral("SerieNombre"), CBSerieSuelos->currentText());
     SerieCodigo = qrySeriesXTopo.asInt(QStringLiteral("SerieCodigo"));
-    store::AbrirConsulta(qrySeries, QStringLiteral("SELECT * FROM Series WHERE SerieCodigo = ? ORDER BY SerieOrden"),
-                         {SerieCodigo});
+    store::AbrirConsulta(
+        qrySeries, QStringLiteral("SELECT * FROM Series WHERE SerieCodigo = ? ORDER BY SerieOrden"), { SerieCodigo });
     MostrarSeries();
 }
 

@@ -28,8 +28,7 @@ class TMapImage;
 //   w.CargarUnidad(ToposecuenciaID);              // profile, units, series; false when no such unit
 //   if (w.exec() == QDialog::Accepted) read SerieCodigo, ToposecuenciaID,
 //       PosicionEnTopo and UnidadSeleccionada().
-class TFEscenarioPaisaje : public QDialog
-{
+class TFEscenarioPaisaje : public QDialog {
     Q_OBJECT
 public:
     TFEscenarioPaisaje(store::Database &db, store::Estado &estado, QWidget *parent = nullptr);
@@ -95,8 +94,8 @@ protected:
     void showEvent(QShowEvent *evento) override;
 
 private:
-    void MostrarSeries();        // qrySeries into dbgSeries
-    void MostrarUnidades();      // qryUC into dbgEscenarios
+    void MostrarSeries(); // qrySeries into dbgSeries
+    void MostrarUnidades(); // qryUC into dbgEscenarios
     void CargarPerfil(const QString &imagen);
     void LimpiarPerfil();
     void VaciarSeries();

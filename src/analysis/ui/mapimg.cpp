@@ -19,7 +19,8 @@ void TMapImage::LoadPicture(const QString &archivo)
     QImageReader lector(archivo);
     const QImage imagen = lector.read();
     if (imagen.isNull())
-        throw store::ErrorBD(QStringLiteral("No se puede leer la imagen \"%1\": %2.").arg(archivo, lector.errorString()));
+        throw store::ErrorBD(
+            QStringLiteral("No se puede leer la imagen \"%1\": %2.").arg(archivo, lector.errorString()));
     setPicture(QPixmap::fromImage(imagen));
 }
 
@@ -125,8 +126,7 @@ void TMapImage::paintEvent(QPaintEvent *)
 namespace {
 // Marks a mouse event as being handled, so that the pointer's position is the
 // event's own while its handlers run.
-class EnEvento
-{
+class EnEvento {
 public:
     EnEvento(bool &bandera, QPoint &pos, QPoint valor) : m_bandera(bandera), m_anterior(bandera)
     {

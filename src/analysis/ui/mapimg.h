@@ -15,8 +15,7 @@
 // Hit cache: each mouse move tests the map once; while the move's handlers run
 // (mouseMoved), the first getmap / GetMapAtCursorPos returns that hit without
 // testing again. The cache is dropped when the handlers return.
-class TMapImage : public QWidget
-{
+class TMapImage : public QWidget {
     Q_OBJECT
 public:
     explicit TMapImage(QWidget *parent = nullptr);
@@ -90,10 +89,10 @@ private:
     QPixmap m_picture;
     bool m_autoSize = true;
     mapimg::MapaFormas m_mapa;
-    QCursor m_mapCursor{Qt::PointingHandCursor};
-    QCursor m_noMapCursor{Qt::ArrowCursor};
-    int m_actMap = -1;      // factmap
-    bool m_inMove = false;  // finmove
+    QCursor m_mapCursor { Qt::PointingHandCursor };
+    QCursor m_noMapCursor { Qt::ArrowCursor };
+    int m_actMap = -1; // factmap
+    bool m_inMove = false; // finmove
     bool m_presionado = false;
     bool m_enEvento = false; // a mouse event is being handled at m_posEvento
     QPoint m_posEvento;

@@ -30,14 +30,13 @@ std::optional<double> LeerNumeroEstricto(const QString &texto)
     return ok ? std::optional<double>(valor) : std::nullopt;
 }
 
-Calculadora::Calculadora(const QLocale &locale) : m_locale(locale) {}
+Calculadora::Calculadora(const QLocale &locale) : m_locale(locale) { }
 
 double Calculadora::numeroOperador(const QString &texto) const
 {
     const std::optional<double> valor = LeerNumero(texto, m_locale);
     if (!valor)
-        throw std::runtime_error(
-            QStringLiteral("\"%1\" no es un número válido").arg(texto).toStdString());
+        throw std::runtime_error(QStringLiteral("\"%1\" no es un número válido").arg(texto).toStdString());
     return *valor;
 }
 

@@ -10,8 +10,7 @@ namespace charts {
 // The pocket calculator's state and keys: the four operations chained left
 // to right, one-argument functions, pi, a decimal key and all-clear. The
 // window only passes key presses here and shows the display.
-class Calculadora
-{
+class Calculadora {
 public:
     enum class Operador { Suma, Resta, Mult, Div };
     enum class Funcion { Raiz, Cuadrado, Cubo, Seno, Coseno, Tangente };
@@ -24,8 +23,8 @@ public:
     // Keys. An operator or "=" on a display that holds no number, and an
     // invalid or overflowing operation, throw std::runtime_error and leave
     // the state as it was.
-    void Digito(int d);         // keys 1 to 9 and "0"
-    void DigitoTeclado(int d);  // the numeric keypad's digits: always appended
+    void Digito(int d); // keys 1 to 9 and "0"
+    void DigitoTeclado(int d); // the numeric keypad's digits: always appended
     void Decimal();
     void Operar(Operador op);
     void Igual();
@@ -46,9 +45,9 @@ private:
 
     QLocale m_locale;
     QString m_display = QStringLiteral("0");
-    int m_modoEntrada = 0;    // 0: the next digit replaces the display; 1: it is appended
-    int m_decimal = 0;        // 1: the decimal key adds nothing until an operator, "=" or AC
-    int m_estadoOperador[4] = {0, 0, 0, 0}; // 0 no chain, 1 chain open, 2 pending operator
+    int m_modoEntrada = 0; // 0: the next digit replaces the display; 1: it is appended
+    int m_decimal = 0; // 1: the decimal key adds nothing until an operator, "=" or AC
+    int m_estadoOperador[4] = { 0, 0, 0, 0 }; // 0 no chain, 1 chain open, 2 pending operator
 };
 
 // The strict reading of the one-argument keys: blanks before, a sign, digits,

@@ -57,7 +57,7 @@ QList<Fertilizante> ListarFertilizantes(store::Database &db)
 std::optional<Fertilizante> BuscarFertilizante(store::Database &db, qint64 id)
 {
     store::Consulta q(db);
-    store::AbrirConsulta(q, kSelect + QStringLiteral(" WHERE ID = ?"), {id});
+    store::AbrirConsulta(q, kSelect + QStringLiteral(" WHERE ID = ?"), { id });
     if (q.eof())
         return std::nullopt;
     return Leer(q);
@@ -65,8 +65,9 @@ std::optional<Fertilizante> BuscarFertilizante(store::Database &db, qint64 id)
 
 qint64 AgregarFertilizante(store::Database &db, const Fertilizante &f)
 {
-    db.EjecutarConsulta(QStringLiteral("INSERT INTO Fertilizantes (Nombre, PorcentajeNitrogeno, Costo) VALUES (?, ?, ?)"),
-                        {f.nombre, Valor(f.porcentajeNitrogeno), Valor(f.costo)});
+    db.EjecutarConsulta(
+        QStringLiteral("INSERT INTO Fertilizantes (Nombre, PorcentajeNitrogeno, Costo) VALUES (?, ?, ?)"),
+        { f.nombre, Valor(f.porcentajeNitrogeno), Valor(f.costo) });
     return db.ultimoId();
 }
 
@@ -74,12 +75,12 @@ void ModificarFertilizante(store::Database &db, const Fertilizante &f)
 {
     db.EjecutarConsulta(
         QStringLiteral("UPDATE Fertilizantes SET Nombre = ?, PorcentajeNitrogeno = ?, Costo = ? WHERE ID = ?"),
-        {f.nombre, Valor(f.porcentajeNitrogeno), Valor(f.costo), f.id});
+        { f.nombre, Valor(f.porcentajeNitrogeno), Valor(f.costo), f.id });
 }
 
 void EliminarFertilizante(store::Database &db, qint64 id)
 {
-    db.EjecutarConsulta(QStringLiteral("DELETE FROM Fertilizantes WHERE ID = ?"), {id});
+    db.EjecutarConsulta(QStringLiteral("DELETE FROM Fertilizantes WHERE ID = ?"), { id });
 }
 
 ValorIngresado LeerPorcentajeNitrogeno(const QString &texto, const QLocale &locale)

@@ -13,12 +13,11 @@ class Database;
 // catalogue window and the check of what the user types into it.
 namespace charts {
 
-struct Fertilizante
-{
-    qint64 id = 0;                             // ID
-    QString nombre;                            // Nombre
+struct Fertilizante {
+    qint64 id = 0; // ID
+    QString nombre; // Nombre
     std::optional<double> porcentajeNitrogeno; // PorcentajeNitrogeno, per cent by weight; empty: not given
-    std::optional<double> costo;               // Costo, u$s per tonne of product; empty: not given
+    std::optional<double> costo; // Costo, u$s per tonne of product; empty: not given
 };
 
 // Every fertiliser, in name order (without regard to case or accents), then by ID.
@@ -32,8 +31,7 @@ void ModificarFertilizante(store::Database &db, const Fertilizante &f);
 void EliminarFertilizante(store::Database &db, qint64 id);
 
 // What the user typed as the nitrogen percentage or the cost.
-struct ValorIngresado
-{
+struct ValorIngresado {
     enum class Estado { Vacio, Valido, NoNumero, FueraDeRango };
     Estado estado = Estado::Vacio;
     std::optional<double> valor; // set when Valido

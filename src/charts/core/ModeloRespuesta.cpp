@@ -65,16 +65,17 @@ QList<FilaCurva> ObtenerCurvas(store::Database &db, const ClaveCurvas &clave)
     // case and accents.
     store::Consulta nombres(db);
     store::AbrirConsulta(nombres,
-                         QStringLiteral("SELECT DISTINCT N.NucleoNombre, CUL.CultivarNombre, S.SerieNombre "
-                                        "FROM Nucleos N, Cultivares CUL, Series S "
-                                        "WHERE N.NucleoID = ? AND CUL.CultivarID = ? AND S.SerieCodigo = ? "
-                                        "AND N.NucleoNombre IS NOT NULL AND CUL.CultivarNombre IS NOT NULL "
-                                        "AND S.SerieNombre IS NOT NULL"),
-                         {clave.nucleoId, clave.cultivarId, clave.serieCodigo});
+        QStringLiteral("SELECT DISTINCT N.NucleoNombre, CUL.CultivarNombre, S.SerieNombre "
+                       "FROM Nucleos N, Cultivares CUL, Series S "
+                       "WHERE N.NucleoID = ? AND CUL.CultivarID = ? AND S.SerieCodigo = ? "
+                       "AND N.NucleoNombre IS NOT NULL AND CUL.CultivarNombre IS NOT NULL "
+                       "AND S.SerieNombre IS NOT NULL"),
+        { clave.nucleoId, clave.cultivarId, clave.serieCodigo });
 
     // Without a sowing date the scenario takes the curves of every date.
     const bool conFecha = !clave.fechaSiembra.trimmed().isEmpty();
-    QString sql = QStringLiteral("SELECT C.CurvaCurva, C.CurvaValorA, C.CurvaValorB, C.CurvaValorC FROM Curvas C WHERE ");
+    QString sql
+        = QStringLiteral("SELECT C.CurvaCurva, C.CurvaValorA, C.CurvaValorB, C.CurvaValorC FROM Curvas C WHERE ");
     if (conFecha)
         sql += QStringLiteral("C.CurvaFechaSiembra = ? AND ");
     sql += QStringLiteral("C.CurvaSerie LIKE ? ESCAPE '\\' AND C.CurvaNucleo LIKE ? ESCAPE '\\' "
@@ -88,13 +89,13 @@ QList<FilaCurva> ObtenerCurvas(store::Database &db, const ClaveCurvas &clave)
             valores.append(clave.fechaSiembra);
         valores << store::PatronLiteral(nombres.asString(QStringLiteral("SerieNombre")))
                 << store::PatronLiteral(nombres.asString(QStringLiteral("NucleoNombre")))
-                << store::PatronLiteral(nombres.asString(QStringLiteral("CultivarNombre"))) << store::PatronLiteral(condicion);
+                << store::PatronLiteral(nombres.asString(QStringLiteral("CultivarNombre")))
+                << store::PatronLiteral(condicion);
         store::AbrirConsulta(curvas, sql, valores);
         for (curvas.first(); !curvas.eof(); curvas.next())
-            filas.append({curvas.asString(QStringLiteral("CurvaCurva")),
-                          curvas.asDouble(QStringLiteral("CurvaValorA")),
-                          curvas.asDouble(QStringLiteral("CurvaValorB")),
-                          curvas.asDouble(QStringLiteral("CurvaValorC"))});
+            filas.append(
+                { curvas.asString(QStringLiteral("CurvaCurva")), curvas.asDouble(QStringLiteral("CurvaValorA")),
+                    curvas.asDouble(QStringLiteral("CurvaValorB")), curvas.asDouble(QStringLiteral("CurvaValorC")) });
     }
     // One row per distinct label and coefficients, in ascending order: the
     // charts lay a scenario's series out as P20, P80, Prom.
@@ -123,13 +124,13 @@ Modificadores ObtenerModificadores(store::Database &db, qint64 escenarioId)
 {
     store::Consulta q(db);
     store::AbrirConsulta(q,
-                         QStringLiteral("SELECT F.FosforoModificador AS MFOSFORO, A.AzufreModificador AS MAZUFRE, "
-                                        "E.EnfermedadModificador AS MENFERMEDAD "
-                                        "FROM Fosforo F, Azufre A, Enfermedad E, Escenarios ES "
-                                        "WHERE ES.EscenarioID = ? AND ES.EscenarioModFosforo = F.FosforoCodigo "
-                                        "AND ES.EscenarioModAzufre = A.AzufreCodigo "
-                                        "AND ES.EscenarioModEnfermedad = E.EnfermedadCodigo"),
-                         {escenarioId});
+        QStringLiteral("SELECT F.FosforoModificador AS MFOSFORO, A.AzufreModificador AS MAZUFRE, "
+                       "E.EnfermedadModificador AS MENFERMEDAD "
+                       "FROM Fosforo F, Azufre A, Enfermedad E, Escenarios ES "
+                       "WHERE ES.EscenarioID = ? AND ES.EscenarioModFosforo = F.FosforoCodigo "
+                       "AND ES.EscenarioModAzufre = A.AzufreCodigo "
+                       "AND ES.EscenarioModEnfermedad = E.EnfermedadCodigo"),
+        { escenarioId });
     Modificadores m;
     if (q.eof())
         return m;
@@ -183,15 +184,15 @@ std::optional<double> CostoNKg(double costoFertUsdTn, std::optional<double> porc
     return PorTnAPorKg(*porTn);
 }
 
-double ValorMargen(double modificador, double valorA, double valorB, double valorC, double valorX,
-                   double precioUsdTn, double costoNUsdTn)
+double ValorMargen(double modificador, double valorA, double valorB, double valorC, double valorX, double precioUsdTn,
+    double costoNUsdTn)
 {
     return ValorRendimiento(modificador, valorA, valorB, valorC, valorX) * PorTnAPorKg(precioUsdTn)
         - valorX * PorTnAPorKg(costoNUsdTn);
 }
 
-std::optional<double> MargenReferencia(double modificador, double valorA, double valorB, double valorC,
-                                       double valorX, double precioUsdTn, double costoNUsdTn, double nRefKgHa)
+std::optional<double> MargenReferencia(double modificador, double valorA, double valorB, double valorC, double valorX,
+    double precioUsdTn, double costoNUsdTn, double nRefKgHa)
 {
     if (!std::isfinite(nRefKgHa) || valorX < nRefKgHa)
         return std::nullopt;
@@ -201,8 +202,7 @@ std::optional<double> MargenReferencia(double modificador, double valorA, double
 
 namespace {
 
-template<typename F>
-QList<QPointF> Puntos(F &&f)
+template <typename F> QList<QPointF> Puntos(F &&f)
 {
     QList<QPointF> puntos;
     puntos.reserve(kNMaximoKgHa - kNMinimoKgHa + 1);
@@ -225,23 +225,22 @@ QList<QPointF> PuntosIncremento(double modificador, const FilaCurva &curva)
 
 QList<QPointF> PuntosIngresoMarginal(double modificador, const FilaCurva &curva, double precioUsdTn)
 {
-    return Puntos(
-        [&](double x) { return IngresoMarginal(modificador, curva.valorB, curva.valorC, x, precioUsdTn); });
+    return Puntos([&](double x) { return IngresoMarginal(modificador, curva.valorB, curva.valorC, x, precioUsdTn); });
 }
 
 QList<QPointF> PuntosMargenReferencia(double modificador, const FilaCurva &curva, double precioUsdTn,
-                                      std::optional<double> costoNUsdTn, std::optional<double> nRefKgHa)
+    std::optional<double> costoNUsdTn, std::optional<double> nRefKgHa)
 {
     QList<QPointF> puntos;
     if (!costoNUsdTn || !nRefKgHa || !std::isfinite(*nRefKgHa))
         return puntos;
-    const double margenRef = ValorMargen(modificador, curva.valorA, curva.valorB, curva.valorC, *nRefKgHa,
-                                         precioUsdTn, *costoNUsdTn);
+    const double margenRef
+        = ValorMargen(modificador, curva.valorA, curva.valorB, curva.valorC, *nRefKgHa, precioUsdTn, *costoNUsdTn);
     for (int x = kNMinimoKgHa; x <= kNMaximoKgHa; ++x)
         if (x >= *nRefKgHa)
-            puntos.append(QPointF(x, ValorMargen(modificador, curva.valorA, curva.valorB, curva.valorC, x,
-                                                 precioUsdTn, *costoNUsdTn)
-                                         - margenRef));
+            puntos.append(QPointF(x,
+                ValorMargen(modificador, curva.valorA, curva.valorB, curva.valorC, x, precioUsdTn, *costoNUsdTn)
+                    - margenRef));
     return puntos;
 }
 

@@ -35,22 +35,20 @@ inline const QString kCurvaProm = QStringLiteral("Prom.");
 inline const QString kCurvaP20 = QStringLiteral("P20");
 
 // One row of the curve lookup: label and coefficients.
-struct FilaCurva
-{
-    QString curva;        // CURVACURVA: "P80", "Prom." or "P20"
-    double valorA = 0;    // CURVAVALORA, kg/ha
-    double valorB = 0;    // CURVAVALORB, kg of grain per kg of N
-    double valorC = 0;    // CURVAVALORC, kg/ha per (kg N/ha)²
+struct FilaCurva {
+    QString curva; // CURVACURVA: "P80", "Prom." or "P20"
+    double valorA = 0; // CURVAVALORA, kg/ha
+    double valorB = 0; // CURVAVALORB, kg of grain per kg of N
+    double valorC = 0; // CURVAVALORC, kg/ha per (kg N/ha)²
 };
 
 // What identifies the curves of a scenario (columns of its Escenarios row).
-struct ClaveCurvas
-{
-    int condicionHidrica = 0;   // ESCENARIOCONDICIONHIDRICA, TCondicionHidrica 1..3
-    QString fechaSiembra;       // ESCENARIOFECHASIEMBRA; empty: any sowing date
-    qint64 nucleoId = 0;        // ESCENARIONUCLEOID
-    qint64 cultivarId = 0;      // ESCENARIOCULTIVARID
-    qint64 serieCodigo = 0;     // ESCENARIOSERIECODIGO
+struct ClaveCurvas {
+    int condicionHidrica = 0; // ESCENARIOCONDICIONHIDRICA, TCondicionHidrica 1..3
+    QString fechaSiembra; // ESCENARIOFECHASIEMBRA; empty: any sowing date
+    qint64 nucleoId = 0; // ESCENARIONUCLEOID
+    qint64 cultivarId = 0; // ESCENARIOCULTIVARID
+    qint64 serieCodigo = 0; // ESCENARIOSERIECODIGO
 };
 
 // The text that Curvas holds for a water condition: 1 "Húm.", 2 "Mod.Húm.",
@@ -69,11 +67,10 @@ QList<FilaCurva> ObtenerCurvas(store::Database &db, const store::Consulta &grill
 
 // The three yield modifiers of a scenario. A code without its row in FOSFORO,
 // AZUFRE or ENFERMEDAD leaves every factor at 0, so M is 0.
-struct Modificadores
-{
-    double fosforo = 0;     // MFOSFORO
-    double azufre = 0;      // MAZUFRE
-    double enfermedad = 0;  // MENFERMEDAD
+struct Modificadores {
+    double fosforo = 0; // MFOSFORO
+    double azufre = 0; // MAZUFRE
+    double enfermedad = 0; // MENFERMEDAD
     // M: the product, multiplied in the order phosphorus, sulphur, disease.
     double modificador() const;
 };
@@ -107,24 +104,24 @@ std::optional<double> CostoNKg(double costoFertUsdTn, std::optional<double> porc
 // --- Margins ------------------------------------------------------------------
 
 // MG(X) = Y(X) · P / 1000 − X · CNt / 1000, u$s/ha.
-double ValorMargen(double modificador, double valorA, double valorB, double valorC, double valorX,
-                   double precioUsdTn, double costoNUsdTn);
+double ValorMargen(double modificador, double valorA, double valorB, double valorC, double valorX, double precioUsdTn,
+    double costoNUsdTn);
 // MR(X) = MG(X) − MG(Nref), u$s/ha; defined only for X >= Nref (empty below,
 // and for an Nref that is no finite number).
-std::optional<double> MargenReferencia(double modificador, double valorA, double valorB, double valorC,
-                                       double valorX, double precioUsdTn, double costoNUsdTn, double nRefKgHa);
+std::optional<double> MargenReferencia(double modificador, double valorA, double valorB, double valorC, double valorX,
+    double precioUsdTn, double costoNUsdTn, double nRefKgHa);
 
 // --- The points of the charts ---------------------------------------------------
 // Each list runs over X = 40, 41, …, 190 (151 points), ready for a series' replace().
 
-QList<QPointF> PuntosRendimiento(double modificador, const FilaCurva &curva);      // Y(X)
-QList<QPointF> PuntosIncremento(double modificador, const FilaCurva &curva);       // ΔY(X)
+QList<QPointF> PuntosRendimiento(double modificador, const FilaCurva &curva); // Y(X)
+QList<QPointF> PuntosIncremento(double modificador, const FilaCurva &curva); // ΔY(X)
 QList<QPointF> PuntosIngresoMarginal(double modificador, const FilaCurva &curva,
-                                     double precioUsdTn);                          // IM(X)
+    double precioUsdTn); // IM(X)
 // MR(X) from the first whole X >= Nref on (none when Nref > 190). Empty when the
 // cost of N or Nref is unknown: MG(Nref) is taken once for the curve.
 QList<QPointF> PuntosMargenReferencia(double modificador, const FilaCurva &curva, double precioUsdTn,
-                                      std::optional<double> costoNUsdTn, std::optional<double> nRefKgHa);
+    std::optional<double> costoNUsdTn, std::optional<double> nRefKgHa);
 
 // --- Texts ---------------------------------------------------------------------
 // The default locale is the system's unless the program sets another.
@@ -136,8 +133,8 @@ QString NumeroGeneral(double valor, const QLocale &locale = QLocale());
 
 // The function text of a curve: "Y = M * (A + B * X + C * X²)", each number in
 // the general format of the locale, e.g. "Y = 0,9 * (1000 + 50 * X + -0,2 * X²)".
-QString TextoFuncion(double modificador, double valorA, double valorB, double valorC,
-                     const QLocale &locale = QLocale());
+QString TextoFuncion(
+    double modificador, double valorA, double valorB, double valorC, const QLocale &locale = QLocale());
 
 // A number typed by the user in the locale's format ("350,5" with a comma
 // locale); surrounding blanks are ignored. Empty when the text is no number.

@@ -21,8 +21,8 @@ namespace {
 enum Columna { colID = 0, colNombre, colPorcentaje, colCosto, colCantidad };
 
 const QString kMensajePorcentaje = QStringLiteral("El porcentaje no puede ser menor a 0 ni mayor a 100");
-const QString kMensajePorcentajeNoNumero =
-    QStringLiteral("El porcentaje de nitrógeno debe ser un número entre 0 y 100");
+const QString kMensajePorcentajeNoNumero
+    = QStringLiteral("El porcentaje de nitrógeno debe ser un número entre 0 y 100");
 const QString kMensajeCostoNoNumero = QStringLiteral("El costo debe ser un número");
 const QString kMensajeNombre = QStringLiteral("El nombre del fertilizante no puede estar vacio");
 const QString kPreguntaEliminar = QStringLiteral("Se eliminar el fertilizante seleccionado. ¿Está seguro?");
@@ -55,9 +55,8 @@ void TfrmFertilizante::construir()
 
     SMDBGrid1 = new QTableWidget(0, colCantidad, this);
     SMDBGrid1->setObjectName(QStringLiteral("SMDBGrid1"));
-    SMDBGrid1->setHorizontalHeaderLabels(
-        {QStringLiteral("ID"), QStringLiteral("Descripción "), QStringLiteral("Porcentaje Nitrógeno"),
-         QStringLiteral("Costo")});
+    SMDBGrid1->setHorizontalHeaderLabels({ QStringLiteral("ID"), QStringLiteral("Descripción "),
+        QStringLiteral("Porcentaje Nitrógeno"), QStringLiteral("Costo") });
     SMDBGrid1->setColumnHidden(colID, true);
     SMDBGrid1->setColumnWidth(colNombre, 306);
     SMDBGrid1->setColumnWidth(colPorcentaje, 125);
@@ -91,7 +90,7 @@ void TfrmFertilizante::construir()
     btnModificar = new QPushButton(QStringLiteral("Modificar"), this);
     btnEliminar = new QPushButton(QStringLiteral("Eliminar"), this);
     btnSalir = new QPushButton(QStringLiteral("Salir"), this);
-    for (QPushButton *b : {btnAceptar, btnNuevo, btnModificar, btnEliminar, btnSalir})
+    for (QPushButton *b : { btnAceptar, btnNuevo, btnModificar, btnEliminar, btnSalir })
         b->setAutoDefault(false);
 
     auto *ediciones = new QGridLayout;
@@ -288,8 +287,7 @@ void TfrmFertilizante::btnAceptarClick()
     // A refused percentage discards the whole pending change.
     if (porcentaje.estado == Estado::FueraDeRango || porcentaje.estado == Estado::NoNumero) {
         ui::Dialogos::mensaje(this, QMessageBox::Information, QStringLiteral("Atención"),
-                              porcentaje.estado == Estado::FueraDeRango ? kMensajePorcentaje
-                                                                        : kMensajePorcentajeNoNumero);
+            porcentaje.estado == Estado::FueraDeRango ? kMensajePorcentaje : kMensajePorcentajeNoNumero);
         cancelarCambio();
         dbePorcentaje->clear();
     } else if (m_modo != Modo::Consulta) {
@@ -326,9 +324,8 @@ void TfrmFertilizante::btnEliminarClick()
     const int fila = filaActual();
     if (fila < 0 || fila >= m_filas.size())
         return;
-    const QMessageBox::StandardButton respuesta =
-        ui::Dialogos::mensaje(this, QMessageBox::Question, QStringLiteral("Confirm"), kPreguntaEliminar,
-                              QMessageBox::Yes | QMessageBox::No);
+    const QMessageBox::StandardButton respuesta = ui::Dialogos::mensaje(
+        this, QMessageBox::Question, QStringLiteral("Confirm"), kPreguntaEliminar, QMessageBox::Yes | QMessageBox::No);
     if (respuesta != QMessageBox::Yes)
         return;
     charts::EliminarFertilizante(m_db, m_filas[fila].id);

@@ -17,8 +17,7 @@ class Database;
 // The fertiliser catalogue: lists the fertilisers with their nitrogen content
 // and cost, and adds, modifies and deletes them. Modal; the window that opens
 // it reads, once it is closed, the fertiliser on which the list stands.
-class TfrmFertilizante : public QDialog
-{
+class TfrmFertilizante : public QDialog {
     Q_OBJECT
 public:
     explicit TfrmFertilizante(store::Database &db, QWidget *parent = nullptr);

@@ -13,14 +13,15 @@ constexpr int kAltoTecla = 28;
 
 QPoint Lugar(int fila, int columna) // rows of keys counted from 0 under the display
 {
-    return {9 + columna * 50, 44 + fila * 35};
+    return { 9 + columna * 50, 44 + fila * 35 };
 }
 
 } // namespace
 
 TFrmCalculadora::TFrmCalculadora(QWidget *padre)
-    : QDialog(padre, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowMinimizeButtonHint
-                         | Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint)
+    : QDialog(padre,
+        Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint
+            | Qt::WindowSystemMenuHint)
 {
     setObjectName(QStringLiteral("FrmCalculadora"));
     setWindowTitle(QStringLiteral("Calculadora"));
@@ -35,7 +36,7 @@ TFrmCalculadora::TFrmCalculadora(QWidget *padre)
     EdtDisplay->setFocusPolicy(Qt::NoFocus);
 
     auto tecla = [this](const QString &texto, const char *nombre, int fila, int columna, int puntos, bool negrita,
-                        const QString &ayuda, std::function<void()> accion) {
+                     const QString &ayuda, std::function<void()> accion) {
         auto *b = new QPushButton(texto, this);
         b->setObjectName(QLatin1String(nombre));
         b->setGeometry(QRect(Lugar(fila, columna), QSize(kAnchoTecla, kAltoTecla)));
@@ -52,20 +53,20 @@ TFrmCalculadora::TFrmCalculadora(QWidget *padre)
     auto &c = calculadora;
     BtnAC = tecla(QStringLiteral("AC"), "BtnAC", 0, 0, 10, false, QStringLiteral("Reset"), [&c] { c.AC(); });
     BtnSqrt = tecla(QStringLiteral("Sqr"), "BtnSqrt", 0, 1, 14, false, QStringLiteral("Raíz Cuadrada"),
-                    [&c] { c.Aplicar(Calculadora::Funcion::Raiz); });
+        [&c] { c.Aplicar(Calculadora::Funcion::Raiz); });
     BtnPow2 = tecla(QStringLiteral("x²"), "BtnPow2", 0, 2, 14, false, QStringLiteral("Cuadrado"),
-                    [&c] { c.Aplicar(Calculadora::Funcion::Cuadrado); });
+        [&c] { c.Aplicar(Calculadora::Funcion::Cuadrado); });
     BtnPow3 = tecla(QStringLiteral("x³"), "BtnPow3", 0, 3, 14, false, QStringLiteral("Cubo"),
-                    [&c] { c.Aplicar(Calculadora::Funcion::Cubo); });
+        [&c] { c.Aplicar(Calculadora::Funcion::Cubo); });
     BtnPi = tecla(QStringLiteral("îì"), "BtnPi", 1, 0, 10, false, QStringLiteral("Pi"), [&c] { c.Pi(); });
     BtnSin = tecla(QStringLiteral("§in"), "BtnSin", 1, 1, 10, false, QStringLiteral("Seno"),
-                   [&c] { c.Aplicar(Calculadora::Funcion::Seno); });
+        [&c] { c.Aplicar(Calculadora::Funcion::Seno); });
     BtnCos = tecla(QStringLiteral("Cos"), "BtnCos", 1, 2, 10, false, QStringLiteral("Coseno"),
-                   [&c] { c.Aplicar(Calculadora::Funcion::Coseno); });
+        [&c] { c.Aplicar(Calculadora::Funcion::Coseno); });
     BtnTan = tecla(QStringLiteral("Tan"), "BtnTan", 1, 3, 10, false, QStringLiteral("Tangente"),
-                   [&c] { c.Aplicar(Calculadora::Funcion::Tangente); });
+        [&c] { c.Aplicar(Calculadora::Funcion::Tangente); });
 
-    static const char *nombres[] = {"Btn0", "Btn1", "Btn2", "Btn3", "Btn4", "Btn5", "Btn6", "Btn7", "Btn8", "Btn9"};
+    static const char *nombres[] = { "Btn0", "Btn1", "Btn2", "Btn3", "Btn4", "Btn5", "Btn6", "Btn7", "Btn8", "Btn9" };
     for (int d = 1; d <= 9; ++d) {
         const int fila = 2 + (9 - d) / 3;
         const int columna = (d - 1) % 3;
@@ -76,13 +77,13 @@ TFrmCalculadora::TFrmCalculadora(QWidget *padre)
     // "Resultado" is its hint, but it is not shown.
     BtnEqual = tecla(QStringLiteral("="), "BtnEqual", 5, 2, 10, true, {}, [&c] { c.Igual(); });
     BtnSuma = tecla(QStringLiteral("+"), "BtnSuma", 2, 3, 10, true, QStringLiteral("Suma"),
-                    [&c] { c.Operar(Calculadora::Operador::Suma); });
+        [&c] { c.Operar(Calculadora::Operador::Suma); });
     BtnResta = tecla(QStringLiteral("-"), "BtnResta", 3, 3, 10, true, QStringLiteral("Resta"),
-                     [&c] { c.Operar(Calculadora::Operador::Resta); });
+        [&c] { c.Operar(Calculadora::Operador::Resta); });
     BtnMult = tecla(QStringLiteral("*"), "BtnMult", 4, 3, 10, true, QStringLiteral("Multiplicación"),
-                    [&c] { c.Operar(Calculadora::Operador::Mult); });
+        [&c] { c.Operar(Calculadora::Operador::Mult); });
     BtnDiv = tecla(QStringLiteral("/"), "BtnDiv", 5, 3, 10, true, QStringLiteral("División"),
-                   [&c] { c.Operar(Calculadora::Operador::Div); });
+        [&c] { c.Operar(Calculadora::Operador::Div); });
 }
 
 TFrmCalculadora::~TFrmCalculadora()
@@ -95,11 +96,10 @@ void TFrmCalculadora::pulsar(const std::function<void()> &tecla)
 {
     // An error leaves the display as it was; it is reported by the caller's
     // handler, the application's.
-    struct Mostrar
-    {
+    struct Mostrar {
         TFrmCalculadora *v;
         ~Mostrar() { v->EdtDisplay->setText(v->calculadora.display()); }
-    } mostrar{this};
+    } mostrar { this };
     tecla();
 }
 

@@ -11,8 +11,7 @@ class QPushButton;
 // The pocket calculator: one window for the whole run, shown modally from the
 // chart window; closing it only hides it, so the display and the running
 // value are there again at the next showing.
-class TFrmCalculadora : public QDialog
-{
+class TFrmCalculadora : public QDialog {
     Q_OBJECT
 public:
     explicit TFrmCalculadora(QWidget *padre = nullptr);

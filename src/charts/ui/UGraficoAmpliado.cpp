@@ -4,7 +4,7 @@ TfrmGraficoAmpliado *frmGraficoAmpliado = nullptr;
 
 TfrmGraficoAmpliado::TfrmGraficoAmpliado(QWidget *parent)
     : VentanaAmpliada(QStringLiteral("frmGraficoAmpliado"), QStringLiteral("Gráfico Rendimiento"),
-                      QStringLiteral("graficoRendimiento"), Qt::AlignRight, parent)
+        QStringLiteral("graficoRendimiento"), Qt::AlignRight, parent)
 {
     graficoRendimiento = grafico();
 }

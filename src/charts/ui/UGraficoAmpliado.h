@@ -5,8 +5,7 @@
 // The enlarged yield chart: a copy of the chart window's yield chart, with
 // series of its own that the chart window builds, switches and clears with
 // its own. Made once at start-up and only shown and hidden afterwards.
-class TfrmGraficoAmpliado : public VentanaAmpliada
-{
+class TfrmGraficoAmpliado : public VentanaAmpliada {
     Q_OBJECT
 public:
     explicit TfrmGraficoAmpliado(QWidget *parent = nullptr);

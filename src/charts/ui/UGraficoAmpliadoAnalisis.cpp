@@ -4,7 +4,7 @@ TfrmGraficoAnalisis *frmGraficoAnalisis = nullptr;
 
 TfrmGraficoAnalisis::TfrmGraficoAnalisis(QWidget *parent)
     : VentanaAmpliada(QStringLiteral("frmGraficoAnalisis"), QStringLiteral("Gráfico Análisis Económico"),
-                      QStringLiteral("graficoAnalisis"), Qt::AlignBottom, parent)
+        QStringLiteral("graficoAnalisis"), Qt::AlignBottom, parent)
 {
     graficoAnalisis = grafico();
 }

@@ -9,8 +9,8 @@ namespace {
 constexpr int kAltoPanel = 41;
 }
 
-VentanaAmpliada::VentanaAmpliada(const QString &nombre, const QString &titulo, const QString &nombreGrafico,
-                                 Qt::Alignment leyenda, QWidget *parent)
+VentanaAmpliada::VentanaAmpliada(
+    const QString &nombre, const QString &titulo, const QString &nombreGrafico, Qt::Alignment leyenda, QWidget *parent)
     : QDialog(parent)
 {
     setObjectName(nombre);

@@ -11,12 +11,11 @@ class Chart;
 
 // What the two enlarged chart windows share: one chart filling the window and
 // a bottom bar with "Salir" at its right end. Each window names its chart.
-class VentanaAmpliada : public QDialog
-{
+class VentanaAmpliada : public QDialog {
     Q_OBJECT
 public:
-    VentanaAmpliada(const QString &nombre, const QString &titulo, const QString &nombreGrafico,
-                    Qt::Alignment leyenda, QWidget *parent);
+    VentanaAmpliada(const QString &nombre, const QString &titulo, const QString &nombreGrafico, Qt::Alignment leyenda,
+        QWidget *parent);
 
     QWidget *panel1 = nullptr;
     QPushButton *btnSalir = nullptr;
