@@ -70,9 +70,15 @@ void Restaurar(
 
 void Guardardatos1Click(QWidget *padre, store::Database &db, store::Estado &)
 {
-    const QString archivo = ui::Dialogos::guardarArchivo(padre, QString(), QStringLiteral("backups datos (*.zip)"));
+    // The dialog starts with the name chosen last. It asks nothing about an
+    // existing file: the archive is the chosen name with ".zip" added, so a
+    // question about the chosen file would be about another one.
+    static QString ultimoElegido;
+    const QString archivo = ui::Dialogos::guardarArchivo(
+        padre, QString(), QStringLiteral("backups datos (*.zip)"), QString(), ultimoElegido, false);
     if (archivo.isEmpty())
         return;
+    ultimoElegido = archivo;
     try {
         store::GuardarRespaldo(db, store::NombreArchivoRespaldo(archivo));
     } catch (const store::ErrorBD &e) {

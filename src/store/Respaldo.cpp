@@ -250,7 +250,9 @@ QVariant ValorCampo(const QString &texto, ClaseCampo clase)
         return d != 0 ? 1 : 0;
     }
     case ClaseCampo::Texto:
-        return t;
+        // A text field is a text, also when it is empty: a null QString would
+        // be stored as NULL.
+        return t.isNull() ? QStringLiteral("") : t;
     }
     return QVariant();
 }
@@ -367,8 +369,8 @@ QStringList LineasEstado(Database &db)
 
 QString NombreArchivoRespaldo(const QString &elegido)
 {
-    if (elegido.endsWith(QStringLiteral(".zip"), Qt::CaseInsensitive))
-        return elegido;
+    // Added in every case, so that the archive's name follows from the
+    // chosen one alone: "copia.zip" gives "copia.zip.zip".
     return elegido + QStringLiteral(".zip");
 }
 

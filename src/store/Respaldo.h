@@ -54,7 +54,8 @@ QString TextoRealRespaldo(double valor);
 // The text form of a stored value in a field of the given class.
 QString TextoCampo(const QVariant &valor, ClaseCampo clase);
 
-// The value of a field's text for a statement: the empty text is NULL.
+// The value of a field's text for a statement: in a number or boolean field
+// the empty text is NULL, in a text field it is the empty text.
 // Throws ErrorBD when the text is no value of the class.
 QVariant ValorCampo(const QString &texto, ClaseCampo clase);
 
@@ -74,7 +75,7 @@ QStringList LineasEscenarios(Database &db);
 QStringList LineasEstado(Database &db);
 
 // The archive's name for the name chosen in the save dialog: ".zip" is added
-// unless the name already ends in it.
+// in every case, also to a name that already ends in it.
 QString NombreArchivoRespaldo(const QString &elegido);
 
 // Backs Analisis, Escenarios and Estado up into the archive archivoZip (an

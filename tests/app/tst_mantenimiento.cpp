@@ -59,7 +59,9 @@ class TstMantenimiento : public QObject {
 
 private slots:
     void initTestCase();
+    void guardarPideArchivoYCalla_data();
     void guardarPideArchivoYCalla();
+    void guardarRecuerdaElNombreElegido();
     void guardarCanceladoNoEscribe();
     void guardarFallidoSeInforma();
     void restaurar_data();
@@ -77,12 +79,24 @@ void TstMantenimiento::initTestCase()
     QCoreApplication::setApplicationName(QStringLiteral("Surcador"));
 }
 
+void TstMantenimiento::guardarPideArchivoYCalla_data()
+{
+    QTest::addColumn<QString>("elegido");
+    QTest::addColumn<QString>("archivo");
+    QTest::newRow("sin extension") << "copia"
+                                   << "copia.zip";
+    QTest::newRow("con .zip") << "copia.zip"
+                              << "copia.zip.zip";
+}
+
 void TstMantenimiento::guardarPideArchivoYCalla()
 {
+    QFETCH(QString, elegido);
+    QFETCH(QString, archivo);
     BaseDePrueba base(BaseDePrueba::Contenido::Vacia, QString::fromUtf8(kFixture));
     QTemporaryDir dir;
     Respondedor respondedor;
-    respondedor.responderArchivo(dir.filePath(QStringLiteral("copia.zip")));
+    respondedor.responderArchivo(dir.filePath(elegido));
     Guardardatos1Click(nullptr, base.db, base.estado);
 
     QCOMPARE(respondedor.pedidos().size(), 1); // no message when it ends
@@ -91,9 +105,32 @@ void TstMantenimiento::guardarPideArchivoYCalla()
     QCOMPARE(dialogo.filtro, QStringLiteral("backups datos (*.zip)"));
     QCOMPARE(dialogo.titulo, QString());
     QCOMPARE(dialogo.extension, QString());
-    QVERIFY(QFile::exists(dir.filePath(QStringLiteral("copia.zip"))));
-    QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("copia.zip.zip"))));
+    // The archive and nothing else beside it.
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList({ archivo }));
     QVERIFY(SinTemporales(base));
+}
+
+void TstMantenimiento::guardarRecuerdaElNombreElegido()
+{
+    BaseDePrueba base(BaseDePrueba::Contenido::Vacia, QString::fromUtf8(kFixture));
+    QTemporaryDir dir;
+    const QString primera = dir.filePath(QStringLiteral("primera"));
+    const QString segunda = dir.filePath(QStringLiteral("segunda"));
+    Respondedor respondedor;
+    respondedor.responderArchivo(primera);
+    Guardardatos1Click(nullptr, base.db, base.estado);
+    Guardardatos1Click(nullptr, base.db, base.estado); // cancelled: the name stays
+    respondedor.responderArchivo(segunda);
+    Guardardatos1Click(nullptr, base.db, base.estado);
+    Guardardatos1Click(nullptr, base.db, base.estado);
+
+    const QList<ui::Pedido> &pedidos = respondedor.pedidos();
+    QCOMPARE(pedidos.size(), 4);
+    QCOMPARE(pedidos[1].archivo, primera);
+    QCOMPARE(pedidos[2].archivo, primera);
+    QCOMPARE(pedidos[3].archivo, segunda);
+    QVERIFY(QFile::exists(primera + QStringLiteral(".zip")));
+    QVERIFY(QFile::exists(segunda + QStringLiteral(".zip")));
 }
 
 void TstMantenimiento::guardarCanceladoNoEscribe()

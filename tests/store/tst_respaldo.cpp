@@ -167,6 +167,8 @@ private slots:
     void textosDificilesIdaYVuelta_data();
     void textosDificilesIdaYVuelta();
     void reemplazarDevuelveLoRespaldado();
+    void textosVaciosVuelvenComoTexto_data();
+    void textosVaciosVuelvenComoTexto();
     void agregarRenumeraPorAnalisisTemporal();
     void agregarSinAnalisisGuardadosEmpiezaEnUno();
     void agregarDosVecesGuardaDosVeces();
@@ -215,9 +217,9 @@ void TstRespaldo::nombreDelArchivo_data()
     QTest::newRow("sin extension") << "/tmp/copia"
                                    << "/tmp/copia.zip";
     QTest::newRow("con .zip") << "/tmp/copia.zip"
-                              << "/tmp/copia.zip";
+                              << "/tmp/copia.zip.zip";
     QTest::newRow("con .ZIP") << "/tmp/COPIA.ZIP"
-                              << "/tmp/COPIA.ZIP";
+                              << "/tmp/COPIA.ZIP.zip";
     QTest::newRow("otra extension") << "/tmp/copia.bak"
                                     << "/tmp/copia.bak.zip";
 }
@@ -410,6 +412,38 @@ void TstRespaldo::reemplazarDevuelveLoRespaldado()
     base.estado.setRegionId(5);
     QCOMPARE(base.db.escalar(QStringLiteral("SELECT RegionId FROM Estado")).toInt(), 5);
     QCOMPARE(TemporalesPresentes(base), QStringList());
+}
+
+void TstRespaldo::textosVaciosVuelvenComoTexto_data()
+{
+    QTest::addColumn<bool>("agregando");
+    QTest::newRow("agregando") << true;
+    QTest::newRow("reemplazando") << false;
+}
+
+void TstRespaldo::textosVaciosVuelvenComoTexto()
+{
+    // The file cannot tell an empty text from a NULL one: a text field comes
+    // back as the empty text, a number field as NULL.
+    QFETCH(bool, agregando);
+    BaseDePrueba base(BaseDePrueba::Contenido::Vacia, QString::fromUtf8(kFixture));
+    QTemporaryDir dir;
+    const QString zip = dir.filePath(QStringLiteral("copia.zip"));
+    store::GuardarRespaldo(base.db, zip);
+    const store::ResultadoRestauracion r = agregando ? store::RestaurarAgregando(base.db, base.estado, zip)
+                                                     : store::RestaurarReemplazando(base.db, base.estado, zip);
+    QVERIFY2(r.completa, qPrintable(r.error));
+
+    QCOMPARE(Filas(base.db,
+                 QStringLiteral("SELECT typeof(AnalisisObservaciones), typeof(AnalisisTituloGrafico), "
+                                "typeof(AnalisisTituloEjeY2Secundario), AnalisisTituloEjeX, "
+                                "typeof(AnalisisGraficoMinimoEjeX), typeof(AnalisisCostoFertTn) "
+                                "FROM Analisis WHERE AnalisisNombre = 'B' ORDER BY AnalisisID DESC LIMIT 1")),
+        QList<QVariantList>({ { "text", "text", "text", "", "null", "null" } }));
+    QCOMPARE(Filas(base.db,
+                 QStringLiteral("SELECT typeof(EscenarioPromFuncion), typeof(EscenarioP20Funcion), "
+                                "typeof(EscenarioP80ValorA) FROM Escenarios ORDER BY EscenarioID DESC LIMIT 1")),
+        QList<QVariantList>({ { "text", "text", "real" } }));
 }
 
 void TstRespaldo::agregarRenumeraPorAnalisisTemporal()
