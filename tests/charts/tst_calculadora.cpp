@@ -215,6 +215,11 @@ void TstCalculadora::formatoGeneral_data()
     QTest::newRow("15 cifras enteras") << 123456789012345.0 << "123456789012345";
     QTest::newRow("16 cifras enteras") << 1234567890123456.0 << "1,23456789012346E15";
     QTest::newRow("15 significativas") << 1.0 / 3.0 << "0,333333333333333";
+    // The notation follows the value as rounded to 15 digits: one that rounds
+    // up to 16 whole digits is written as a power of ten, never as 16 digits.
+    QTest::newRow("redondea a 16 cifras enteras") << 999999999999999.9 << "1E15";
+    QTest::newRow("redondea a 16 cifras, negativo") << -999999999999999.9 << "-1E15";
+    QTest::newRow("redondea al límite fijo pequeño") << 0.0000099999999999999999 << "0,00001";
 }
 
 void TstCalculadora::formatoGeneral()

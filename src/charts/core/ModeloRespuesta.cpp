@@ -269,9 +269,11 @@ QString NumeroGeneral(double valor, const QLocale &locale)
     QLocale l = locale;
     l.setNumberOptions(QLocale::OmitGroupSeparator);
     const QString separador = l.decimalPoint();
-    const double magnitud = std::fabs(valor);
     if (valor == 0 || !std::isfinite(valor))
         return l.toString(valor);
+    // The notation is chosen by the value as it is shown, rounded to 15
+    // digits: 999999999999999.9 shows as 1E15, not as 16 whole digits.
+    const double magnitud = std::fabs(QString::number(valor, 'e', kCifras - 1).toDouble());
     if (magnitud >= 1e-5 && magnitud < 1e15) {
         const int exponente = int(std::floor(std::log10(magnitud)));
         return SinCerosFinales(l.toString(valor, 'f', std::max(0, kCifras - 1 - exponente)), separador);
