@@ -104,12 +104,32 @@ private slots:
         QTest::newRow("dos decimales") << 40.95 << QStringLiteral("40,95");
         QTest::newRow("redondeo al centésimo") << 10.126 << QStringLiteral("10,13");
         QTest::newRow("menos de medio centésimo") << 0.004 << QString();
+        QTest::newRow("fracción sin cero delante") << 0.5 << QStringLiteral(",5");
+        QTest::newRow("centésimos sin cero delante") << 0.045001 << QStringLiteral(",05");
     }
     void textoDeLosCampos()
     {
         QFETCH(double, valor);
         QFETCH(QString, texto);
         QCOMPARE(EditNumerico::Texto(valor), texto);
+        // What the program writes reads back as the value it stands for.
+        EditNumerico edit;
+        edit.setValue(valor);
+        QCOMPARE(edit.text(), texto);
+        QCOMPARE(edit.value(), charts::RedondearCentesimos(valor));
+    }
+
+    // A poor soil: the fractions passed down the layers read back whole.
+    void nitratoMenorQueUno()
+    {
+        BaseDePrueba base(BaseDePrueba::Contenido::Vacia, datos::Referencias());
+        TFNDispReferencia d(base.db);
+        d.show();
+        Escribir(d.Nitratos0020, QStringLiteral("1"));
+        QCOMPARE(Suelo(&d), (QStringList { "1", ",5", ",25", ",23", ",11", ",06", "1300", "1300", "1300" }));
+        // (0.23 + 0.11 + 0.06) · 1300 · 20 / 10000
+        QCOMPARE(d.NEnSuelo->text(), QStringLiteral("1,04"));
+        QCOMPARE(d.NDisp->value(), 1.04);
     }
 
     void fertilizantePorNombre()
@@ -193,7 +213,7 @@ private slots:
         QCOMPARE(d.Nitratos2040->text(), QStringLiteral("20"));
         QCOMPARE(d.N0020->text(), QStringLiteral("9"));
         QTest::keyClick(d.Nitratos0020, Qt::Key_5);
-        QCOMPARE(d.N0020->text(), QStringLiteral("0,11"));
+        QCOMPARE(d.N0020->text(), QStringLiteral(",11"));
         // Neither a sign nor a third decimal can be typed.
         Escribir(d.Nitratos2040, QStringLiteral("-1,234"));
         QCOMPARE(d.Nitratos2040->text(), QStringLiteral("1,23"));

@@ -53,6 +53,11 @@ QString EditNumerico::Texto(double valor)
         texto.chop(2 + separador.size());
     else if (texto.endsWith(QLatin1Char('0')))
         texto.chop(1);
+    // The calculator's display format writes a fraction without its leading
+    // zero (",5"); the text still reads back as the same value.
+    const QString ceroYSeparador = locale.zeroDigit() + separador;
+    if (texto.startsWith(ceroYSeparador))
+        texto.remove(0, locale.zeroDigit().size());
     return texto;
 }
 

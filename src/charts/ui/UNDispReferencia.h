@@ -28,7 +28,8 @@ public:
     std::optional<double> valor() const;
     void setValue(double valor);
     void clearValue() { setValue(0); }
-    // The text of a value: at most two decimals, none when whole, empty for 0.
+    // The text of a value: at most two decimals, none when whole, no leading
+    // zero before the separator, empty for 0.
     static QString Texto(double valor);
 
 protected:
