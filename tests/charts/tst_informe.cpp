@@ -148,10 +148,8 @@ void TestInforme::tamanioImagenInforme()
 
 void TestInforme::tamanioImagenImpresion()
 {
-    // The chart's own shape fitted into the 1047 x 627 box, never stretched.
-    QCOMPARE(charts::TamanioImagenImpresion(QSize(1047, 627)), QSize(1047, 627));
-    QCOMPARE(charts::TamanioImagenImpresion(QSize(443, 500)), QSize(556, 627));
-    QCOMPARE(charts::TamanioImagenImpresion(QSize(2000, 500)), QSize(1047, 262));
+    // The box of 1046.92981 x 627.40 units, each to the nearest whole number.
+    QCOMPARE(charts::TamanioImagenImpresion(), QSize(1047, 627));
 }
 
 void TestInforme::valorInforme_data()
@@ -381,6 +379,9 @@ void TestInforme::botonImprimirGraficos()
 {
     Ventana v(datos::Analisis(1, "Lote 4") + datos::Sql(Esc(1)));
     capturar();
+    const QSize tamanioGrafico = v.w->Grafico->size();
+    const QSize tamanioGrafico2 = v.w->Grafico2->size();
+    const QRectF area = v.w->Grafico->plotArea();
     v.w->btnImprimirGrafico->click();
     QCOMPARE(m_documentos.size(), 1);
     const charts::Documento &doc = m_documentos[0];
@@ -389,8 +390,14 @@ void TestInforme::botonImprimirGraficos()
     QCOMPARE(doc.paginas[0].textos()[0], QStringLiteral("ZENA - Ombuverde :: Surcador 2"));
     QCOMPARE(doc.paginas[1].textos()[0], QStringLiteral("ZENA - Ombuverde :: Surcador 2"));
     QCOMPARE(doc.paginas[0].textos()[1], doc.paginas[1].textos()[1]); // the date on both
-    QCOMPARE(doc.paginas[0].imagenes()[0].deviceIndependentSize().toSize(),
-        charts::TamanioImagenImpresion(v.w->Grafico->size()));
+    // Each chart is laid out to fill the landscape box whatever its shape on
+    // screen, and is back at its own size afterwards.
+    QVERIFY(v.w->Grafico->size() != QSize(1047, 627));
+    QCOMPARE(v.w->Grafico->size(), tamanioGrafico);
+    QCOMPARE(v.w->Grafico2->size(), tamanioGrafico2);
+    QCOMPARE(v.w->Grafico->plotArea(), area);
+    QCOMPARE(doc.paginas[0].imagenes()[0].deviceIndependentSize().toSize(), QSize(1047, 627));
+    QCOMPARE(doc.paginas[1].imagenes()[0].deviceIndependentSize().toSize(), QSize(1047, 627));
     // The picture is the chart: the yield chart draws in its scenario's navy.
     const QImage imagen = doc.paginas[0].imagenes()[0];
     bool navy = false;

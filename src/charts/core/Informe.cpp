@@ -165,13 +165,9 @@ QList<QImage> Pagina::imagenes() const
     return lista;
 }
 
-QSize TamanioImagenImpresion(const QSize &grafico)
+QSize TamanioImagenImpresion()
 {
-    if (grafico.isEmpty())
-        return QSize(RedondeoPar(kAnchoImagenImpresion), RedondeoPar(kAltoImagenImpresion));
-    const QSizeF caja(RedondeoPar(kAnchoImagenImpresion), RedondeoPar(kAltoImagenImpresion));
-    const QSizeF ajustado = QSizeF(grafico).scaled(caja, Qt::KeepAspectRatio);
-    return QSize(std::max(1, RedondeoPar(ajustado.width())), std::max(1, RedondeoPar(ajustado.height())));
+    return QSize(RedondeoPar(kAnchoImagenImpresion), RedondeoPar(kAltoImagenImpresion));
 }
 
 QSize TamanioImagenInforme(const QSize &grafico)

@@ -69,8 +69,10 @@ struct DatosImpresionGraficos {
 // The box each chart's picture is drawn into, in report units.
 inline constexpr double kAnchoImagenImpresion = 1046.92981;
 inline constexpr double kAltoImagenImpresion = 627.40;
-// The picture of a chart of this size: its own shape, fitted into the box.
-QSize TamanioImagenImpresion(const QSize &grafico);
+// The size each chart is laid out at for its page: the box in whole units,
+// halves to the even one (1047 x 627), whatever the chart's size on screen,
+// so that the chart fills its landscape page.
+QSize TamanioImagenImpresion();
 
 Documento DocumentoImpresionGraficos(const DatosImpresionGraficos &datos);
 

@@ -37,6 +37,20 @@ QImage ImagenDe(charts::Chart *chart, const QSize &tamanio)
     return imagen;
 }
 
+// The chart laid out anew at the given size, not its screen picture scaled:
+// titles, legend and axis labels keep their size and the curves take the
+// room. The chart is back at its own size afterwards.
+QImage ImagenDispuestaEn(charts::Chart *chart, const QSize &tamanio)
+{
+    const QSize propio = chart->size();
+    chart->resize(tamanio);
+    const auto volver = qScopeGuard([chart, propio] {
+        chart->resize(propio);
+        chart->plotArea(); // lays the chart out at its own size again
+    });
+    return ImagenDe(chart, tamanio);
+}
+
 } // namespace
 
 void TFGrafico::construirSalidas()
@@ -66,8 +80,8 @@ void TFGrafico::btnImprimirGraficoClick()
 {
     charts::DatosImpresionGraficos datos;
     datos.fecha = QDate::currentDate();
-    datos.grafico = ImagenDe(Grafico, charts::TamanioImagenImpresion(Grafico->size()));
-    datos.grafico2 = ImagenDe(Grafico2, charts::TamanioImagenImpresion(Grafico2->size()));
+    datos.grafico = ImagenDispuestaEn(Grafico, charts::TamanioImagenImpresion());
+    datos.grafico2 = ImagenDispuestaEn(Grafico2, charts::TamanioImagenImpresion());
     charts::MostrarVistaPrevia(this, charts::DocumentoImpresionGraficos(datos));
 }
 
