@@ -123,6 +123,13 @@ private slots:
         QTest::newRow("más de lo que la columna guarda")
             << QList<QStringList> { s("0", "99999999999", "1"), y, x, y, k000, k000 } << int(R::NoEntero)
             << int(charts::EjeX) << 1;
+        // The ranges are told of first, whatever value with decimals comes before.
+        QTest::newRow("mínimo mayor antes que decimales")
+            << QList<QStringList> { x, s("0", "1,5", "0"), x, s("5", "1", "1"), k000, k000 } << int(R::MinimoMayor)
+            << int(charts::EjeY2) << 0;
+        QTest::newRow("X vacío antes que un mínimo mayor")
+            << QList<QStringList> { s("0", "", "40"), y, x, s("5", "1", "1"), k000, k000 } << int(R::NoEntero)
+            << int(charts::EjeX) << 1;
         QTest::newRow("exponente entero")
             << QList<QStringList> { x, s(" 1e3 ", "9000", "1000"), x, y, k000, k000 } << int(R::Valido) << -1 << -1;
     }

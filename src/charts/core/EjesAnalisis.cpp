@@ -71,6 +71,28 @@ RevisionEjes RevisarEjes(const TextosEjes &textos, const QLocale &locale)
     if (todoCero)
         return r;
 
+    // The ranges first, axis by axis, read as real numbers: a minimum above its
+    // maximum is what the user is told of before a value with decimals.
+    for (int i = 0; i < kCantidadEjes; ++i) {
+        std::array<double, 2> extremos {};
+        for (int j = 0; j < 2; ++j) {
+            const std::optional<double> v = LeerNumero(textos[i][j], locale);
+            if (!v) {
+                r.resultado = RevisionEjes::Resultado::NoEntero;
+                r.eje = i;
+                r.valor = j;
+                return r;
+            }
+            extremos[j] = *v;
+        }
+        if (extremos[0] > extremos[1]) {
+            r.resultado = RevisionEjes::Resultado::MinimoMayor;
+            r.eje = i;
+            r.valor = 0;
+            return r;
+        }
+    }
+
     // Every value is checked before anything is applied, so a refused entry
     // never leaves the charts showing scales that were not stored.
     for (int i = 0; i < kCantidadEjes; ++i) {
@@ -87,13 +109,6 @@ RevisionEjes RevisarEjes(const TextosEjes &textos, const QLocale &locale)
         }
         r.ejes.ejes[i] = { valores[0], valores[1], valores[2] };
     }
-    for (int i = 0; i < kCantidadEjes; ++i)
-        if (r.ejes.ejes[i].minimo > r.ejes.ejes[i].maximo) {
-            r.resultado = RevisionEjes::Resultado::MinimoMayor;
-            r.eje = i;
-            r.valor = 0;
-            return r;
-        }
     r.resultado = RevisionEjes::Resultado::Valido;
     return r;
 }
