@@ -10,6 +10,7 @@
 #include "charts/ui/Chart.h"
 #include "charts/ui/UCambioTitulo.h"
 #include "charts/ui/UGrafico.h"
+#include "store/Error.h"
 #include "store/Tabla.h"
 
 #include <QLineEdit>
@@ -209,6 +210,61 @@ private slots:
         QVERIFY(cerrado);
         QCOMPARE(v.columnas(), antes);
         QCOMPARE(v.titulos(), mostrados);
+    }
+
+    // A store that fails once is tried again and the dialog closes; one that
+    // fails twice leaves the row as it was and the dialog open, the charts
+    // keeping what "Aceptar" put on them.
+    void almacenOcupado_data()
+    {
+        QTest::addColumn<int>("fallas");
+        QTest::newRow("una vez") << 1;
+        QTest::newRow("dos veces") << 2;
+    }
+    void almacenOcupado()
+    {
+        QFETCH(int, fallas);
+        Ventana v(SqlTitulos({ "Trigo 2026", "N (kg/ha)", "Rinde", "", "Economía", "N2", "Ingreso", "" }));
+        const QVariantList antes = v.columnas();
+        // Each update of the analysis fails while the count lasts; RAISE(FAIL)
+        // keeps the count's decrement.
+        v.base.db.EjecutarConsulta(QStringLiteral("CREATE TABLE Fallas (n INTEGER)"));
+        v.base.db.EjecutarConsulta(QStringLiteral("INSERT INTO Fallas VALUES (?)"), { fallas });
+        v.base.db.EjecutarConsulta(
+            QStringLiteral("CREATE TRIGGER Ocupado BEFORE UPDATE ON Analisis WHEN (SELECT n FROM Fallas) > 0 BEGIN "
+                           "UPDATE Fallas SET n = n - 1; SELECT RAISE(FAIL, 'ocupado'); END"));
+        bool error = false, abierto = false;
+        Guion guion;
+        guion.luego<TfrmCambioTitulo>([&](TfrmCambioTitulo *d) {
+            d->edtGrafico->setText(QStringLiteral("Trigo 2027"));
+            try {
+                d->btnAceptarClick();
+            } catch (const store::ErrorBD &) {
+                error = true;
+            }
+            abierto = d->isVisible();
+            if (abierto)
+                d->Button1->click();
+        });
+        v.w->btnCamibarTitulo->click();
+        QVERIFY(guion.completo() && guion.inesperadas().isEmpty());
+        QCOMPARE(v.w->Grafico->title(), QStringLiteral("Trigo 2027"));
+        QCOMPARE(error, fallas == 2);
+        QCOMPARE(abierto, fallas == 2);
+        QVariantList esperadas = antes;
+        if (fallas == 1)
+            esperadas[0] = QStringLiteral("Trigo 2027");
+        QCOMPARE(v.columnas(), esperadas);
+        // The row in memory is what the store holds: the next dialog shows it.
+        QString cargado;
+        Guion otra;
+        otra.luego<TfrmCambioTitulo>([&](TfrmCambioTitulo *d) {
+            cargado = d->edtGrafico->text();
+            d->Button1->click();
+        });
+        v.w->btnCamibarTitulo->click();
+        QVERIFY(otra.completo());
+        QCOMPARE(cargado, esperadas[0].toString());
     }
 
     // What the column cannot hold is never typed, so what the chart shows is
