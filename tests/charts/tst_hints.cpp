@@ -329,6 +329,49 @@ private slots:
         }
     }
 
+    void lasVentanasAmpliadasLlevanSuNota()
+    {
+        // Each enlarged window carries its note on its chart from its making,
+        // hidden, at its design size and text, and its own enter and leave
+        // handlers set its own flag and text.
+        TfrmGraficoAmpliado rendimiento;
+        TfrmGraficoAnalisis analisis;
+        const struct {
+            VentanaAmpliada *ventana;
+            Chart *grafico;
+            int alto;
+        } casos[]
+            = { { &rendimiento, rendimiento.graficoRendimiento, 83 }, { &analisis, analisis.graficoAnalisis, 91 } };
+        for (const auto &caso : casos) {
+            QPlainTextEdit *nota = caso.ventana->labhint;
+            QVERIFY(nota);
+            QCOMPARE(nota->parentWidget(), caso.grafico);
+            QCOMPARE(nota->objectName(), QStringLiteral("labhint"));
+            QCOMPARE(nota->size(), QSize(163, caso.alto));
+            QCOMPARE(nota->toPlainText(), QStringLiteral("labHint"));
+            QVERIFY(nota->isHidden());
+        }
+
+        Ventana v(datos::Analisis(1, QStringLiteral("Trigo")) + datos::Sql(Escenario {}));
+        LineSeries *p80 = v.w->Grafico->series(v.w->IndiceSeries(1) + TFGrafico::kOffsetP80);
+        LineSeries *margen = v.w->Grafico2->series(v.w->IndiceSeries(1) + TFGrafico::kOffsetProm + 1);
+        rendimiento.ManejadorEntraSerie(p80);
+        QVERIFY(SobreSerieAmpliado && !SobreSerie);
+        QCOMPARE(TextoSerieAmpliado, QStringLiteral("Escenario 1 - P80"));
+        QVERIFY(TextoSerie.isEmpty());
+        QVERIFY(!rendimiento.labhint->isHidden());
+        analisis.ManejadorEntraSerie2(margen);
+        QVERIFY(SobreSerie);
+        QCOMPARE(TextoSerie, QStringLiteral("Escenario 1 - Prom.X"));
+        QVERIFY(!analisis.labhint->isHidden());
+        rendimiento.ManejadorSaleSerie(p80);
+        analisis.ManejadorSaleSerie2(margen);
+        QVERIFY(!SobreSerieAmpliado && !SobreSerie);
+        QVERIFY(rendimiento.labhint->isHidden() && analisis.labhint->isHidden());
+        // A text is never cleared.
+        QCOMPARE(TextoSerieAmpliado, QStringLiteral("Escenario 1 - P80"));
+    }
+
     void notaEnUnGraficoAmpliado()
     {
         // An enlarged window's note lies on its chart and reads the chart's own axes.

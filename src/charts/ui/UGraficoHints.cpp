@@ -73,44 +73,26 @@ void TFGrafico::construirHints()
     conectarHintsAmpliados();
 }
 
-namespace {
-// The note of an enlarged window lies on its chart; the window is made once
-// and outlives every chart window, so its note is made once too.
-QPlainTextEdit *NotaDe(charts::Chart *grafico, int alto)
-{
-    if (auto *nota = grafico->findChild<QPlainTextEdit *>(QStringLiteral("labhint"), Qt::FindDirectChildrenOnly))
-        return nota;
-    QPlainTextEdit *nota = CrearNotaHint(grafico, alto);
-    nota->setObjectName(QStringLiteral("labhint"));
-    return nota;
-}
-} // namespace
-
 void TFGrafico::conectarHintsAmpliados()
 {
-    // The enlarged charts read their own axes; the connections live with this
-    // window, which fills the enlarged charts and is the one that shows them.
+    // Each enlarged window shows and hides its own note as the pointer enters
+    // and leaves its series; what the note reads comes from this window, which
+    // fills the enlarged charts and is the one that shows them. The enlarged
+    // charts read their own axes.
     if (frmGraficoAmpliado) {
         charts::Chart *g = frmGraficoAmpliado->graficoRendimiento;
-        QPlainTextEdit *nota = NotaDe(g, 83);
-        connect(g, &charts::Chart::seriesMouseEnter, this, [nota](charts::LineSeries *serie) {
-            EntrarSerieHint(serie, SobreSerieAmpliado, TextoSerieAmpliado, nota);
-        });
-        connect(g, &charts::Chart::seriesMouseLeave, this, [nota] { SalirSerieHint(SobreSerieAmpliado, nota); });
-        connect(g, &charts::Chart::mouseMoved, this, [this, g, nota](QPoint p) {
-            if (SobreSerieAmpliado)
-                moverGraficoRendimiento(frmGraficoAmpliado, nota, g, p.x(), p.y(), 1, 2, TextoSerieAmpliado);
+        connect(g, &charts::Chart::mouseMoved, this, [this, g](QPoint p) {
+            if (SobreSerieAmpliado && frmGraficoAmpliado)
+                moverGraficoRendimiento(
+                    frmGraficoAmpliado, frmGraficoAmpliado->labhint, g, p.x(), p.y(), 1, 2, TextoSerieAmpliado);
         });
     }
     if (frmGraficoAnalisis) {
         charts::Chart *g = frmGraficoAnalisis->graficoAnalisis;
-        QPlainTextEdit *nota = NotaDe(g, 91);
-        connect(g, &charts::Chart::seriesMouseEnter, this,
-            [nota](charts::LineSeries *serie) { EntrarSerieHint(serie, SobreSerie, TextoSerie, nota); });
-        connect(g, &charts::Chart::seriesMouseLeave, this, [nota] { SalirSerieHint(SobreSerie, nota); });
-        connect(g, &charts::Chart::mouseMoved, this, [this, g, nota](QPoint p) {
-            if (SobreSerie)
-                moverGraficoRendimiento(frmGraficoAnalisis, nota, g, p.x(), p.y(), 2, 2, TextoSerie);
+        connect(g, &charts::Chart::mouseMoved, this, [this, g](QPoint p) {
+            if (SobreSerie && frmGraficoAnalisis)
+                moverGraficoRendimiento(
+                    frmGraficoAnalisis, frmGraficoAnalisis->labhint, g, p.x(), p.y(), 2, 2, TextoSerie);
         });
     }
 }

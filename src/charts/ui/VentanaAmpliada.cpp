@@ -1,6 +1,9 @@
 #include "VentanaAmpliada.h"
 
 #include "Chart.h"
+#include "UGraficoHints.h"
+
+#include <QPlainTextEdit>
 
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -9,8 +12,8 @@ namespace {
 constexpr int kAltoPanel = 41;
 }
 
-VentanaAmpliada::VentanaAmpliada(
-    const QString &nombre, const QString &titulo, const QString &nombreGrafico, Qt::Alignment leyenda, QWidget *parent)
+VentanaAmpliada::VentanaAmpliada(const QString &nombre, const QString &titulo, const QString &nombreGrafico,
+    Qt::Alignment leyenda, int altoHint, QWidget *parent)
     : QDialog(parent)
 {
     setObjectName(nombre);
@@ -27,6 +30,13 @@ VentanaAmpliada::VentanaAmpliada(
     m_grafico->setLegendAlignment(leyenda);
     m_grafico->rightAxis().setGridVisible(false);
     columna->addWidget(m_grafico, 1);
+
+    // The window carries its note from its making: the first series entered
+    // shows it where and as it stands until the pointer moves.
+    labhint = CrearNotaHint(m_grafico, altoHint);
+    labhint->setObjectName(QStringLiteral("labhint"));
+    labhint->resize(163, altoHint);
+    labhint->setPlainText(QStringLiteral("labHint"));
 
     panel1 = new QWidget(this);
     panel1->setObjectName(QStringLiteral("panel1"));
