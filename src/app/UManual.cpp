@@ -13,6 +13,7 @@
 #include <QPdfPageNavigator>
 #include <QPdfView>
 #include <QPushButton>
+#include <QScreen>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
@@ -38,6 +39,8 @@ TFManual::TFManual(QWidget *padre) : QWidget(padre, Qt::Window)
     setObjectName(QStringLiteral("FManual"));
     setWindowTitle(QStringLiteral("ZENA - Ombuverde :: Surcador 2 :: Manual de uso"));
     resize(1016, 566);
+    // Where it stands when restored from maximised.
+    move(screen()->availableGeometry().center() - rect().center());
 
     auto *columna = new QVBoxLayout(this);
     columna->setContentsMargins(0, 0, 0, 0);

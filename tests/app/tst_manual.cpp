@@ -20,6 +20,7 @@ private slots:
     void init();
     void cleanup();
     void abreEnLaPrimeraPaginaYAvanza();
+    void ventanaCentradaEnLaPantalla();
     void sinManualAvisaCadaVez();
     void verManualDosVecesDejaUnVisor();
     void f1AbreElCapituloDeLaVentana();
@@ -81,6 +82,14 @@ void TstManual::abreEnLaPrimeraPaginaYAvanza()
     FManual->Mostrar();
     QCOMPARE(FManual->paginaActual(), 1);
     QVERIFY(respondedor.pedidos().isEmpty());
+}
+
+void TstManual::ventanaCentradaEnLaPantalla()
+{
+    // Restored from maximised, the viewer stands in the middle of the screen.
+    QCOMPARE(FManual->size(), QSize(1016, 566));
+    const QPoint centro = FManual->screen()->availableGeometry().center();
+    QVERIFY((FManual->geometry().center() - centro).manhattanLength() <= 2);
 }
 
 void TstManual::sinManualAvisaCadaVez()
