@@ -76,7 +76,15 @@ QString Dialogos::abrirArchivo(QWidget *padre, const QString &titulo, const QStr
         p.extension = extension;
         return respondedor()(p).archivo;
     }
-    return QFileDialog::getOpenFileName(padre, titulo, QString(), filtro);
+    // The extension completes a name typed without one before the dialog
+    // looks for the file, as the dialogs of the original platform do.
+    QFileDialog dialogo(padre, titulo, QString(), filtro);
+    dialogo.setAcceptMode(QFileDialog::AcceptOpen);
+    dialogo.setFileMode(QFileDialog::ExistingFile);
+    dialogo.setDefaultSuffix(extension);
+    if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty())
+        return QString();
+    return dialogo.selectedFiles().constFirst();
 }
 
 QString Dialogos::guardarArchivo(QWidget *padre, const QString &titulo, const QString &filtro, const QString &extension,

@@ -6,6 +6,9 @@
 #include "store/Respaldo.h"
 
 #include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -70,6 +73,7 @@ private slots:
     void restaurarRespondiendoNo();
     void archivoInexistenteNoPregunta();
     void nombreSinExtensionBuscaDat();
+    void nombreSinExtensionEnElDialogoReal();
     void zipDanadoComoErrorDelPrograma();
     void zipAjenoSeInformaYNoCambiaNada();
 };
@@ -266,6 +270,50 @@ void TstMantenimiento::nombreSinExtensionBuscaDat()
     respondedor.responderArchivo(dir.filePath(QStringLiteral("otra")));
     Agregaraexistentes1Click(nullptr, base.db, base.estado);
     QCOMPARE(respondedor.pedidos().size(), 1);
+}
+
+void TstMantenimiento::nombreSinExtensionEnElDialogoReal()
+{
+    // The real open dialog, not the test's answers: a name typed without
+    // its extension must reach the restore as the ".dat" file.
+    QTemporaryDir dir;
+    const QString zip = RespaldoDeLaFixture(dir);
+    QVERIFY(QFile::rename(zip, dir.filePath(QStringLiteral("copia.dat"))));
+    BaseDePrueba base;
+
+    QStringList vistos;
+    QTimer guion;
+    guion.setInterval(20);
+    QObject::connect(&guion, &QTimer::timeout, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (auto *dialogo = qobject_cast<QFileDialog *>(modal)) {
+            if (vistos.contains(QStringLiteral("dialogo")))
+                return dialogo->reject(); // asked twice: the typed name was refused
+            vistos.append(QStringLiteral("dialogo"));
+            dialogo->setDirectory(dir.path());
+            auto *nombre = dialogo->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            if (!nombre)
+                return dialogo->reject();
+            nombre->setText(QStringLiteral("copia"));
+            // Queued: a refusal opens a message box, which this script must
+            // be free to answer.
+            QMetaObject::invokeMethod(dialogo, "accept", Qt::QueuedConnection);
+        } else if (auto *caja = qobject_cast<QMessageBox *>(modal)) {
+            vistos.append(caja->text());
+            QAbstractButton *boton = caja->button(QMessageBox::Yes);
+            QMetaObject::invokeMethod(boton ? boton : caja->buttons().constFirst(), "click", Qt::QueuedConnection);
+        } else if (auto *otro = qobject_cast<QDialog *>(modal)) {
+            QMetaObject::invokeMethod(otro, "reject", Qt::QueuedConnection);
+        }
+    });
+    guion.start();
+    Agregaraexistentes1Click(nullptr, base.db, base.estado);
+    guion.stop();
+
+    QCOMPARE(vistos,
+        QStringList({ "dialogo", "Esta operación agregara nuevos datos a los existentes. ¿Está seguro?",
+            "Se han recuperado los datos" }));
+    QCOMPARE(Nombres(base.db), QStringList({ "1 Trigo norte" }));
 }
 
 void TstMantenimiento::zipDanadoComoErrorDelPrograma()
