@@ -76,8 +76,8 @@ QString Dialogos::abrirArchivo(QWidget *padre, const QString &titulo, const QStr
         p.extension = extension;
         return respondedor()(p).archivo;
     }
-    // The extension completes a name typed without one before the dialog
-    // looks for the file, as the dialogs of the original platform do.
+    // A name typed without an extension is completed with the caller's
+    // before the dialog looks for the file, so "copia" finds "copia.dat".
     QFileDialog dialogo(padre, titulo, QString(), filtro);
     dialogo.setAcceptMode(QFileDialog::AcceptOpen);
     dialogo.setFileMode(QFileDialog::ExistingFile);
