@@ -369,8 +369,10 @@ QStringList LineasEstado(Database &db)
 
 QString NombreArchivoRespaldo(const QString &elegido)
 {
-    // Added in every case, so that the archive's name follows from the
-    // chosen one alone: "copia.zip" gives "copia.zip.zip".
+    // The archive is always a .zip; a name that already says so is kept,
+    // rather than written as "copia.zip.zip".
+    if (elegido.endsWith(QStringLiteral(".zip"), Qt::CaseInsensitive))
+        return elegido;
     return elegido + QStringLiteral(".zip");
 }
 

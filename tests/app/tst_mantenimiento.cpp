@@ -90,7 +90,7 @@ void TstMantenimiento::guardarPideArchivoYCalla_data()
     QTest::newRow("sin extension") << "copia"
                                    << "copia.zip";
     QTest::newRow("con .zip") << "copia.zip"
-                              << "copia.zip.zip";
+                              << "copia.zip";
 }
 
 void TstMantenimiento::guardarPideArchivoYCalla()

@@ -217,9 +217,9 @@ void TstRespaldo::nombreDelArchivo_data()
     QTest::newRow("sin extension") << "/tmp/copia"
                                    << "/tmp/copia.zip";
     QTest::newRow("con .zip") << "/tmp/copia.zip"
-                              << "/tmp/copia.zip.zip";
+                              << "/tmp/copia.zip";
     QTest::newRow("con .ZIP") << "/tmp/COPIA.ZIP"
-                              << "/tmp/COPIA.ZIP.zip";
+                              << "/tmp/COPIA.ZIP";
     QTest::newRow("otra extension") << "/tmp/copia.bak"
                                     << "/tmp/copia.bak.zip";
 }
