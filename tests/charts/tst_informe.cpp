@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPdfDocument>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -318,6 +319,37 @@ struct Ventana : VentanaGrafico {
     explicit Ventana(const QString &sql) : VentanaGrafico(sql) { }
 };
 
+// The scale each chart is drawn at while a button makes its pictures. A chart
+// laid out anew at its picture's size is drawn one chart pixel to a picture
+// pixel (the picture's own density); a scaled copy of the chart as the screen
+// shows it is not.
+class EscalasDeDibujo {
+public:
+    explicit EscalasDeDibujo(std::initializer_list<charts::Chart *> graficos)
+    {
+        for (charts::Chart *g : graficos)
+            m_conexiones.append(QObject::connect(g, &charts::Chart::afterDraw, g, [this](QPainter &painter) {
+                m_escalas.append(painter.worldTransform().m11());
+                m_escalas.append(painter.worldTransform().m22());
+            }));
+    }
+    ~EscalasDeDibujo()
+    {
+        for (const QMetaObject::Connection &c : m_conexiones)
+            QObject::disconnect(c);
+    }
+    void verificar(qreal densidad) const
+    {
+        QVERIFY(!m_escalas.isEmpty());
+        for (const double e : m_escalas)
+            QVERIFY2(qAbs(e - densidad) < 1e-6, qPrintable(QString::number(e)));
+    }
+
+private:
+    QList<double> m_escalas;
+    QList<QMetaObject::Connection> m_conexiones;
+};
+
 } // namespace
 
 void TestInforme::botonInforme()
@@ -326,6 +358,10 @@ void TestInforme::botonInforme()
         + datos::Sql(Esc(2, false, false, false)) + datos::Sql(Esc(3)));
     capturar();
     Respondedor r;
+    const QSize tamanioGrafico = v.w->Grafico->size();
+    const QSize tamanioGrafico2 = v.w->Grafico2->size();
+    auto escalas
+        = std::make_unique<EscalasDeDibujo>(std::initializer_list<charts::Chart *> { v.w->Grafico, v.w->Grafico2 });
     v.w->btnInforme->click();
     QVERIFY(r.pedidos().isEmpty());
     QCOMPARE(m_documentos.size(), 1);
@@ -350,6 +386,12 @@ void TestInforme::botonInforme()
     QCOMPARE(doc.paginas[1].imagenes()[0].deviceIndependentSize().toSize(),
         charts::TamanioImagenInforme(v.w->Grafico2->size()));
     QVERIFY(!rendimiento.isNull());
+    // Each chart is drawn at its picture's size, not scaled from the screen,
+    // and is back at its own size afterwards.
+    QVERIFY(tamanioGrafico.height() != 548);
+    escalas->verificar(rendimiento.devicePixelRatio());
+    QCOMPARE(v.w->Grafico->size(), tamanioGrafico);
+    QCOMPARE(v.w->Grafico2->size(), tamanioGrafico2);
 }
 
 void TestInforme::botonInformeSinCostoDelN_data()
@@ -382,7 +424,11 @@ void TestInforme::botonImprimirGraficos()
     const QSize tamanioGrafico = v.w->Grafico->size();
     const QSize tamanioGrafico2 = v.w->Grafico2->size();
     const QRectF area = v.w->Grafico->plotArea();
+    auto escalas
+        = std::make_unique<EscalasDeDibujo>(std::initializer_list<charts::Chart *> { v.w->Grafico, v.w->Grafico2 });
     v.w->btnImprimirGrafico->click();
+    escalas->verificar(m_documentos.value(0).paginas.value(0).imagenes().value(0).devicePixelRatio());
+    escalas.reset();
     QCOMPARE(m_documentos.size(), 1);
     const charts::Documento &doc = m_documentos[0];
     QCOMPARE(doc.paginas.size(), 2);

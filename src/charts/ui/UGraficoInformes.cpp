@@ -113,8 +113,8 @@ void TFGrafico::btnInformeClick()
     datos.fecha = QDate::currentDate();
     const QVariant analisis = dbComboAnalisis->keyValue();
     datos.escenarios = charts::EscenariosDelInforme(m_db, analisis.isValid() ? analisis.toLongLong() : qint64(-1));
-    datos.grafico = ImagenDe(Grafico, charts::TamanioImagenInforme(Grafico->size()));
-    datos.grafico2 = ImagenDe(Grafico2, charts::TamanioImagenInforme(Grafico2->size()));
+    datos.grafico = ImagenDispuestaEn(Grafico, charts::TamanioImagenInforme(Grafico->size()));
+    datos.grafico2 = ImagenDispuestaEn(Grafico2, charts::TamanioImagenInforme(Grafico2->size()));
     charts::MostrarVistaPrevia(this, charts::DocumentoInforme(datos));
 }
 
