@@ -108,6 +108,8 @@ private slots:
 
     void escenariosDelInforme();
     void documentoInforme();
+    void referenciaComoSeEscribio_data();
+    void referenciaComoSeEscribio();
     void escenariosEnVariasPaginas_data();
     void escenariosEnVariasPaginas();
     void documentoImpresionGraficos();
@@ -224,6 +226,32 @@ void TestInforme::documentoInforme()
             "N disp. de referencia:", "40,00", "Kg/Ha" }));
     QCOMPARE(doc.paginas[1].imagenes().size(), 1);
     QCOMPARE(doc.paginas[1].imagenes()[0].size(), QSize(570, 548));
+}
+
+void TestInforme::referenciaComoSeEscribio_data()
+{
+    QTest::addColumn<QString>("referencia");
+    QTest::addColumn<QString>("impreso");
+    QTest::newRow("entero") << "40"
+                            << "40,00";
+    QTest::newRow("con decimales") << "62,5"
+                                   << "62,50";
+    // A point where the comma belongs is no thousands separator, as the chart
+    // window reads it too: the value is printed as it was typed, never as 1500.
+    QTest::newRow("punto en lugar de coma") << "1.500"
+                                            << "1.500";
+    QTest::newRow("vacío") << ""
+                           << "";
+}
+
+void TestInforme::referenciaComoSeEscribio()
+{
+    QFETCH(QString, referencia);
+    QFETCH(QString, impreso);
+    charts::DatosInforme d = DatosDePrueba(1);
+    d.referencia = referencia;
+    const QStringList dos = charts::DocumentoInforme(d).paginas[1].textos();
+    QCOMPARE(dos.value(dos.indexOf(QStringLiteral("N disp. de referencia:")) + 1), impreso);
 }
 
 void TestInforme::escenariosEnVariasPaginas_data()

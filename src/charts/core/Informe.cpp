@@ -1,6 +1,7 @@
 #include "Informe.h"
 
 #include "GrillaEscenarios.h"
+#include "ModeloRespuesta.h"
 #include "store/Consulta.h"
 
 #include <QDir>
@@ -273,9 +274,10 @@ Documento DocumentoInforme(const DatosInforme &d)
     y = kAltoEncabezadoInforme;
     economico.objetos.append(Imagen(QRectF(0, y, ancho, kAltoImagenInforme), d.grafico2));
     y += kAltoImagenInforme + 24;
-    // The reference N is the edit's text; printed like the other values when it reads as a number.
-    bool esNumero = false;
-    const double referencia = d.locale.toDouble(d.referencia.trimmed(), &esNumero);
+    // The reference N is the edit's text; printed like the other values when it
+    // reads as a number the way the chart window reads it (no thousands
+    // separators), otherwise as it stands.
+    const std::optional<double> referencia = LeerNumero(d.referencia, d.locale);
     const struct {
         QString etiqueta;
         QString valor;
@@ -285,7 +287,7 @@ Documento DocumentoInforme(const DatosInforme &d)
             QStringLiteral("u$s/tn") },
         { QStringLiteral("Costo del nitrógeno:"), ValorInforme(d.costoNitrogenoUsdTn, d.locale),
             QStringLiteral("u$s/tn") },
-        { QStringLiteral("N disp. de referencia:"), esNumero ? ValorInforme(referencia, d.locale) : d.referencia,
+        { QStringLiteral("N disp. de referencia:"), referencia ? ValorInforme(*referencia, d.locale) : d.referencia,
             QStringLiteral("Kg/Ha") },
     };
     for (const auto &l : lineas) {
