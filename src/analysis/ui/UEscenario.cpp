@@ -447,3 +447,23 @@ bool TFEscenario::PedirConNombreValido(int analisisId, int excluirId)
     }
     return false;
 }
+
+void TFEscenario::PrepararAlta(int analisisId, bool primero)
+{
+    LlenarCultivares(analisis::LeerCultivares(m_db));
+    if (primero) {
+        ENombreEscenario->setText(analisis::NombreEscenarioNumero(1));
+        return;
+    }
+    ENombreEscenario->setText(analisis::NombrePropuestoEscenario(m_db, analisisId));
+    if (const auto ultimo = analisis::UltimoEscenario(m_db, analisisId))
+        PresetearDesde(*ultimo);
+}
+
+void TFEscenario::PrepararModificacion(const analisis::Escenario &escenario)
+{
+    LlenarCultivares(analisis::LeerCultivares(m_db));
+    PresetearDesde(escenario);
+    fecha = escenario.fechaSiembra;
+    ENombreEscenario->setText(escenario.nombre);
+}

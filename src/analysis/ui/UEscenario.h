@@ -85,6 +85,11 @@ public:
     void PresetearDesde(const analisis::Escenario &escenario);
     // The accepted choices as a scenario row, without id or analysis.
     analisis::Escenario EscenarioElegido() const;
+    // Ready for a new scenario of the analysis: "Escenario 1" when it has none
+    // yet, else the next proposed name with the choices of its newest scenario.
+    void PrepararAlta(int analisisId, bool primero);
+    // Ready to modify a stored scenario: its name, choices and sowing date.
+    void PrepararModificacion(const analisis::Escenario &escenario);
     // Shows the dialog again until it is accepted with a name that is not
     // empty and no other scenario of the analysis has; false when cancelled.
     bool PedirConNombreValido(int analisisId, int excluirId);

@@ -231,15 +231,7 @@ void TFNuevoAnalisis::MObservacionesExit()
 void TFNuevoAnalisis::AdvSmoothButton4Click()
 {
     TFEscenario dialogo(m_db, m_estado, this);
-    dialogo.LlenarCultivares(analisis::LeerCultivares(m_db));
-
-    if (qryEscenarios.isEmpty()) {
-        dialogo.ENombreEscenario->setText(analisis::NombreEscenarioNumero(1));
-    } else {
-        dialogo.ENombreEscenario->setText(analisis::NombrePropuestoEscenario(m_db, AnalisisID));
-        if (const auto ultimo = analisis::UltimoEscenario(m_db, AnalisisID))
-            dialogo.PresetearDesde(*ultimo);
-    }
+    dialogo.PrepararAlta(AnalisisID, qryEscenarios.isEmpty());
 
     if (!dialogo.PedirConNombreValido(AnalisisID, 0))
         return;
@@ -264,10 +256,7 @@ void TFNuevoAnalisis::AdvSmoothButton5Click()
         return;
     const analisis::Escenario actual = *guardado;
     TFEscenario dialogo(m_db, m_estado, this);
-    dialogo.LlenarCultivares(analisis::LeerCultivares(m_db));
-    dialogo.PresetearDesde(actual);
-    dialogo.fecha = actual.fechaSiembra;
-    dialogo.ENombreEscenario->setText(actual.nombre);
+    dialogo.PrepararModificacion(actual);
 
     if (!dialogo.PedirConNombreValido(AnalisisID, actual.id))
         return;

@@ -90,15 +90,7 @@ void TFGrafico::Button3Click()
     if (analisisId <= 0)
         return;
     TFEscenario dialogo(m_db, m_estado, this);
-    dialogo.LlenarCultivares(analisis::LeerCultivares(m_db));
-
-    if (qryGrilla.isEmpty()) {
-        dialogo.ENombreEscenario->setText(analisis::NombreEscenarioNumero(1));
-    } else {
-        dialogo.ENombreEscenario->setText(analisis::NombrePropuestoEscenario(m_db, analisisId));
-        if (const auto ultimo = analisis::UltimoEscenario(m_db, analisisId))
-            dialogo.PresetearDesde(*ultimo);
-    }
+    dialogo.PrepararAlta(analisisId, qryGrilla.isEmpty());
 
     if (!dialogo.PedirConNombreValido(analisisId, 0))
         return;
@@ -121,10 +113,7 @@ void TFGrafico::Button4Click()
     }
     const analisis::Escenario actual = *guardado;
     TFEscenario dialogo(m_db, m_estado, this);
-    dialogo.LlenarCultivares(analisis::LeerCultivares(m_db));
-    dialogo.PresetearDesde(actual);
-    dialogo.fecha = actual.fechaSiembra;
-    dialogo.ENombreEscenario->setText(actual.nombre);
+    dialogo.PrepararModificacion(actual);
 
     if (!dialogo.PedirConNombreValido(analisisId, actual.id))
         return;
