@@ -11,7 +11,6 @@
 #include "ui/Dialogos.h"
 
 #include <QBoxLayout>
-#include <QLineEdit>
 #include <QPushButton>
 
 namespace {
