@@ -3,10 +3,12 @@
 // the "Exportar Excel" button of the chart window.
 #include "DatosGrafico.h"
 #include "Fixture.h"
+#include "Guion.h"
 #include "LibroLeido.h"
 #include "Respondedor.h"
 #include "VentanaGrafico.h"
 
+#include "charts/core/ArchivosDeSalida.h"
 #include "charts/core/ExportacionExcel.h"
 #include "charts/core/ModeloRespuesta.h"
 #include "charts/ui/SalidasGrafico.h"
@@ -14,6 +16,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -83,8 +88,13 @@ class TestExcel : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() { charts::setAbridor({}); }
-    void cleanup() { charts::setAbridor({}); }
+    // No test may start the desktop's opener: a stand-in notes what it was given.
+    void init()
+    {
+        m_abridor = std::make_unique<AbridorDePrueba>();
+        charts::setComandoAbridor(m_abridor->comando());
+    }
+    void cleanup() { charts::setComandoAbridor({}); }
 
     // --- what is gathered ---
     void datosDelAnalisis();
@@ -99,9 +109,18 @@ private slots:
     void margenCeroHastaLaReferencia();
     void curvaFaltanteDejaSuBloqueVacio();
     void hojasEnOrdenYNombresValidos();
+    void nombreHoja_data();
+    void nombreHoja();
     void sinEscenariosUnaHojaVacia();
     void reemplazaSinDejarTemporales();
     void falloDejaElArchivoAnterior();
+    void reemplazoConservaPermisos();
+
+    // --- the file's name ---
+    void nombreDeArchivo_data();
+    void nombreDeArchivo();
+    void conExtension_data();
+    void conExtension();
 
     // --- the button of the chart window ---
     void botonExportaYAbre();
@@ -109,7 +128,32 @@ private slots:
     void botonPreguntaAntesDeReemplazar();
     void botonCanceladoNoHaceNada();
     void botonSinFertilizanteAvisaYNoEscribe();
+    void botonFalloAlAbrirSeAvisa_data();
     void botonFalloAlAbrirSeAvisa();
+    void botonNombrePropuestoYCarpeta();
+    void botonNombrePropuestoEnElDialogo();
+    void botonSoloLecturaNoSeReemplaza();
+
+private:
+    // Stands for the desktop's opener: a shell that writes the file it was
+    // given into a note, one line each.
+    struct AbridorDePrueba {
+        QTemporaryDir dir;
+        QString nota() const { return dir.filePath(QStringLiteral("abiertos.txt")); }
+        QStringList comando() const
+        {
+            return { QStringLiteral("/bin/sh"), QStringLiteral("-c"), QStringLiteral("printf '%s\\n' \"$1\" >> \"$0\""),
+                nota() };
+        }
+        QStringList abiertos() const
+        {
+            QFile f(nota());
+            if (!f.open(QIODevice::ReadOnly))
+                return {};
+            return QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        }
+    };
+    std::unique_ptr<AbridorDePrueba> m_abridor;
 };
 
 // --- what is gathered -----------------------------------------------------------
@@ -384,9 +428,12 @@ void TestExcel::hojasEnOrdenYNombresValidos()
     d.escenarios.append(e);
     e.nombre = QString(40, QChar('x'));
     d.escenarios.append(e);
+    e.nombre = QStringLiteral("History"); // kept by Excel for itself
+    d.escenarios.append(e);
     const libro::Libro l = Escribir(d, dir);
     QVERIFY(l.valido);
-    QCOMPARE(l.hojas.size(), 4);
+    QCOMPARE(l.hojas.size(), 5);
+    QCOMPARE(l.hojas[4].nombre, QStringLiteral("History (2)"));
     QCOMPARE(l.hojas[0].nombre, QStringLiteral("Escenario 1"));
     QCOMPARE(l.hojas[1].nombre, QStringLiteral("Siembra 15_06_ ¿temprana_"));
     QCOMPARE(l.hojas[2].nombre, QStringLiteral("ESCENARIO 1 (2)"));
@@ -445,6 +492,106 @@ void TestExcel::falloDejaElArchivoAnterior()
     QVERIFY(!error.isEmpty());
 }
 
+void TestExcel::reemplazoConservaPermisos()
+{
+    QTemporaryDir dir;
+    const QString archivo = dir.filePath("Lote.xlsx");
+    {
+        QFile f(archivo);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("viejo");
+    }
+    // Shared with the group only: the new workbook is shared the same way.
+    const QFile::Permissions propios
+        = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser | QFile::ReadGroup;
+    QVERIFY(QFile::setPermissions(archivo, propios));
+    QString error;
+    QVERIFY2(charts::EscribirLibroExcel(DatosCompletos(), archivo, &error), qPrintable(error));
+    QVERIFY(libro::Leer(archivo).valido);
+    QCOMPARE(QFile::permissions(archivo) & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser),
+        propios & ~(QFile::ReadUser | QFile::WriteUser));
+
+    // Read-only: left as it is, and said.
+    const QFile::Permissions soloLectura = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
+    QVERIFY(QFile::setPermissions(archivo, soloLectura));
+    QVERIFY(!charts::EscribirLibroExcel(DatosCompletos(), archivo, &error));
+    QVERIFY(error.contains("solo lectura"));
+    QCOMPARE(QFile::permissions(archivo) & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser), soloLectura);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList { "Lote.xlsx" });
+}
+
+void TestExcel::nombreDeArchivo_data()
+{
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<QString>("nombre");
+    QTest::newRow("barra y dos puntos") << "Lote 4/5: trigo* …"
+                                        << "Lote 4_5_ trigo_ …";
+    QTest::newRow("los de Windows") << "a\\b\"c<d>e|f?g"
+                                    << "a_b_c_d_e_f_g";
+    QTest::newRow("tabulador") << "Lote\t4"
+                               << "Lote_4";
+    QTest::newRow("punto inicial y final") << ". Lote 4 ."
+                                           << "Lote 4";
+    QTest::newRow("con punto") << "Lote 4.5"
+                               << "Lote 4.5";
+    QTest::newRow("nada que quede") << "/ ."
+                                    << "_";
+    QTest::newRow("vacío") << ""
+                           << "Análisis";
+}
+
+void TestExcel::nombreDeArchivo()
+{
+    QFETCH(QString, texto);
+    QFETCH(QString, nombre);
+    QCOMPARE(charts::NombreDeArchivo(texto, QStringLiteral("Análisis")), nombre);
+}
+
+void TestExcel::conExtension_data()
+{
+    QTest::addColumn<QString>("archivo");
+    QTest::addColumn<QString>("esperado");
+    QTest::newRow("sin extensión") << "/tmp/Lote"
+                                   << "/tmp/Lote.xlsx";
+    QTest::newRow("un punto no es una extensión") << "/tmp/Lote 4.5"
+                                                  << "/tmp/Lote 4.5.xlsx";
+    QTest::newRow("ya la tiene") << "/tmp/Lote.xlsx"
+                                 << "/tmp/Lote.xlsx";
+    QTest::newRow("en mayúsculas") << "/tmp/Lote.XLSX"
+                                   << "/tmp/Lote.XLSX";
+    QTest::newRow("otra extensión") << "/tmp/Lote.xls"
+                                    << "/tmp/Lote.xls.xlsx";
+    QTest::newRow("cancelado") << ""
+                               << "";
+}
+
+void TestExcel::conExtension()
+{
+    QFETCH(QString, archivo);
+    QFETCH(QString, esperado);
+    QCOMPARE(charts::ConExtension(archivo, QStringLiteral("xlsx")), esperado);
+}
+
+void TestExcel::nombreHoja_data()
+{
+    QTest::addColumn<QString>("nombre");
+    QTest::addColumn<QStringList>("usados");
+    QTest::addColumn<QString>("hoja");
+    QTest::newRow("History") << "History" << QStringList() << "History (2)";
+    QTest::newRow("history") << "history" << QStringList() << "history (2)";
+    QTest::newRow("History, con espacios") << " History " << QStringList() << "History (2)";
+    QTest::newRow("History y algo más") << "History 2" << QStringList() << "History 2";
+    QTest::newRow("repetido") << "Lote" << QStringList { "LOTE" } << "Lote (2)";
+}
+
+void TestExcel::nombreHoja()
+{
+    QFETCH(QString, nombre);
+    QFETCH(QStringList, usados);
+    QFETCH(QString, hoja);
+    QCOMPARE(charts::NombreHoja(nombre, usados), hoja);
+}
+
 // --- the button of the chart window --------------------------------------------------
 
 namespace {
@@ -453,22 +600,12 @@ struct Ventana : VentanaGrafico {
     explicit Ventana(const QString &sql) : VentanaGrafico(sql) { }
 };
 
-QStringList g_abiertos;
-
-bool Abrir(const QString &archivo)
-{
-    g_abiertos.append(archivo);
-    return true;
-}
-
 } // namespace
 
 void TestExcel::botonExportaYAbre()
 {
     Ventana v(datos::Analisis(1, "Lote 4", "1", "500", "100") + datos::Sql(Esc(1))
         + datos::Sql(Esc(2, {}, 1, datos::kSerieSinP20)));
-    g_abiertos.clear();
-    charts::setAbridor(Abrir);
     QTemporaryDir dir;
     Respondedor r;
     r.responderArchivo(dir.filePath("Lote 4")); // typed without extension
@@ -478,11 +615,12 @@ void TestExcel::botonExportaYAbre()
     const QString archivo = dir.filePath("Lote 4.xlsx");
     QCOMPARE(r.pedidos().size(), 2);
     QCOMPARE(r.pedidos()[0].tipo, ui::Pedido::Tipo::GuardarArchivo);
-    QCOMPARE(r.pedidos()[0].archivo, QStringLiteral("Lote 4")); // the analysis's name is proposed
+    // The analysis's name is proposed.
+    QCOMPARE(QFileInfo(r.pedidos()[0].archivo).fileName(), QStringLiteral("Lote 4.xlsx"));
     QVERIFY(r.pedidos()[0].filtro.contains("*.xlsx"));
     QCOMPARE(r.pedidos()[1].texto, QStringLiteral("Exportación finalizada, desea abrir el archivo ahora?"));
     QCOMPARE(r.pedidos()[1].icono, QMessageBox::Question);
-    QCOMPARE(g_abiertos, QStringList { archivo });
+    QTRY_COMPARE(m_abridor->abiertos(), QStringList { archivo });
 
     // The coefficients the window stored when it drew the curves, price from Estado.
     const libro::Libro l = libro::Leer(archivo);
@@ -511,8 +649,6 @@ void TestExcel::botonPreguntaAntesDeReemplazar()
     QFETCH(int, respuesta);
     QFETCH(bool, reemplaza);
     Ventana v(datos::Analisis(1, "Lote 4") + datos::Sql(Esc(1)));
-    g_abiertos.clear();
-    charts::setAbridor(Abrir);
     QTemporaryDir dir;
     const QString archivo = dir.filePath("Lote.xlsx");
     {
@@ -530,25 +666,21 @@ void TestExcel::botonPreguntaAntesDeReemplazar()
     QCOMPARE(r.pedidos()[1].icono, QMessageBox::Question);
     QCOMPARE(libro::Leer(archivo).valido, reemplaza);
     QCOMPARE(r.pedidos().size(), reemplaza ? 3 : 2);
-    QVERIFY(g_abiertos.isEmpty());
+    QVERIFY(m_abridor->abiertos().isEmpty());
 }
 
 void TestExcel::botonCanceladoNoHaceNada()
 {
     Ventana v(datos::Analisis(1, "Lote 4") + datos::Sql(Esc(1)));
-    g_abiertos.clear();
-    charts::setAbridor(Abrir);
     Respondedor r; // no file: the dialog is cancelled
     v.w->Button7->click();
     QCOMPARE(r.pedidos().size(), 1);
-    QVERIFY(g_abiertos.isEmpty());
+    QVERIFY(m_abridor->abiertos().isEmpty());
 }
 
 void TestExcel::botonSinFertilizanteAvisaYNoEscribe()
 {
     Ventana v(datos::Analisis(1, "Lote 4", "2", "300") + datos::Sql(Esc(1)));
-    g_abiertos.clear();
-    charts::setAbridor(Abrir);
     QTemporaryDir dir;
     Respondedor r;
     r.responderArchivo(dir.filePath("Lote.xlsx"));
@@ -558,22 +690,124 @@ void TestExcel::botonSinFertilizanteAvisaYNoEscribe()
     QVERIFY(r.pedidos()[1].texto.contains("nitrógeno"));
     QVERIFY(!QFile::exists(dir.filePath("Lote.xlsx")));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
-    QVERIFY(g_abiertos.isEmpty());
+    QVERIFY(m_abridor->abiertos().isEmpty());
     QVERIFY(QGuiApplication::overrideCursor() == nullptr);
+}
+
+void TestExcel::botonFalloAlAbrirSeAvisa_data()
+{
+    QTest::addColumn<QStringList>("comando");
+    QTest::addColumn<QString>("texto");
+    // xdg-open's own answer when no program takes the file.
+    QTest::newRow("ningún programa para el archivo") << QStringList { "/bin/sh", "-c",
+        "exit 3" } << "No se pudo abrir el archivo Lote.xlsx: no hay un programa para abrirlo.";
+    QTest::newRow("sin abridor en el sistema")
+        << QStringList { "/no/hay/xdg-open" }
+        << "No se pudo abrir el archivo Lote.xlsx: no hay un programa para abrirlo.";
+    QTest::newRow("el programa falla") << QStringList { "/bin/sh", "-c", "exit 4" }
+                                       << "No se pudo abrir el archivo Lote.xlsx: el programa que debía abrirlo falló "
+                                          "(código 4).";
 }
 
 void TestExcel::botonFalloAlAbrirSeAvisa()
 {
+    QFETCH(QStringList, comando);
+    QFETCH(QString, texto);
     Ventana v(datos::Analisis(1, "Lote 4") + datos::Sql(Esc(1)));
-    charts::setAbridor([](const QString &) { return false; });
+    charts::setComandoAbridor(comando);
     QTemporaryDir dir;
     Respondedor r;
     r.responderArchivo(dir.filePath("Lote.xlsx"));
     r.responder(QMessageBox::Yes);
     v.w->Button7->click();
-    QCOMPARE(r.pedidos().size(), 3);
+    QTRY_COMPARE(r.pedidos().size(), 3);
     QCOMPARE(r.pedidos()[2].titulo, QStringLiteral("Error"));
-    QVERIFY(r.pedidos()[2].texto.contains("Lote.xlsx"));
+    QCOMPARE(r.pedidos()[2].texto, texto);
+    QVERIFY(QFile::exists(dir.filePath("Lote.xlsx")));
+}
+
+void TestExcel::botonNombrePropuestoYCarpeta()
+{
+    // A name with what a file name cannot hold: "/" would be read as a folder.
+    Ventana v(datos::Analisis(1, "Lote 4/5: trigo* …") + datos::Sql(Esc(1)));
+    QTemporaryDir dir;
+    Respondedor r;
+    r.responderArchivo(dir.filePath("Lote 4.5")); // a dot, but no extension
+    r.responder(QMessageBox::No);
+    v.w->Button7->click();
+    const QString propuesto = r.pedidos().value(0).archivo;
+    QCOMPARE(QFileInfo(propuesto).fileName(), QStringLiteral("Lote 4_5_ trigo_ ….xlsx"));
+    QVERIFY(QFileInfo(propuesto).isAbsolute());
+    QVERIFY(QFileInfo(QFileInfo(propuesto).absolutePath()).isDir());
+    QVERIFY(libro::Leer(dir.filePath("Lote 4.5.xlsx")).valido);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList { "Lote 4.5.xlsx" });
+
+    // The next export proposes the folder chosen this time.
+    r.limpiar();
+    v.w->Button7->click();
+    QCOMPARE(r.pedidos().value(0).archivo, dir.filePath("Lote 4_5_ trigo_ ….xlsx"));
+}
+
+void TestExcel::botonNombrePropuestoEnElDialogo()
+{
+    // The real save dialog, as the user sees it: the cleaned name in the
+    // proposed folder, and the file written in the folder the dialog ends in.
+    Ventana v(datos::Analisis(1, "Lote 4/5: trigo*") + datos::Sql(Esc(1)));
+    QTemporaryDir dir;
+    Respondedor primero;
+    primero.responderArchivo(dir.filePath("primero.xlsx"));
+    primero.responder(QMessageBox::No);
+    v.w->Button7->click();
+    QVERIFY(QFile::exists(dir.filePath("primero.xlsx")));
+    ui::Dialogos::setRespondedor({});
+
+    QTemporaryDir otra;
+    QString directorio, nombre;
+    Guion guion;
+    guion.luego<QFileDialog>([&](QFileDialog *d) {
+        directorio = d->directory().absolutePath();
+        nombre = QFileInfo(d->selectedFiles().value(0)).fileName();
+        d->setDirectory(otra.path()); // the user goes to another folder and keeps the name
+        QMetaObject::invokeMethod(d, "accept");
+    });
+    guion.luego<QMessageBox>([](QMessageBox *m) { m->done(QMessageBox::No); });
+    v.w->Button7->click();
+    QTRY_VERIFY(guion.completo());
+    QVERIFY2(guion.inesperadas().isEmpty(), qPrintable(guion.inesperadas().join(", ")));
+    QCOMPARE(directorio, QDir(dir.path()).absolutePath());
+    QCOMPARE(nombre, QStringLiteral("Lote 4_5_ trigo_.xlsx"));
+    QVERIFY(libro::Leer(QDir(otra.path()).filePath("Lote 4_5_ trigo_.xlsx")).valido);
+    QCOMPARE(QDir(otra.path()).entryList(QDir::Files | QDir::Hidden), QStringList { "Lote 4_5_ trigo_.xlsx" });
+}
+
+void TestExcel::botonSoloLecturaNoSeReemplaza()
+{
+    Ventana v(datos::Analisis(1, "Lote 4") + datos::Sql(Esc(1)));
+    QTemporaryDir dir;
+    const QString archivo = dir.filePath("Lote.xlsx");
+    {
+        QFile f(archivo);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("viejo");
+    }
+    const QFile::Permissions soloLectura = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
+    QVERIFY(QFile::setPermissions(archivo, soloLectura));
+    Respondedor r;
+    r.responderArchivo(archivo);
+    r.responder(QMessageBox::Yes); // replace it
+    v.w->Button7->click();
+    QCOMPARE(r.pedidos().size(), 3);
+    QCOMPARE(r.pedidos()[2].titulo, QStringLiteral("Atención"));
+    QCOMPARE(r.pedidos()[2].texto,
+        QStringLiteral("El archivo Lote.xlsx es de solo lectura y no se reemplazó. Quítele la protección o elija "
+                       "otro nombre y vuelva a intentarlo."));
+    QFile f(archivo);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), QByteArray("viejo"));
+    // The user's bits are what the system lets this process do, not the file's own.
+    QCOMPARE(QFile::permissions(archivo) & 0x7077, soloLectura & 0x7077);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList { "Lote.xlsx" });
+    QVERIFY(m_abridor->abiertos().isEmpty());
 }
 
 QTEST_MAIN(TestExcel)

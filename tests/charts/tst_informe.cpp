@@ -3,6 +3,7 @@
 // the "Informe" and "Imprimir gráficos" buttons.
 #include "DatosGrafico.h"
 #include "Fixture.h"
+#include "Guion.h"
 #include "Respondedor.h"
 #include "VentanaGrafico.h"
 
@@ -13,9 +14,13 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QFontMetricsF>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPdfDocument>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -75,6 +80,93 @@ QStringList Encabezado(const charts::DatosInforme &d)
         "Informe de rendimiento en función del N disponible", "Análisis:", d.analisis };
 }
 
+// The sample database's cultivar whose description does not fit its column.
+const QString kCultivarLargo = QStringLiteral("Tero 17 - ciclo corto, alta calidad panadera");
+
+// A name of 150 characters, words of a sensible length.
+QString Nombre150(const QString &inicio)
+{
+    QString nombre = inicio;
+    while (nombre.size() < 150)
+        nombre += QStringLiteral(" lote norte siembra temprana");
+    nombre.truncate(150);
+    return nombre.trimmed().leftJustified(150, QLatin1Char('x'));
+}
+
+QPageLayout Hoja(QPageSize::PageSizeId tamanio, QPageLayout::Orientation orientacion, double margenMm = 10)
+{
+    return QPageLayout(
+        QPageSize(tamanio), orientacion, QMarginsF(margenMm, margenMm, margenMm, margenMm), QPageLayout::Millimeter);
+}
+
+QFont FuenteDe(const charts::ObjetoPagina &o)
+{
+    QFont f(QStringLiteral("Arial"));
+    f.setPixelSize(o.alturaFuente);
+    f.setBold(o.negrita);
+    return f;
+}
+
+// Nothing reaches past the printable area of the page it was laid out for.
+QString FueraDeLaPagina(const charts::Documento &doc)
+{
+    const QRectF util(QPointF(0, 0), charts::AreaUtil(doc.disposicion));
+    for (int p = 0; p < doc.paginas.size(); ++p)
+        for (const charts::ObjetoPagina &o : doc.paginas[p].objetos)
+            if (o.rect.left() < -0.01 || o.rect.top() < -0.01 || o.rect.right() > util.right() + 0.01
+                || o.rect.bottom() > util.bottom() + 0.01)
+                return QStringLiteral("página %1: «%2» en (%3, %4, %5, %6) fuera de %7 x %8")
+                    .arg(p + 1)
+                    .arg(o.tipo == charts::ObjetoPagina::Tipo::Imagen ? QStringLiteral("gráfico") : o.texto)
+                    .arg(o.rect.x())
+                    .arg(o.rect.y())
+                    .arg(o.rect.width())
+                    .arg(o.rect.height())
+                    .arg(util.width())
+                    .arg(util.height());
+    return {};
+}
+
+// Every text's box holds all its lines, measured apart from the layout, and
+// no text runs into another.
+QString TextoCortado(const charts::Documento &doc)
+{
+    for (int p = 0; p < doc.paginas.size(); ++p) {
+        QList<charts::ObjetoPagina> textos;
+        for (const charts::ObjetoPagina &o : doc.paginas[p].objetos)
+            if (o.tipo == charts::ObjetoPagina::Tipo::Texto && !o.texto.isEmpty())
+                textos.append(o);
+        for (int i = 0; i < textos.size(); ++i) {
+            const charts::ObjetoPagina &o = textos[i];
+            const QFontMetricsF medida(FuenteDe(o));
+            const double necesario
+                = medida.boundingRect(QRectF(0, 0, o.rect.width(), 1e6), Qt::TextWordWrap, o.texto).height();
+            if (necesario > o.rect.height() + 0.5)
+                return QStringLiteral("página %1: «%2» necesita %3 de alto y tiene %4")
+                    .arg(p + 1)
+                    .arg(o.texto)
+                    .arg(necesario)
+                    .arg(o.rect.height());
+            // Nothing is left out (a word longer than its box is broken where it must).
+            if (QString(o.lineas.join(QString())).remove(QLatin1Char(' ')) != QString(o.texto).remove(QLatin1Char(' ')))
+                return QStringLiteral("página %1: «%2» se dibuja como «%3»")
+                    .arg(p + 1)
+                    .arg(o.texto, o.lineas.join('|'));
+            for (const QString &linea : o.lineas)
+                if (medida.horizontalAdvance(linea) > o.rect.width() + 0.5)
+                    return QStringLiteral("página %1: «%2» más ancha que su caja").arg(p + 1).arg(linea);
+            for (int j = i + 1; j < textos.size(); ++j) {
+                const QRectF comun = o.rect.intersected(textos[j].rect);
+                if (comun.width() > 0.5 && comun.height() > 0.5)
+                    return QStringLiteral("página %1: «%2» se monta sobre «%3»")
+                        .arg(p + 1)
+                        .arg(o.texto, textos[j].texto);
+            }
+        }
+    }
+    return {};
+}
+
 // The scenario names on a page.
 QStringList Escenarios(const charts::Pagina &pagina)
 {
@@ -84,6 +176,18 @@ QStringList Escenarios(const charts::Pagina &pagina)
         if (t[i] == "Escenario:")
             nombres.append(t[i + 1]);
     return nombres;
+}
+
+// Twelve scenarios as an adviser writes them: one of the sample cultivar, one
+// with a long name, one whose curves were never found.
+charts::DatosInforme DatosDeDoce()
+{
+    charts::DatosInforme d = DatosDePrueba(12);
+    d.escenarios[3].cultivar = kCultivarLargo;
+    d.escenarios[6].nombre = Nombre150(QStringLiteral("Escenario 7"));
+    d.escenarios[11].nombre = QStringLiteral("Sin curvas");
+    d.escenarios[11].funcionP80.clear();
+    return d;
 }
 
 } // namespace
@@ -96,6 +200,7 @@ private slots:
     void init()
     {
         charts::setPrevisualizador({});
+        m_reportes.clear();
         m_documentos.clear();
     }
     void cleanup() { charts::setPrevisualizador({}); }
@@ -113,6 +218,12 @@ private slots:
     void escenariosEnVariasPaginas_data();
     void escenariosEnVariasPaginas();
     void documentoImpresionGraficos();
+    void paginaEnVigor_data();
+    void paginaEnVigor();
+    void graficosEnLaPaginaEnVigor_data();
+    void graficosEnLaPaginaEnVigor();
+    void textoQueNoCabeEnUnaLinea_data();
+    void textoQueNoCabeEnUnaLinea();
     void pdfLeido();
     void pdfQueNoSePuedeEscribir();
 
@@ -121,13 +232,19 @@ private slots:
     void botonInformeSinCostoDelN();
     void botonImprimirGraficos();
     void guardarPdfDesdeLaVistaPrevia();
+    void guardarPdfSobreOtro_data();
+    void guardarPdfSobreOtro();
+    void vistaPreviaApaisadaImprimeTodo();
 
 private:
     void capturar()
     {
-        charts::setPrevisualizador(
-            [this](QWidget *, const charts::Documento &documento) { m_documentos.append(documento); });
+        charts::setPrevisualizador([this](QWidget *, const charts::Reporte &reporte) {
+            m_reportes.append(reporte);
+            m_documentos.append(reporte.documento());
+        });
     }
+    QList<charts::Reporte> m_reportes;
     QList<charts::Documento> m_documentos;
 };
 
@@ -308,6 +425,134 @@ void TestInforme::documentoImpresionGraficos()
     QCOMPARE(doc.paginas[1].textos(), (QStringList { "ZENA - Ombuverde :: Surcador 2", fecha, "Gráfico económico" }));
     QCOMPARE(doc.paginas[0].imagenes()[0].size(), QSize(556, 627));
     QCOMPARE(doc.paginas[1].imagenes()[0].size(), QSize(600, 627));
+}
+
+void TestInforme::paginaEnVigor_data()
+{
+    QTest::addColumn<QPageLayout>("hoja");
+    QTest::newRow("A4 vertical") << Hoja(QPageSize::A4, QPageLayout::Portrait);
+    QTest::newRow("A4 apaisada") << Hoja(QPageSize::A4, QPageLayout::Landscape);
+    QTest::newRow("carta") << Hoja(QPageSize::Letter, QPageLayout::Portrait);
+    QTest::newRow("A5 apaisada") << Hoja(QPageSize::A5, QPageLayout::Landscape);
+    QTest::newRow("márgenes de 30 mm") << Hoja(QPageSize::A4, QPageLayout::Landscape, 30);
+}
+
+void TestInforme::paginaEnVigor()
+{
+    QFETCH(QPageLayout, hoja);
+    const charts::DatosInforme d = DatosDeDoce();
+    const charts::Documento doc = charts::DocumentoInforme(d, hoja);
+    QCOMPARE(doc.disposicion.orientation(), hoja.orientation());
+    QCOMPARE(doc.disposicion.pageSize().id(), hoja.pageSize().id());
+    const QString fuera = FueraDeLaPagina(doc);
+    QVERIFY2(fuera.isEmpty(), qPrintable(fuera));
+
+    // Every scenario once, in order, each band whole on one page.
+    QStringList vistos;
+    for (const charts::Pagina &pagina : doc.paginas) {
+        QCOMPARE(pagina.textos().mid(0, 3), Encabezado(d).mid(0, 3));
+        const QStringList t = pagina.textos();
+        QCOMPARE(t.count("Núcleo"), Escenarios(pagina).size());
+        QCOMPARE(t.count("Función 20%"), Escenarios(pagina).size());
+        vistos += Escenarios(pagina);
+    }
+    QStringList esperados;
+    for (const charts::EscenarioInforme &e : d.escenarios)
+        esperados.append(e.nombre);
+    QCOMPARE(vistos, esperados);
+
+    // The yield chart after the last band, the economic chart and its values
+    // on the last page; each at its own 548 where the page has the room.
+    const QSizeF util = charts::AreaUtil(hoja);
+    int graficos = 0;
+    for (const charts::Pagina &pagina : doc.paginas)
+        for (const charts::ObjetoPagina &o : pagina.objetos)
+            if (o.tipo == charts::ObjetoPagina::Tipo::Imagen) {
+                ++graficos;
+                QVERIFY(o.rect.height() > 200);
+                if (util.height() > 71.81 + 548 + 24 + 70)
+                    QCOMPARE(o.rect.height(), 548.0);
+            }
+    QCOMPARE(graficos, 2);
+    QCOMPARE(doc.paginas.last().imagenes().size(), 1);
+    QVERIFY(doc.paginas.last().textos().contains("N disp. de referencia:"));
+    QVERIFY(doc.paginas.last().textos().contains("869,57"));
+}
+
+void TestInforme::graficosEnLaPaginaEnVigor_data()
+{
+    QTest::addColumn<QPageLayout>("hoja");
+    QTest::newRow("A4 apaisada") << Hoja(QPageSize::A4, QPageLayout::Landscape);
+    QTest::newRow("A4 vertical") << Hoja(QPageSize::A4, QPageLayout::Portrait);
+    QTest::newRow("carta apaisada") << Hoja(QPageSize::Letter, QPageLayout::Landscape);
+    QTest::newRow("A5 apaisada") << Hoja(QPageSize::A5, QPageLayout::Landscape);
+}
+
+void TestInforme::graficosEnLaPaginaEnVigor()
+{
+    QFETCH(QPageLayout, hoja);
+    charts::DatosImpresionGraficos d;
+    d.fecha = QDate(2026, 3, 1);
+    d.locale = kEspanol;
+    d.grafico = QImage(1047, 627, QImage::Format_RGB32);
+    d.grafico2 = QImage(1047, 627, QImage::Format_RGB32);
+    const charts::Documento doc = charts::DocumentoImpresionGraficos(d, hoja);
+    QCOMPARE(doc.disposicion.orientation(), hoja.orientation());
+    QCOMPARE(doc.paginas.size(), 2);
+    const QString fuera = FueraDeLaPagina(doc);
+    QVERIFY2(fuera.isEmpty(), qPrintable(fuera));
+    const QSizeF util = charts::AreaUtil(hoja);
+    for (const charts::Pagina &pagina : doc.paginas) {
+        QCOMPARE(pagina.imagenes().size(), 1);
+        // The chart is drawn whole in its box, as wide as the page lets.
+        for (const charts::ObjetoPagina &o : pagina.objetos)
+            if (o.tipo == charts::ObjetoPagina::Tipo::Imagen) {
+                QSizeF dibujo = QSizeF(1047, 627).scaled(o.rect.size(), Qt::KeepAspectRatio);
+                QVERIFY(dibujo.width() >= std::min(util.width(), 1046.0) - 1 || dibujo.height() >= o.rect.height() - 1);
+                QVERIFY(dibujo.height() > 250);
+            }
+    }
+}
+
+void TestInforme::textoQueNoCabeEnUnaLinea_data()
+{
+    QTest::addColumn<QString>("cultivar");
+    QTest::addColumn<QString>("escenario");
+    QTest::addColumn<QString>("analisis");
+    QTest::addColumn<QPageLayout>("hoja");
+    const QPageLayout vertical = Hoja(QPageSize::A4, QPageLayout::Portrait);
+    const QPageLayout apaisada = Hoja(QPageSize::A4, QPageLayout::Landscape);
+    QTest::newRow("cultivar de la muestra") << kCultivarLargo << "Escenario 1"
+                                            << "Lote 4" << vertical;
+    QTest::newRow("escenario de 150 caracteres") << "Baguette 11" << Nombre150("Escenario") << "Lote 4" << vertical;
+    QTest::newRow("análisis de 150 caracteres") << "Baguette 11"
+                                                << "Escenario 1" << Nombre150("Análisis") << vertical;
+    QTest::newRow("todo largo, apaisada")
+        << kCultivarLargo << Nombre150("Escenario") << Nombre150("Análisis") << apaisada;
+    QTest::newRow("una palabra de 150") << kCultivarLargo << QString(150, QChar('W')) << "Lote 4" << vertical;
+}
+
+void TestInforme::textoQueNoCabeEnUnaLinea()
+{
+    QFETCH(QString, cultivar);
+    QFETCH(QString, escenario);
+    QFETCH(QString, analisis);
+    QFETCH(QPageLayout, hoja);
+    charts::DatosInforme d = DatosDePrueba(3);
+    d.analisis = analisis;
+    for (charts::EscenarioInforme &e : d.escenarios) {
+        e.cultivar = cultivar;
+        e.nombre = escenario;
+        e.condicionHidrica = QStringLiteral("Moderadamente Húmedo");
+    }
+    const charts::Documento doc = charts::DocumentoInforme(d, hoja);
+    const QString cortado = TextoCortado(doc);
+    QVERIFY2(cortado.isEmpty(), qPrintable(cortado));
+    const QString fuera = FueraDeLaPagina(doc);
+    QVERIFY2(fuera.isEmpty(), qPrintable(fuera));
+    QVERIFY(doc.paginas[0].textos().contains(cultivar));
+    QVERIFY(doc.paginas[0].textos().contains(analisis));
+    QCOMPARE(Escenarios(doc.paginas[0]).size(), 3);
 }
 
 void TestInforme::pdfLeido()
@@ -506,6 +751,138 @@ void TestInforme::guardarPdfDesdeLaVistaPrevia()
     QVERIFY(!charts::GuardarPdf(nullptr, doc));
     QCOMPARE(r.pedidos().size(), 2);
     QCOMPARE(r.pedidos()[1].titulo, QStringLiteral("Error"));
+}
+
+void TestInforme::guardarPdfSobreOtro_data()
+{
+    QTest::addColumn<QString>("elegido");
+    QTest::addColumn<QString>("escrito");
+    QTest::addColumn<bool>("existe");
+    QTest::addColumn<bool>("soloLectura");
+    QTest::addColumn<int>("respuesta");
+    QTest::addColumn<bool>("reemplaza");
+    // A dot in the name is no extension: the file would not open as a PDF.
+    QTest::newRow("nombre con punto") << "Lote 4.5"
+                                      << "Lote 4.5.pdf" << false << false << int(QMessageBox::Yes) << true;
+    QTest::newRow("extensión en mayúsculas") << "Lote.PDF"
+                                             << "Lote.PDF" << false << false << int(QMessageBox::Yes) << true;
+    QTest::newRow("existe, sí") << "Lote.pdf"
+                                << "Lote.pdf" << true << false << int(QMessageBox::Yes) << true;
+    QTest::newRow("existe, no") << "Lote.pdf"
+                                << "Lote.pdf" << true << false << int(QMessageBox::No) << false;
+    QTest::newRow("solo lectura, sí") << "Lote.pdf"
+                                      << "Lote.pdf" << true << true << int(QMessageBox::Yes) << false;
+}
+
+void TestInforme::guardarPdfSobreOtro()
+{
+    QFETCH(QString, elegido);
+    QFETCH(QString, escrito);
+    QFETCH(bool, existe);
+    QFETCH(bool, soloLectura);
+    QFETCH(int, respuesta);
+    QFETCH(bool, reemplaza);
+    QTemporaryDir dir;
+    const QString archivo = dir.filePath(escrito);
+    if (existe) {
+        QFile f(archivo);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("viejo");
+        f.close();
+        if (soloLectura)
+            QVERIFY(f.setPermissions(QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    }
+    Respondedor r;
+    r.responderArchivo(dir.filePath(elegido));
+    r.responder(QMessageBox::StandardButton(respuesta));
+    QCOMPARE(charts::GuardarPdf(nullptr, charts::DocumentoInforme(DatosDePrueba(1))), reemplaza);
+    QCOMPARE(r.pedidos()[0].tipo, ui::Pedido::Tipo::GuardarArchivo);
+    if (existe) {
+        QCOMPARE(r.pedidos()[1].texto, QStringLiteral("El archivo %1 ya existe, desea reemplazarlo?").arg(escrito));
+        QCOMPARE(r.pedidos()[1].icono, QMessageBox::Question);
+    }
+    if (soloLectura) {
+        // Told, and the file is as it was, still read-only.
+        QCOMPARE(r.pedidos().size(), 3);
+        QVERIFY(r.pedidos()[2].texto.contains("solo lectura"));
+        QVERIFY(!(QFile::permissions(archivo) & QFile::WriteOwner));
+    } else {
+        QCOMPARE(r.pedidos().size(), existe ? 2 : 1);
+    }
+    QFile f(archivo);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.read(4) == "%PDF", reemplaza);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList { escrito });
+}
+
+void TestInforme::vistaPreviaApaisadaImprimeTodo()
+{
+    // Twelve scenarios, the sample cultivar, the preview's page set up as
+    // landscape and the report printed: every band whole on its page.
+    QString sql = datos::Analisis(1, "Lote 4", "1", "400", "40")
+        + QStringLiteral("UPDATE Cultivares SET CultivarDescripcion = '%1';\n").arg(kCultivarLargo);
+    QStringList nombres;
+    for (int i = 1; i <= 12; ++i) {
+        Escenario e = Esc(i, true, true, true, i == 12 ? datos::kSerieSinCurvas : datos::kSerieCompleta);
+        e.nombre = i == 12 ? QStringLiteral("Sin curvas") : QStringLiteral("Escenario %1").arg(i, 2, 10, QChar('0'));
+        nombres.append(e.nombre);
+        sql += datos::Sql(e);
+    }
+    Ventana v(sql);
+    QTemporaryDir dir;
+    const QString archivo = dir.filePath("apaisado.pdf");
+    int paginasVista = 0;
+    Guion guion;
+    guion.luego<QPrintPreviewDialog>([&](QPrintPreviewDialog *vista) {
+        QPrinter *impresora = vista->printer();
+        impresora->setOutputFormat(QPrinter::PdfFormat);
+        impresora->setOutputFileName(archivo);
+        // What the preview's page setup does on "Aceptar".
+        impresora->setPageOrientation(QPageLayout::Landscape);
+        auto *hoja = vista->findChild<QPrintPreviewWidget *>();
+        hoja->updatePreview();
+        paginasVista = hoja->pageCount();
+        hoja->print();
+        vista->close();
+    });
+    v.w->btnInforme->click();
+    QTRY_VERIFY(guion.completo());
+    QVERIFY2(guion.inesperadas().isEmpty(), qPrintable(guion.inesperadas().join(", ")));
+
+    QPdfDocument pdf;
+    QCOMPARE(pdf.load(archivo), QPdfDocument::Error::None);
+    QCOMPARE(pdf.pageCount(), paginasVista);
+    QVERIFY(pdf.pageCount() >= 3);
+    QStringList encontrados;
+    int panadera = 0;
+    for (int p = 0; p < pdf.pageCount(); ++p) {
+        const QSizeF hoja = pdf.pagePointSize(p);
+        QVERIFY(hoja.width() > hoja.height());
+        const QRectF visible = QRectF(QPointF(0, 0), hoja).adjusted(-1, -1, 1, 1);
+        const QString texto = pdf.getAllText(p).text();
+        auto dentro = [&](const QString &buscado) {
+            for (int i = texto.indexOf(buscado); i >= 0; i = texto.indexOf(buscado, i + 1)) {
+                const QRectF caja = pdf.getSelectionAtIndex(p, i, int(buscado.size())).boundingRectangle();
+                if (!visible.contains(caja))
+                    return -1;
+            }
+            return int(texto.count(buscado));
+        };
+        for (const QString &nombre : nombres) {
+            const int veces = dentro(nombre);
+            QVERIFY2(veces >= 0, qPrintable(QStringLiteral("%1 fuera de la página %2").arg(nombre).arg(p + 1)));
+            for (int k = 0; k < veces; ++k)
+                encontrados.append(nombre);
+        }
+        const int veces = dentro(QStringLiteral("panadera"));
+        QVERIFY2(veces >= 0, qPrintable(QStringLiteral("«panadera» fuera de la página %1").arg(p + 1)));
+        panadera += veces;
+        QVERIFY(dentro(QStringLiteral("Función 20%")) >= 0);
+    }
+    std::sort(encontrados.begin(), encontrados.end());
+    QCOMPARE(encontrados, nombres);
+    QCOMPARE(panadera, 12);
+    QVERIFY(pdf.getAllText(pdf.pageCount() - 1).text().contains("869,57"));
 }
 
 QTEST_MAIN(TestInforme)

@@ -1,5 +1,6 @@
 #include "ExportacionExcel.h"
 
+#include "ArchivosDeSalida.h"
 #include "Fertilizantes.h"
 #include "GrillaEscenarios.h"
 #include "ModeloRespuesta.h"
@@ -350,7 +351,10 @@ QString NombreHoja(const QString &nombre, const QStringList &usados)
             texto.chop(1);
         return texto;
     };
+    // Excel keeps "History" for the changes of a shared workbook and refuses it.
     auto usado = [&usados](const QString &n) {
+        if (n.compare(QLatin1String("History"), Qt::CaseInsensitive) == 0)
+            return true;
         return std::any_of(
             usados.begin(), usados.end(), [&n](const QString &u) { return u.compare(n, Qt::CaseInsensitive) == 0; });
     };
@@ -427,6 +431,8 @@ bool EscribirLibroExcel(const DatosExcel &datos, const QString &archivo, QString
         return false;
     };
     const QFileInfo destino(archivo);
+    if (EsSoloLectura(archivo))
+        return fallar(TextoSoloLectura(archivo));
     // Written beside the final name, so that the rename below never crosses file systems.
     QTemporaryFile temporal(destino.absoluteDir().filePath(QStringLiteral(".%1.XXXXXX").arg(destino.fileName())));
     if (!temporal.open())
@@ -463,6 +469,9 @@ bool EscribirLibroExcel(const DatosExcel &datos, const QString &archivo, QString
         if (cierre != LXW_NO_ERROR)
             return fallar(QStringLiteral("No se pudo guardar el libro de Excel: %1").arg(TextoError(cierre)));
     }
+    // The new workbook takes the permissions of the one it replaces.
+    if (QFileInfo(destino.absoluteFilePath()).isFile())
+        QFile::setPermissions(temporal.fileName(), QFile::permissions(destino.absoluteFilePath()));
     if (std::rename(nombreTemporal.constData(), QFile::encodeName(destino.absoluteFilePath()).constData()) != 0)
         return fallar(QStringLiteral("No se pudo guardar el archivo %1.")
                           .arg(QDir::toNativeSeparators(destino.absoluteFilePath())));

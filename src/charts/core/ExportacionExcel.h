@@ -51,7 +51,8 @@ std::optional<DatosExcel> LeerDatosExcel(store::Database &db, qint64 analisisId,
 
 // The name of a worksheet for a scenario: Excel refuses names longer than 31
 // characters, with any of [ ] : * ? / \, beginning or ending with an
-// apostrophe, and names already used in the workbook (without regard to case).
+// apostrophe, the name "History", which it keeps for itself, and names
+// already used in the workbook (without regard to case).
 // `usados` holds the names given so far.
 QString NombreHoja(const QString &nombre, const QStringList &usados);
 
@@ -63,8 +64,9 @@ QString FormulaTabla(CurvaExcel curva, int columna, int fila);
 
 // Writes the workbook to `archivo` (replacing it when it exists). The file is
 // written beside its final name and renamed over it only when complete, so a
-// failure leaves any earlier file as it was and no half-written one. False,
-// with the reason in *error, when it could not be written.
+// failure leaves any earlier file as it was and no half-written one; the new
+// file keeps the permissions of the one it replaces, and a read-only one is
+// not replaced. False, with the reason in *error, when it could not be written.
 bool EscribirLibroExcel(const DatosExcel &datos, const QString &archivo, QString *error);
 
 } // namespace charts

@@ -1,5 +1,6 @@
 #include "Informe.h"
 
+#include "ArchivosDeSalida.h"
 #include "GrillaEscenarios.h"
 #include "ModeloRespuesta.h"
 #include "store/Consulta.h"
@@ -11,6 +12,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSaveFile>
+#include <QTextLayout>
 
 #include <cmath>
 
@@ -27,22 +29,33 @@ QPageLayout DisposicionA4(QPageLayout::Orientation orientacion)
     return QPageLayout(QPageSize(QPageSize::A4), orientacion, QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
 }
 
-// Width and height inside the margins, in report units.
-QSizeF Util(const QPageLayout &disposicion)
+QFont Fuente(int altura, bool negrita)
 {
-    return disposicion.paintRect(QPageLayout::Millimeter).size() * kUnidadesPorMm;
+    QFont fuente(QStringLiteral("Arial"));
+    fuente.setPixelSize(altura);
+    fuente.setBold(negrita);
+    return fuente;
 }
 
-ObjetoPagina Texto(const QRectF &rect, const QString &texto, int altura, bool negrita,
+// The width a text takes, in report units.
+double Ancho(const QString &texto, int altura, bool negrita)
+{
+    return QFontMetricsF(Fuente(altura, negrita)).horizontalAdvance(texto);
+}
+
+// A text in a box of the given width at (x, y), as high as its lines need and
+// at least `altoMinimo`. Returns the object; its rect tells the height taken.
+ObjetoPagina Texto(double x, double y, double ancho, double altoMinimo, const QString &texto, int altura, bool negrita,
     Qt::Alignment alineacion = Qt::AlignLeft | Qt::AlignTop)
 {
     ObjetoPagina o;
     o.tipo = ObjetoPagina::Tipo::Texto;
-    o.rect = rect;
     o.texto = texto;
     o.alturaFuente = altura;
     o.negrita = negrita;
     o.alineacion = alineacion;
+    o.lineas = LineasDeTexto(texto, ancho, altura, negrita);
+    o.rect = QRectF(x, y, ancho, std::max(altoMinimo, o.lineas.size() * AltoDeLinea(altura, negrita)));
     return o;
 }
 
@@ -64,80 +77,108 @@ ObjetoPagina Imagen(const QRectF &rect, const QImage &imagen)
     return o;
 }
 
-QFont Fuente(int altura, bool negrita)
-{
-    QFont fuente(QStringLiteral("Arial"));
-    fuente.setPixelSize(altura);
-    fuente.setBold(negrita);
-    return fuente;
-}
-
-// The width a text takes, in report units.
-double Ancho(const QString &texto, int altura, bool negrita)
-{
-    return QFontMetricsF(Fuente(altura, negrita)).horizontalAdvance(texto);
-}
-
 QString Fecha(const QDate &fecha, const QLocale &locale)
 {
     return locale.toString(fecha, QLocale::ShortFormat);
 }
 
-// The page header of "Informe", 71.81 high.
+// Places objects one under the other, keeping the bottom of what was placed.
+class Bloque {
+public:
+    explicit Bloque(Pagina &pagina) : m_pagina(pagina) { }
+    // Adds the object and returns its bottom.
+    double poner(const ObjetoPagina &o)
+    {
+        m_pagina.objetos.append(o);
+        m_fondo = std::max(m_fondo, o.rect.bottom());
+        return o.rect.bottom();
+    }
+    double fondo() const { return m_fondo; }
+
+private:
+    Pagina &m_pagina;
+    double m_fondo = 0;
+};
+
+// The date's box at the top right.
+constexpr double kAnchoFecha = 160;
+
+// The page header of "Informe", 71.81 high unless the analysis's name takes
+// more than one line. Returns its height.
 constexpr double kAltoEncabezadoInforme = 71.81;
 
-void EncabezadoInforme(Pagina &pagina, const DatosInforme &d, double ancho)
+double EncabezadoInforme(Pagina &pagina, const DatosInforme &d, double ancho)
 {
-    pagina.objetos.append(Texto(QRectF(0, 0, ancho / 2, 20), kTituloSurcador, 12, true));
-    pagina.objetos.append(
-        Texto(QRectF(ancho - 160, 0, 160, 20), Fecha(d.fecha, d.locale), 12, true, Qt::AlignHCenter | Qt::AlignTop));
-    pagina.objetos.append(
-        Texto(QRectF(0, 22.90, ancho, 20), kNombreInforme, 13, true, Qt::AlignHCenter | Qt::AlignTop));
+    Bloque b(pagina);
+    const double anchoFecha = std::min(kAnchoFecha, ancho / 3);
+    b.poner(Texto(0, 0, ancho - anchoFecha, 20, kTituloSurcador, 12, true));
+    b.poner(Texto(
+        ancho - anchoFecha, 0, anchoFecha, 20, Fecha(d.fecha, d.locale), 12, true, Qt::AlignHCenter | Qt::AlignTop));
+    double y = std::max(22.90, b.fondo() + 2.90);
+    y = b.poner(Texto(0, y, ancho, 20, kNombreInforme, 13, true, Qt::AlignHCenter | Qt::AlignTop)) + 1.66;
+    y = std::max(y, 44.56);
     const QString etiqueta = QStringLiteral("Análisis:");
     const double anchoEtiqueta = Ancho(etiqueta, 12, true) + 6;
-    pagina.objetos.append(Texto(QRectF(0, 44.56, anchoEtiqueta, 18), etiqueta, 12, true));
-    pagina.objetos.append(Texto(QRectF(anchoEtiqueta, 44.56, ancho - anchoEtiqueta, 18), d.analisis, 12, false));
-    pagina.objetos.append(Linea(65.24, ancho));
+    b.poner(Texto(0, y, anchoEtiqueta, 18, etiqueta, 12, true));
+    y = b.poner(Texto(anchoEtiqueta, y, ancho - anchoEtiqueta, 18, d.analisis, 12, false)) + 2.68;
+    y = std::max(y, 65.24);
+    b.poner(Linea(y, ancho));
+    return std::max(kAltoEncabezadoInforme, y + 6.57);
 }
 
-// One scenario's band, 105.17 high.
+// One scenario's band, 105.17 high unless its texts take more lines. Returns
+// its height.
 constexpr double kAltoEscenario = 105.17;
 
-void BandaEscenario(Pagina &pagina, const EscenarioInforme &e, double y, double ancho)
+double BandaEscenario(Pagina &pagina, const EscenarioInforme &e, double y, double ancho)
 {
-    ObjetoPagina caja;
-    caja.tipo = ObjetoPagina::Tipo::Caja;
-    caja.rect = QRectF(0, y + 2, ancho, 20);
-    caja.relleno = QColor(0xF0, 0xF0, 0xF0);
-    caja.borde = Qt::white;
-    pagina.objetos.append(caja);
+    Bloque b(pagina);
+    // The grey box behind the name is added first, to lie under it, and sized
+    // once the name's lines are known.
+    const int caja = int(pagina.objetos.size());
+    ObjetoPagina fondo;
+    fondo.tipo = ObjetoPagina::Tipo::Caja;
+    fondo.relleno = QColor(0xF0, 0xF0, 0xF0);
+    fondo.borde = Qt::white;
+    b.poner(fondo);
     const QString escenario = QStringLiteral("Escenario:");
     const double anchoEscenario = Ancho(escenario, 12, true) + 6;
-    pagina.objetos.append(Texto(QRectF(4, y + 4, anchoEscenario, 18), escenario, 12, true));
-    pagina.objetos.append(Texto(QRectF(4 + anchoEscenario, y + 4, ancho - anchoEscenario - 8, 18), e.nombre, 12, true));
+    b.poner(Texto(4, y + 4, anchoEscenario, 18, escenario, 12, true));
+    const double finNombre
+        = b.poner(Texto(4 + anchoEscenario, y + 4, ancho - anchoEscenario - 8, 18, e.nombre, 12, true));
+    pagina.objetos[caja].rect = QRectF(0, y + 2, ancho, finNombre - y - 2);
 
+    // Each row starts under the tallest text of the row above.
+    double fila = finNombre + 4;
     const double cuarto = ancho / 4;
     const QString titulos[4] = { QStringLiteral("Núcleo"), QStringLiteral("Cultivar"), QStringLiteral("Serie"),
         QStringLiteral("Condición Hídrica") };
     const QString valores[4] = { e.nucleo, e.cultivar, e.serie, e.condicionHidrica };
-    for (int i = 0; i < 4; ++i) {
-        pagina.objetos.append(Texto(QRectF(i * cuarto, y + 26, cuarto, 16), titulos[i], 11, true));
-        pagina.objetos.append(Texto(QRectF(i * cuarto, y + 41, cuarto, 16), valores[i], 11, false));
-    }
+    double siguiente = fila;
+    for (int i = 0; i < 4; ++i)
+        siguiente = std::max(siguiente, b.poner(Texto(i * cuarto, fila, cuarto - 4, 15, titulos[i], 11, true)));
+    fila = siguiente;
+    for (int i = 0; i < 4; ++i)
+        siguiente = std::max(siguiente, b.poner(Texto(i * cuarto, fila, cuarto - 4, 16, valores[i], 11, false)));
+    fila = siguiente;
+
     const QString modificadores = QStringLiteral("Modificadores");
     const double anchoModificadores = Ancho(modificadores, 11, true) + 8;
-    pagina.objetos.append(Texto(QRectF(0, y + 57, anchoModificadores, 16), modificadores, 11, true));
-    pagina.objetos.append(
-        Texto(QRectF(anchoModificadores, y + 57, ancho - anchoModificadores, 16), e.modificadores, 11, false));
+    b.poner(Texto(0, fila, anchoModificadores, 16, modificadores, 11, true));
+    fila = std::max(fila + 17,
+        b.poner(Texto(anchoModificadores, fila, ancho - anchoModificadores, 16, e.modificadores, 11, false)));
 
     const double tercio = ancho / 3;
     const QString funciones[3]
         = { QStringLiteral("Función 80%"), QStringLiteral("Función promedio"), QStringLiteral("Función 20%") };
     const QString textos[3] = { e.funcionP80, e.funcionProm, e.funcionP20 };
-    for (int i = 0; i < 3; ++i) {
-        pagina.objetos.append(Texto(QRectF(i * tercio, y + 74, tercio, 16), funciones[i], 11, true));
-        pagina.objetos.append(Texto(QRectF(i * tercio, y + 90, tercio - 4, 14), textos[i], 9, false));
-    }
+    siguiente = fila;
+    for (int i = 0; i < 3; ++i)
+        siguiente = std::max(siguiente, b.poner(Texto(i * tercio, fila, tercio - 4, 16, funciones[i], 11, true)));
+    fila = siguiente;
+    for (int i = 0; i < 3; ++i)
+        b.poner(Texto(i * tercio, fila, tercio - 4, 14, textos[i], 9, false));
+    return std::max(kAltoEscenario, b.fondo() + 1.17 - y);
 }
 
 int RedondeoPar(double valor)
@@ -146,7 +187,49 @@ int RedondeoPar(double valor)
     return int(std::nearbyint(valor));
 }
 
+// Texts are broken a little short of their box: a printer's or a PDF's
+// letters may run a hair wider than the screen's that measured them.
+constexpr double kHolguraAncho = 0.97;
+
 } // namespace
+
+QSizeF AreaUtil(const QPageLayout &pagina)
+{
+    return pagina.paintRect(QPageLayout::Millimeter).size() * kUnidadesPorMm;
+}
+
+double AltoDeLinea(int alturaFuente, bool negrita)
+{
+    return QFontMetricsF(Fuente(alturaFuente, negrita)).lineSpacing();
+}
+
+QStringList LineasDeTexto(const QString &texto, double ancho, int alturaFuente, bool negrita)
+{
+    QStringList lineas;
+    if (texto.isEmpty())
+        return lineas;
+    // Each line of the text (a text may hold line breaks) is broken on its own.
+    for (const QString &parrafo : texto.split(QLatin1Char('\n'))) {
+        if (parrafo.isEmpty()) {
+            lineas.append(QString());
+            continue;
+        }
+        QTextLayout disposicion(parrafo, Fuente(alturaFuente, negrita));
+        QTextOption opcion;
+        opcion.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        disposicion.setTextOption(opcion);
+        disposicion.beginLayout();
+        for (QTextLine linea = disposicion.createLine(); linea.isValid(); linea = disposicion.createLine()) {
+            linea.setLineWidth(std::max(1.0, ancho * kHolguraAncho));
+            QString parte = parrafo.mid(linea.textStart(), linea.textLength());
+            while (!parte.isEmpty() && parte.back().isSpace())
+                parte.chop(1);
+            lineas.append(parte);
+        }
+        disposicion.endLayout();
+    }
+    return lineas;
+}
 
 QStringList Pagina::textos() const
 {
@@ -186,29 +269,50 @@ QString ValorInforme(double valor, const QLocale &locale)
     return sinMiles.toString(valor, 'f', 2);
 }
 
-Documento DocumentoImpresionGraficos(const DatosImpresionGraficos &d)
+QPageLayout DisposicionImpresionGraficos()
+{
+    return DisposicionA4(QPageLayout::Landscape);
+}
+
+Documento DocumentoImpresionGraficos(const DatosImpresionGraficos &d, const QPageLayout &disposicion)
 {
     Documento doc;
     doc.titulo = kNombreReporte;
-    doc.disposicion = DisposicionA4(QPageLayout::Landscape);
-    const double ancho = Util(doc.disposicion).width();
+    doc.disposicion = disposicion;
+    const QSizeF util = AreaUtil(disposicion);
+    const double ancho = util.width();
+    const double anchoFecha = std::min(kAnchoFecha, ancho / 3);
     const QString fecha = Fecha(d.fecha, d.locale);
 
-    Pagina uno;
-    uno.objetos.append(Texto(QRectF(0, 0, ancho / 2, 20), kTituloSurcador, 11, true));
-    uno.objetos.append(Texto(QRectF(ancho - 160, 0, 160, 20), fecha, 13, true, Qt::AlignHCenter | Qt::AlignTop));
-    uno.objetos.append(Linea(22.68, ancho, Qt::DotLine));
-    uno.objetos.append(Texto(QRectF(0, 26.68, ancho, 20), kNombreReporte, 13, true, Qt::AlignHCenter | Qt::AlignTop));
-    uno.objetos.append(Imagen(QRectF(0, 45.35, kAnchoImagenImpresion, kAltoImagenImpresion), d.grafico));
-    doc.paginas.append(uno);
-
-    Pagina dos;
-    dos.objetos.append(Texto(QRectF(0, 0, ancho / 2, 20), kTituloSurcador, 11, true));
-    dos.objetos.append(Texto(QRectF(ancho - 160, 0, 160, 20), fecha, 13, true, Qt::AlignHCenter | Qt::AlignTop));
-    dos.objetos.append(Texto(QRectF(0, 22.90, ancho, 20), kNombreReporte2, 13, true, Qt::AlignHCenter | Qt::AlignTop));
-    dos.objetos.append(Imagen(QRectF(0, 68.03, kAnchoImagenImpresion, kAltoImagenImpresion), d.grafico2));
-    doc.paginas.append(dos);
+    // The header, and under it the chart in the room left, up to its box.
+    auto pagina = [&](const QString &nombre, bool punteada, double yNombre, double yImagen, const QImage &imagen) {
+        Pagina p;
+        Bloque b(p);
+        b.poner(Texto(0, 0, ancho - anchoFecha, 20, kTituloSurcador, 11, true));
+        b.poner(Texto(ancho - anchoFecha, 0, anchoFecha, 20, fecha, 13, true, Qt::AlignHCenter | Qt::AlignTop));
+        const double desplazamiento = std::max(0.0, b.fondo() - 20);
+        if (punteada)
+            b.poner(Linea(22.68 + desplazamiento, ancho, Qt::DotLine));
+        const double finNombre
+            = b.poner(Texto(0, yNombre + desplazamiento, ancho, 20, nombre, 13, true, Qt::AlignHCenter | Qt::AlignTop));
+        const double y = std::max(yImagen, finNombre + 1);
+        b.poner(Imagen(QRectF(0, y, std::min(ancho, kAnchoImagenImpresion),
+                           std::max(0.0, std::min(kAltoImagenImpresion, util.height() - y))),
+            imagen));
+        return p;
+    };
+    doc.paginas.append(pagina(kNombreReporte, true, 26.68, 45.35, d.grafico));
+    doc.paginas.append(pagina(kNombreReporte2, false, 22.90, 68.03, d.grafico2));
     return doc;
+}
+
+Reporte ReporteImpresionGraficos(const DatosImpresionGraficos &datos)
+{
+    Reporte r;
+    r.titulo = kNombreReporte;
+    r.disposicion = DisposicionImpresionGraficos();
+    r.maquetar = [datos](const QPageLayout &pagina) { return DocumentoImpresionGraficos(datos, pagina); };
+    return r;
 }
 
 QList<EscenarioInforme> EscenariosDelInforme(store::Database &db, qint64 analisisId)
@@ -236,44 +340,56 @@ QList<EscenarioInforme> EscenariosDelInforme(store::Database &db, qint64 analisi
     return lista;
 }
 
-Documento DocumentoInforme(const DatosInforme &d)
+QPageLayout DisposicionInforme()
+{
+    return DisposicionA4(QPageLayout::Portrait);
+}
+
+Documento DocumentoInforme(const DatosInforme &d, const QPageLayout &disposicion)
 {
     Documento doc;
     doc.titulo = kNombreInforme;
-    doc.disposicion = DisposicionA4(QPageLayout::Portrait);
-    const QSizeF util = Util(doc.disposicion);
+    doc.disposicion = disposicion;
+    const QSizeF util = AreaUtil(disposicion);
     const double ancho = util.width();
 
-    // The scenarios follow the header, a page header on every page; the yield
-    // chart comes after the last scenario, on a new page when it does not fit.
     Pagina pagina;
-    EncabezadoInforme(pagina, d, ancho);
-    double y = kAltoEncabezadoInforme;
-    for (const EscenarioInforme &e : d.escenarios) {
-        if (y + kAltoEscenario > util.height()) {
-            doc.paginas.append(pagina);
-            pagina = Pagina();
-            EncabezadoInforme(pagina, d, ancho);
-            y = kAltoEncabezadoInforme;
-        }
-        BandaEscenario(pagina, e, y, ancho);
-        y += kAltoEscenario;
-    }
-    if (y + kAltoImagenInforme > util.height()) {
+    double y = EncabezadoInforme(pagina, d, ancho);
+    const double altoEncabezado = y;
+    auto nuevaPagina = [&] {
         doc.paginas.append(pagina);
         pagina = Pagina();
-        EncabezadoInforme(pagina, d, ancho);
-        y = kAltoEncabezadoInforme;
+        y = EncabezadoInforme(pagina, d, ancho);
+    };
+
+    // The scenarios follow the header, a page header on every page. A band is
+    // laid out where it would go and moved whole to the next page when it
+    // reaches past the end of this one.
+    bool primeraDeLaPagina = true;
+    for (const EscenarioInforme &e : d.escenarios) {
+        Pagina banda;
+        const double alto = BandaEscenario(banda, e, y, ancho);
+        if (y + alto > util.height() && !primeraDeLaPagina) {
+            nuevaPagina();
+            banda = Pagina();
+            BandaEscenario(banda, e, y, ancho);
+        }
+        pagina.objetos.append(banda.objetos);
+        y += alto;
+        primeraDeLaPagina = false;
     }
-    pagina.objetos.append(Imagen(QRectF(0, y, ancho, kAltoImagenInforme), d.grafico));
+
+    // The yield chart after the last scenario at its own height, on a new page
+    // when it does not fit; on a page too short for it, as high as the page lets.
+    const double altoGrafico = std::min<double>(kAltoImagenInforme, util.height() - altoEncabezado);
+    if (y + altoGrafico > util.height() + 0.01)
+        nuevaPagina();
+    pagina.objetos.append(Imagen(QRectF(0, y, ancho, std::max(0.0, altoGrafico)), d.grafico));
     doc.paginas.append(pagina);
 
     // The economic chart with the values it was drawn with.
     Pagina economico;
-    EncabezadoInforme(economico, d, ancho);
-    y = kAltoEncabezadoInforme;
-    economico.objetos.append(Imagen(QRectF(0, y, ancho, kAltoImagenInforme), d.grafico2));
-    y += kAltoImagenInforme + 24;
+    y = EncabezadoInforme(economico, d, ancho);
     // The reference N is the edit's text; printed like the other values when it
     // reads as a number the way the chart window reads it (no thousands
     // separators), otherwise as it stands.
@@ -290,14 +406,43 @@ Documento DocumentoInforme(const DatosInforme &d)
         { QStringLiteral("N disp. de referencia:"), referencia ? ValorInforme(*referencia, d.locale) : d.referencia,
             QStringLiteral("Kg/Ha") },
     };
-    for (const auto &l : lineas) {
-        economico.objetos.append(Texto(QRectF(0, y, 170, 18), l.etiqueta, 11, true));
-        economico.objetos.append(Texto(QRectF(170, y, 110, 18), l.valor, 11, false, Qt::AlignRight | Qt::AlignTop));
-        economico.objetos.append(Texto(QRectF(288, y, 80, 18), l.unidad, 11, false));
-        y += 22;
+    // The three lines are laid out first, to leave the chart the room they do not take.
+    Pagina valores;
+    double alturaValores = 0;
+    {
+        const double anchoEtiqueta = std::min(170.0, ancho * 0.45);
+        const double anchoValor = std::min(110.0, ancho * 0.3);
+        const double xUnidad = anchoEtiqueta + anchoValor + 8;
+        const double anchoUnidad = std::max(40.0, std::min(80.0, ancho - xUnidad));
+        Bloque b(valores);
+        double yl = 0;
+        for (const auto &l : lineas) {
+            b.poner(Texto(0, yl, anchoEtiqueta, 18, l.etiqueta, 11, true));
+            b.poner(Texto(anchoEtiqueta, yl, anchoValor, 18, l.valor, 11, false, Qt::AlignRight | Qt::AlignTop));
+            b.poner(Texto(xUnidad, yl, anchoUnidad, 18, l.unidad, 11, false));
+            yl = b.fondo() + 4;
+        }
+        alturaValores = b.fondo();
+    }
+    const double altoEconomico
+        = std::max(0.0, std::min<double>(kAltoImagenInforme, util.height() - y - 24 - alturaValores));
+    economico.objetos.append(Imagen(QRectF(0, y, ancho, altoEconomico), d.grafico2));
+    y += altoEconomico + 24;
+    for (ObjetoPagina o : valores.objetos) {
+        o.rect.translate(0, y);
+        economico.objetos.append(o);
     }
     doc.paginas.append(economico);
     return doc;
+}
+
+Reporte ReporteInforme(const DatosInforme &datos)
+{
+    Reporte r;
+    r.titulo = kNombreInforme;
+    r.disposicion = DisposicionInforme();
+    r.maquetar = [datos](const QPageLayout &pagina) { return DocumentoInforme(datos, pagina); };
+    return r;
 }
 
 void DibujarDocumento(const Documento &documento, QPagedPaintDevice &dispositivo, QPainter &painter)
@@ -313,11 +458,17 @@ void DibujarDocumento(const Documento &documento, QPagedPaintDevice &dispositivo
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         for (const ObjetoPagina &o : documento.paginas[p].objetos) {
             switch (o.tipo) {
-            case ObjetoPagina::Tipo::Texto:
+            case ObjetoPagina::Tipo::Texto: {
                 painter.setPen(Qt::black);
                 painter.setFont(Fuente(o.alturaFuente, o.negrita));
-                painter.drawText(o.rect, int(o.alineacion) | Qt::TextWordWrap, o.texto);
+                // Line by line as laid out, so that the page holds what was measured.
+                const double alto = AltoDeLinea(o.alturaFuente, o.negrita);
+                const int horizontal = int(o.alineacion & Qt::AlignHorizontal_Mask);
+                for (int i = 0; i < o.lineas.size(); ++i)
+                    painter.drawText(QRectF(o.rect.left(), o.rect.top() + i * alto, o.rect.width(), alto),
+                        horizontal | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip, o.lineas[i]);
                 break;
+            }
             case ObjetoPagina::Tipo::Linea: {
                 QPen lapiz(Qt::black, 1, o.estiloLinea);
                 painter.setPen(lapiz);
@@ -355,6 +506,8 @@ bool ExportarPdf(const Documento &documento, const QString &archivo, QString *er
             *error = texto;
         return false;
     };
+    if (EsSoloLectura(archivo))
+        return fallar(TextoSoloLectura(archivo));
     QSaveFile salida(archivo);
     if (!salida.open(QIODevice::WriteOnly))
         return fallar(QStringLiteral("No se pudo crear el archivo %1: %2")

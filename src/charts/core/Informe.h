@@ -11,6 +11,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QPagedPaintDevice;
 class QPainter;
 
@@ -21,9 +23,10 @@ class Database;
 // The two printed outputs of the chart window: "Imprimir gráficos" (both
 // charts, one per landscape page) and "Informe" (the scenarios of the
 // analysis with the yield chart, then the economic chart with the prices).
-// A report is first laid out into a Documento, a plain list of pages and what
-// stands on them, and then drawn onto any paged device: the print preview's
-// printer or a PDF file.
+// A report is laid out into a Documento, a plain list of pages and what
+// stands on them, for the page in force, and then drawn onto any paged
+// device: the print preview's printer or a PDF file. When the user sets up
+// another page, the report is laid out again for it.
 namespace charts {
 
 inline const QString kTituloSurcador = QStringLiteral("ZENA - Ombuverde :: Surcador 2");
@@ -37,6 +40,9 @@ struct ObjetoPagina {
     Tipo tipo = Tipo::Texto;
     QRectF rect; // a line runs from the top left to the top right of its rect
     QString texto;
+    // The text broken into the lines that fit the width of rect, which is as
+    // high as they are: a text is never cut.
+    QStringList lineas;
     int alturaFuente = 12; // the font's height in report units (Arial)
     bool negrita = false;
     Qt::Alignment alineacion = Qt::AlignLeft | Qt::AlignTop;
@@ -54,9 +60,27 @@ struct Pagina {
 
 struct Documento {
     QString titulo;
-    QPageLayout disposicion; // A4 with 10 mm margins
+    QPageLayout disposicion; // the page it was laid out for
     QList<Pagina> paginas;
 };
+
+// A report ready to be laid out for any page: the preview lays it out for the
+// page it starts with and again whenever the user sets up another one.
+struct Reporte {
+    QString titulo;
+    QPageLayout disposicion; // the page it starts with
+    std::function<Documento(const QPageLayout &pagina)> maquetar;
+    Documento documento() const { return maquetar(disposicion); }
+};
+
+// The width and height inside the margins of a page, in report units.
+QSizeF AreaUtil(const QPageLayout &pagina);
+
+// The lines a text takes in a box of the given width with Arial of the given
+// height, broken between words (inside a word only when it alone is wider).
+QStringList LineasDeTexto(const QString &texto, double ancho, int alturaFuente, bool negrita);
+// The height of one line of that font, in report units.
+double AltoDeLinea(int alturaFuente, bool negrita);
 
 // --- "Imprimir gráficos" -----------------------------------------------------------
 
@@ -74,7 +98,12 @@ inline constexpr double kAltoImagenImpresion = 627.40;
 // so that the chart fills its landscape page.
 QSize TamanioImagenImpresion();
 
-Documento DocumentoImpresionGraficos(const DatosImpresionGraficos &datos);
+// A4 landscape with 10 mm margins.
+QPageLayout DisposicionImpresionGraficos();
+// Each chart on a page of its own, as large as the page lets it be up to its box.
+Documento DocumentoImpresionGraficos(
+    const DatosImpresionGraficos &datos, const QPageLayout &pagina = DisposicionImpresionGraficos());
+Reporte ReporteImpresionGraficos(const DatosImpresionGraficos &datos);
 
 // --- "Informe" ---------------------------------------------------------------------------
 
@@ -115,7 +144,12 @@ QSize TamanioImagenInforme(const QSize &grafico);
 // A value of the report as "%2.2f" prints it, with the locale's decimal separator.
 QString ValorInforme(double valor, const QLocale &locale = QLocale());
 
-Documento DocumentoInforme(const DatosInforme &datos);
+// A4 portrait with 10 mm margins.
+QPageLayout DisposicionInforme();
+// The scenario bands grow with their texts and never run over a page's end;
+// the charts keep their size where the page lets them and shrink to it where not.
+Documento DocumentoInforme(const DatosInforme &datos, const QPageLayout &pagina = DisposicionInforme());
+Reporte ReporteInforme(const DatosInforme &datos);
 
 // --- drawing -------------------------------------------------------------------------------
 
@@ -124,7 +158,9 @@ Documento DocumentoInforme(const DatosInforme &datos);
 void DibujarDocumento(const Documento &documento, QPagedPaintDevice &dispositivo, QPainter &painter);
 
 // Writes the document as a PDF file, replacing the file only once the whole
-// document is written. False, with the reason in *error, when it could not be.
+// document is written; a file that is there keeps its permissions, and one
+// that is read-only is not replaced. False, with the reason in *error, when
+// it could not be written.
 bool ExportarPdf(const Documento &documento, const QString &archivo, QString *error);
 
 } // namespace charts

@@ -4,11 +4,13 @@
 
 #include "Chart.h"
 #include "SalidasGrafico.h"
+#include "charts/core/ArchivosDeSalida.h"
 #include "charts/core/ExportacionExcel.h"
 #include "charts/core/Informe.h"
 #include "charts/core/ModeloRespuesta.h"
 #include "ui/Dialogos.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -16,6 +18,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QStandardPaths>
 
 namespace {
 
@@ -51,6 +54,18 @@ QImage ImagenDispuestaEn(charts::Chart *chart, const QSize &tamanio)
     return ImagenDe(chart, tamanio);
 }
 
+// The folder the last workbook was saved in, proposed for the next one; the
+// user's documents at first and when that folder is gone.
+QString &CarpetaDeLibros()
+{
+    static QString carpeta;
+    if (carpeta.isEmpty() || !QFileInfo(carpeta).isDir()) {
+        const QString documentos = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        carpeta = !documentos.isEmpty() && QFileInfo(documentos).isDir() ? documentos : QDir::homePath();
+    }
+    return carpeta;
+}
+
 } // namespace
 
 void TFGrafico::construirSalidas()
@@ -82,7 +97,7 @@ void TFGrafico::btnImprimirGraficoClick()
     datos.fecha = QDate::currentDate();
     datos.grafico = ImagenDispuestaEn(Grafico, charts::TamanioImagenImpresion());
     datos.grafico2 = ImagenDispuestaEn(Grafico2, charts::TamanioImagenImpresion());
-    charts::MostrarVistaPrevia(this, charts::DocumentoImpresionGraficos(datos));
+    charts::MostrarVistaPrevia(this, charts::ReporteImpresionGraficos(datos));
 }
 
 void TFGrafico::btnInformeClick()
@@ -115,7 +130,7 @@ void TFGrafico::btnInformeClick()
     datos.escenarios = charts::EscenariosDelInforme(m_db, analisis.isValid() ? analisis.toLongLong() : qint64(-1));
     datos.grafico = ImagenDispuestaEn(Grafico, charts::TamanioImagenInforme(Grafico->size()));
     datos.grafico2 = ImagenDispuestaEn(Grafico2, charts::TamanioImagenInforme(Grafico2->size()));
-    charts::MostrarVistaPrevia(this, charts::DocumentoInforme(datos));
+    charts::MostrarVistaPrevia(this, charts::ReporteInforme(datos));
 }
 
 // --- Excel ---------------------------------------------------------------------------
@@ -130,15 +145,23 @@ void TFGrafico::ExportarXL()
     if (!analisisPosicionado())
         return;
     const qint64 analisisId = tabAnalisis.asInt64(QStringLiteral("ANALISISID"));
+    // The analysis's name may hold what a file name cannot ("Lote 4/5: …"),
+    // which would otherwise be read as folders; it is proposed in the folder
+    // the last workbook went to.
+    const QString propuesto
+        = QDir(CarpetaDeLibros())
+              .filePath(charts::NombreDeArchivo(
+                  tabAnalisis.asString(QStringLiteral("AnalisisNombre")), QStringLiteral("Análisis")))
+        + QStringLiteral(".xlsx");
     // The window asks itself before replacing a file, naming it without its folder.
-    const QString archivo = ui::Dialogos::guardarArchivo(this, QStringLiteral("Exportar Excel"),
-        QStringLiteral("Archivo de Excel (*.xlsx)"), QStringLiteral("xlsx"),
-        tabAnalisis.asString(QStringLiteral("AnalisisNombre")), false);
+    const QString archivo = charts::ConExtension(
+        ui::Dialogos::guardarArchivo(this, QStringLiteral("Exportar Excel"),
+            QStringLiteral("Archivo de Excel (*.xlsx)"), QStringLiteral("xlsx"), propuesto, false),
+        QStringLiteral("xlsx"));
     if (archivo.isEmpty())
         return;
-    if (QFileInfo::exists(archivo)
-        && !ui::Dialogos::preguntar(this, QStringLiteral("Confirmación"),
-            QStringLiteral("El archivo %1 ya existe, desea reemplazarlo?").arg(QFileInfo(archivo).fileName())))
+    CarpetaDeLibros() = QFileInfo(archivo).absolutePath();
+    if (!charts::PuedeReemplazarse(this, archivo))
         return;
 
     QString problema;
@@ -161,9 +184,6 @@ void TFGrafico::ExportarXL()
         return;
     }
     if (ui::Dialogos::preguntar(this, QStringLiteral("Confirmación"),
-            QStringLiteral("Exportación finalizada, desea abrir el archivo ahora?"))
-        && !charts::AbrirConProgramaDelSistema(archivo))
-        ui::Dialogos::error(this,
-            QStringLiteral("No se pudo abrir el archivo %1: no hay un programa para abrirlo.")
-                .arg(QFileInfo(archivo).fileName()));
+            QStringLiteral("Exportación finalizada, desea abrir el archivo ahora?")))
+        charts::AbrirConProgramaDelSistema(this, archivo);
 }
