@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs what Surcador needs to build, run and test on Debian 12.
+# LibreOffice Calc, headless, recalculates the exported workbook in a test.
 # Runs as root, or through sudo when it is there.
 set -euo pipefail
 
@@ -9,6 +10,7 @@ paquetes=(
   qt6-charts-dev qt6-pdf-dev
   libsqlite3-dev libzip-dev libxlsxwriter-dev mdbtools-dev
   fonts-dejavu-core xvfb xauth
+  libreoffice-calc-nogui
 )
 
 faltan=()

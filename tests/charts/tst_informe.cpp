@@ -12,6 +12,7 @@
 #include "charts/ui/SalidasGrafico.h"
 #include "charts/ui/UGrafico.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QDir>
 #include <QFontMetricsF>
@@ -235,6 +236,7 @@ private slots:
     void guardarPdfSobreOtro_data();
     void guardarPdfSobreOtro();
     void vistaPreviaApaisadaImprimeTodo();
+    void pdfDeLaVistaPreviaEnLaPaginaElegida();
 
 private:
     void capturar()
@@ -665,6 +667,13 @@ void TestInforme::botonInforme()
     escalas->verificar(rendimiento.devicePixelRatio());
     QCOMPARE(v.w->Grafico->size(), tamanioGrafico);
     QCOMPARE(v.w->Grafico2->size(), tamanioGrafico2);
+
+    // Laid out again for a landscape page: the same scenarios, nothing past its end.
+    const charts::Documento apaisado = m_reportes[0].maquetar(Hoja(QPageSize::A4, QPageLayout::Landscape));
+    QCOMPARE(apaisado.disposicion.orientation(), QPageLayout::Landscape);
+    QCOMPARE(Escenarios(apaisado.paginas[0]), (QStringList { "Escenario 1", "Escenario 3" }));
+    const QString fuera = FueraDeLaPagina(apaisado);
+    QVERIFY2(fuera.isEmpty(), qPrintable(fuera));
 }
 
 void TestInforme::botonInformeSinCostoDelN_data()
@@ -726,6 +735,14 @@ void TestInforme::botonImprimirGraficos()
             navy = c.blue() > 100 && c.red() < 60 && c.green() < 60;
         }
     QVERIFY(navy);
+
+    // The preview lays both pages out again for another page set up in it.
+    const charts::Documento vertical = m_reportes[0].maquetar(Hoja(QPageSize::A4, QPageLayout::Portrait));
+    QCOMPARE(vertical.disposicion.orientation(), QPageLayout::Portrait);
+    QCOMPARE(vertical.paginas.size(), 2);
+    const QString fuera = FueraDeLaPagina(vertical);
+    QVERIFY2(fuera.isEmpty(), qPrintable(fuera));
+    QCOMPARE(vertical.paginas[1].imagenes().size(), 1);
 }
 
 void TestInforme::guardarPdfDesdeLaVistaPrevia()
@@ -883,6 +900,36 @@ void TestInforme::vistaPreviaApaisadaImprimeTodo()
     QCOMPARE(encontrados, nombres);
     QCOMPARE(panadera, 12);
     QVERIFY(pdf.getAllText(pdf.pageCount() - 1).text().contains("869,57"));
+}
+
+void TestInforme::pdfDeLaVistaPreviaEnLaPaginaElegida()
+{
+    // "Exportar a PDF" in the preview after the page was set up as landscape:
+    // the PDF has the preview's pages.
+    Ventana v(datos::Analisis(1, "Lote 4", "1", "400", "40") + datos::Sql(Esc(1)));
+    QTemporaryDir dir;
+    Respondedor r;
+    r.responderArchivo(dir.filePath("informe.pdf"));
+    Guion guion;
+    guion.luego<QPrintPreviewDialog>([](QPrintPreviewDialog *vista) {
+        vista->printer()->setPageOrientation(QPageLayout::Landscape);
+        vista->findChild<QPrintPreviewWidget *>()->updatePreview();
+        QAction *pdf = vista->findChild<QAction *>(QStringLiteral("exportarPdf"));
+        QVERIFY(pdf);
+        pdf->trigger();
+        vista->close();
+    });
+    v.w->btnInforme->click();
+    QTRY_VERIFY(guion.completo());
+    QVERIFY2(guion.inesperadas().isEmpty(), qPrintable(guion.inesperadas().join(", ")));
+    QCOMPARE(r.pedidos().size(), 1);
+    QPdfDocument pdf;
+    QCOMPARE(pdf.load(dir.filePath("informe.pdf")), QPdfDocument::Error::None);
+    // On the lower landscape page the yield chart no longer fits under the band.
+    QCOMPARE(pdf.pageCount(), 3);
+    for (int p = 0; p < pdf.pageCount(); ++p)
+        QVERIFY(pdf.pagePointSize(p).width() > pdf.pagePointSize(p).height());
+    QVERIFY(pdf.getAllText(0).text().contains("Escenario 1"));
 }
 
 QTEST_MAIN(TestInforme)
