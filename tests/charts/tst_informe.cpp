@@ -237,6 +237,7 @@ private slots:
     void guardarPdfSobreOtro();
     void vistaPreviaApaisadaImprimeTodo();
     void pdfDeLaVistaPreviaEnLaPaginaElegida();
+    void vistaPreviaVerticalDeLosGraficos();
 
 private:
     void capturar()
@@ -930,6 +931,61 @@ void TestInforme::pdfDeLaVistaPreviaEnLaPaginaElegida()
     for (int p = 0; p < pdf.pageCount(); ++p)
         QVERIFY(pdf.pagePointSize(p).width() > pdf.pagePointSize(p).height());
     QVERIFY(pdf.getAllText(0).text().contains("Escenario 1"));
+}
+
+void TestInforme::vistaPreviaVerticalDeLosGraficos()
+{
+    // "Imprimir gráficos" set up as portrait in the preview and printed: both
+    // pages portrait, every text on them, each chart on its page.
+    Ventana v(datos::Analisis(1, "Lote 4") + datos::Sql(Esc(1)));
+    QTemporaryDir dir;
+    const QString archivo = dir.filePath("graficos.pdf");
+    Guion guion;
+    guion.luego<QPrintPreviewDialog>([&](QPrintPreviewDialog *vista) {
+        QPrinter *impresora = vista->printer();
+        impresora->setOutputFormat(QPrinter::PdfFormat);
+        impresora->setOutputFileName(archivo);
+        impresora->setPageOrientation(QPageLayout::Portrait);
+        auto *hoja = vista->findChild<QPrintPreviewWidget *>();
+        hoja->updatePreview();
+        hoja->print();
+        vista->close();
+    });
+    v.w->btnImprimirGrafico->click();
+    QTRY_VERIFY(guion.completo());
+    QVERIFY2(guion.inesperadas().isEmpty(), qPrintable(guion.inesperadas().join(", ")));
+    QPdfDocument pdf;
+    QCOMPARE(pdf.load(archivo), QPdfDocument::Error::None);
+    QCOMPARE(pdf.pageCount(), 2);
+    const QString fecha = QLocale().toString(QDate::currentDate(), QLocale::ShortFormat);
+    for (int p = 0; p < pdf.pageCount(); ++p) {
+        const QSizeF hoja = pdf.pagePointSize(p);
+        QVERIFY(hoja.height() > hoja.width());
+        const QRectF visible = QRectF(QPointF(0, 0), hoja).adjusted(-1, -1, 1, 1);
+        const QPdfSelection todo = pdf.getAllText(p);
+        // The text is read back letter by letter: only what is seen counts.
+        QString letras;
+        for (const QChar c : todo.text())
+            if (c.isPrint() && !c.isSpace())
+                letras += c;
+        QVERIFY2(letras.contains(fecha), qPrintable(letras));
+        QVERIFY2(visible.contains(todo.boundingRectangle()),
+            qPrintable(QStringLiteral("página %1: texto fuera de la hoja").arg(p + 1)));
+        // The chart: drawn over the page's white, never past its side.
+        const QImage imagen = pdf.render(p, hoja.toSize());
+        int oscurosAlBorde = 0;
+        bool grafico = false;
+        for (int y = 0; y < imagen.height(); y += 2)
+            for (int x = 0; x < imagen.width(); x += 2) {
+                const QRgb pixel = imagen.pixel(x, y);
+                const bool oscuro = qAlpha(pixel) > 128 && qGray(pixel) < 128;
+                grafico = grafico || (oscuro && y > imagen.height() / 4);
+                if (oscuro && x > imagen.width() - 20)
+                    ++oscurosAlBorde;
+            }
+        QVERIFY(grafico);
+        QCOMPARE(oscurosAlBorde, 0);
+    }
 }
 
 QTEST_MAIN(TestInforme)
