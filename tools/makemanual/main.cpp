@@ -1,9 +1,12 @@
-// makemanual CHAPTERS_DIR OUTPUT_DIR
+// makemanual CHAPTERS_DIR FIGURES_DIR OUTPUT_DIR
 // Typesets the user manual from its Markdown chapters (one file a chapter, in
 // name order) into OUTPUT_DIR/"MANUAL SURCADOR.pdf". Every chapter starts on a
 // new page; a chapter whose file begins with "<!-- contexto N -->" is the help
 // topic of the windows with help context N, and OUTPUT_DIR/capitulos.txt lists
 // "N page" for each, so F1 opens the manual at the right page.
+// Pictures ("![...](name.png)") are read from FIGURES_DIR and set at most as
+// wide as the text; a line "<!-- incluir name.md -->" is replaced by that
+// file of FIGURES_DIR (text written when the pictures are drawn).
 #include <QAbstractTextDocumentLayout>
 #include <QDir>
 #include <QFile>
@@ -16,6 +19,9 @@
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QTextFrame>
+#include <QTextImageFormat>
+#include <QUrl>
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -40,12 +46,13 @@ int main(int argc, char *argv[])
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() != 3) {
-        std::fprintf(stderr, "usage: makemanual CHAPTERS_DIR OUTPUT_DIR\n");
+    if (args.size() != 4) {
+        std::fprintf(stderr, "usage: makemanual CHAPTERS_DIR FIGURES_DIR OUTPUT_DIR\n");
         return 2;
     }
     const QDir capitulosDir(args[1]);
-    QDir salida(args[2]);
+    const QDir figuras(args[2]);
+    QDir salida(args[3]);
     salida.mkpath(QStringLiteral("."));
     const QString pdfArchivo = salida.filePath(QStringLiteral("MANUAL SURCADOR.pdf"));
 
@@ -67,6 +74,10 @@ int main(int argc, char *argv[])
     const QSizeF pagina(pdf.width(), pdf.height());
     doc.setPageSize(pagina);
 
+    doc.setBaseUrl(QUrl::fromLocalFile(figuras.absolutePath() + QLatin1Char('/')));
+
+    static const QRegularExpression marcaInclusion(
+        QStringLiteral("^<!--\\s*incluir\\s+(\\S+)\\s*-->$"), QRegularExpression::MultilineOption);
     static const QRegularExpression marcaContexto(QStringLiteral("^<!--\\s*contexto\\s+(\\d+)\\s*-->\\s*\\n"));
     QList<Capitulo> capitulos;
     QTextCursor cursor(&doc);
@@ -79,8 +90,19 @@ int main(int argc, char *argv[])
             capitulo.contexto = marca.captured(1).toInt();
             texto.remove(0, marca.capturedLength());
         }
+        for (auto inclusion = marcaInclusion.match(texto); inclusion.hasMatch();
+             inclusion = marcaInclusion.match(texto)) {
+            const QString incluido = Leer(figuras.filePath(inclusion.captured(1)));
+            if (incluido.isEmpty()) {
+                std::fprintf(stderr, "makemanual: cannot read %s\n", qPrintable(inclusion.captured(1)));
+                return 1;
+            }
+            texto.replace(inclusion.capturedStart(), inclusion.capturedLength(), incluido);
+        }
+        // A chapter starts in a plain block, even after a chapter that ends
+        // in a list: the new block would be one more item of it.
         if (!capitulos.isEmpty())
-            cursor.insertBlock();
+            cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
         capitulo.primerBloque = cursor.block().blockNumber();
         QTextDocument parte;
         parte.setMarkdown(texto);
@@ -92,6 +114,38 @@ int main(int argc, char *argv[])
         QTextBlockFormat formato = inicio.blockFormat();
         formato.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
         inicio.setBlockFormat(formato);
+    }
+
+    // Each picture as the reader would see the window on a screen, at most as
+    // wide as the text.
+    const qreal anchoTexto = pagina.width() - 2 * margen;
+    const qreal puntosPorPixel = pdf.resolution() / 96.0;
+    for (QTextBlock bloque = doc.begin(); bloque.isValid(); bloque = bloque.next()) {
+        for (auto it = bloque.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragmento = it.fragment();
+            if (!fragmento.charFormat().isImageFormat())
+                continue;
+            QTextImageFormat imagen = fragmento.charFormat().toImageFormat();
+            const QImage figura(figuras.filePath(imagen.name()));
+            if (figura.isNull()) {
+                std::fprintf(stderr, "makemanual: cannot read picture %s\n", qPrintable(imagen.name()));
+                return 1;
+            }
+            // The layout scales a picture's size from screen pixels to the
+            // device's resolution itself.
+            const qreal ancho = std::min(anchoTexto / puntosPorPixel, qreal(figura.width()));
+            imagen.setWidth(ancho);
+            imagen.setHeight(ancho * figura.height() / figura.width());
+            QTextCursor seleccion(&doc);
+            seleccion.setPosition(fragmento.position());
+            seleccion.setPosition(fragmento.position() + fragmento.length(), QTextCursor::KeepAnchor);
+            seleccion.setCharFormat(imagen);
+            QTextBlockFormat centrado = seleccion.blockFormat();
+            centrado.setAlignment(Qt::AlignHCenter);
+            centrado.setTopMargin(pdf.resolution() * 0.08);
+            centrado.setBottomMargin(pdf.resolution() * 0.12);
+            seleccion.setBlockFormat(centrado);
+        }
     }
 
     QPainter painter(&pdf);
