@@ -40,6 +40,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QMenu>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -151,6 +152,7 @@ const EscenarioEjemplo kEscenarios[] = {
 const QString kNombreAnalisis = QStringLiteral("Lote 7 - La Esperanza");
 const QString kFertilizante = QStringLiteral("Urea");
 constexpr double kNReferencia = 60;
+constexpr double kSensibilidad = 0.2; // the sliders' 20 % of the pictures
 
 int CargarEjemplo(store::Database &db)
 {
@@ -188,8 +190,6 @@ std::optional<int> Optimo(double m, const charts::FilaCurva &c, double precio, d
     return std::nullopt;
 }
 
-// The table of the example: for each scenario and curve, the optimum, the
-// yield there and the margin against the reference.
 charts::Fertilizante Urea(store::Database &db)
 {
     for (const charts::Fertilizante &f : charts::ListarFertilizantes(db))
@@ -203,25 +203,39 @@ double CostoUrea(store::Database &db)
     return *Urea(db).costo;
 }
 
+// The table of the example (ejemplo.md): for each scenario and curve, the
+// optimum, the yield there and the margin against the reference; and the same
+// figures by name (ejemplo-valores.txt, "name=value" a line) for the text.
 void EscribirResultados(store::Database &db, store::Estado &estado, int analisis)
 {
     const double precio = estado.precioTrigo();
-    const std::optional<charts::Fertilizante> urea = Urea(db);
-    const double costo = *urea->costo;
-    const double costoNTn = *charts::CostoNTn(costo, urea->porcentajeNitrogeno);
-    const double costoNKg = *charts::CostoNKg(costo, urea->porcentajeNitrogeno);
+    const charts::Fertilizante urea = Urea(db);
+    const double costo = *urea.costo;
+    const double porcentajeN = urea.porcentajeNitrogeno.value_or(0);
+    const double costoNTn = *charts::CostoNTn(costo, urea.porcentajeNitrogeno);
+    const double costoNKg = *charts::CostoNKg(costo, urea.porcentajeNitrogeno);
+
+    QMap<QString, QString> valores;
+    valores[QStringLiteral("analisis")] = kNombreAnalisis;
+    valores[QStringLiteral("fertilizante")] = urea.nombre;
+    valores[QStringLiteral("costo_fertilizante")] = Numero(costo, 0);
+    valores[QStringLiteral("porcentaje_n")] = Numero(porcentajeN, 0);
+    valores[QStringLiteral("costo_n_kg")] = Numero(costoNKg, 2);
+    valores[QStringLiteral("precio")] = Numero(precio, 0);
+    valores[QStringLiteral("n_referencia")] = Numero(kNReferencia, 0);
+    // Kilograms of grain that pay for one kilogram of nitrogen.
+    valores[QStringLiteral("relacion_precios")] = Numero(costoNKg / charts::PorTnAPorKg(precio), 1);
 
     QString texto;
-    texto += QStringLiteral("Datos económicos del ejemplo: %1 a %2 u$s/t con %3 % de N, es decir %4 u$s por kg de N; "
-                            "precio neto del grano %5 u$s/t; N disponible de referencia %6 kg/ha.\n\n")
-                 .arg(urea->nombre, Numero(costo, 0), Numero(urea->porcentajeNitrogeno.value_or(0), 0),
-                     Numero(costoNKg, 2), Numero(precio, 0), Numero(kNReferencia, 0));
-    texto += QStringLiteral("| Escenario | Curva | N óptimo (kg/ha) | Rendimiento en el óptimo (kg/ha) | "
-                            "Margen sobre la referencia (u$s/ha) |\n|---|---|---|---|---|\n");
+    texto += QStringLiteral("| Escenario | Curva | N óptimo (kg/ha) | Rinde en el óptimo (kg/ha) | "
+                            "Margen (u$s/ha) |\n|---|---|---|---|---|\n");
     store::Consulta escenarios(db);
     analisis::AbrirEscenariosDeAnalisis(escenarios, analisis);
+    int numero = 0;
     for (escenarios.first(); !escenarios.eof(); escenarios.next()) {
         const analisis::Escenario e = analisis::EscenarioDeFila(escenarios);
+        const QString prefijo = QStringLiteral("e%1_").arg(++numero);
+        valores[prefijo + QStringLiteral("nombre")] = e.nombre;
         charts::ClaveCurvas clave;
         clave.condicionHidrica = e.condicionHidrica;
         clave.fechaSiembra = e.fechaSiembra;
@@ -230,6 +244,8 @@ void EscribirResultados(store::Database &db, store::Estado &estado, int analisis
         clave.serieCodigo = e.serieCodigo;
         const double m = charts::ObtenerModificadores(db, e.id).modificador();
         QList<charts::FilaCurva> curvas = charts::ObtenerCurvas(db, clave);
+        if (curvas.size() != 3)
+            throw std::runtime_error("the example's scenario " + e.nombre.toStdString() + " lacks its three curves");
         // The order in which the grid shows the switches.
         const QStringList orden { charts::kCurvaP80, charts::kCurvaProm, charts::kCurvaP20 };
         std::sort(curvas.begin(), curvas.end(), [&orden](const charts::FilaCurva &a, const charts::FilaCurva &b) {
@@ -237,25 +253,41 @@ void EscribirResultados(store::Database &db, store::Estado &estado, int analisis
         });
         for (const charts::FilaCurva &c : curvas) {
             const std::optional<int> x = Optimo(m, c, precio, costoNKg);
-            QString optimo = QStringLiteral("fuera del gráfico");
-            QString rinde = QStringLiteral("—");
-            QString margen = QStringLiteral("—");
-            if (x) {
-                optimo = QString::number(*x);
-                rinde = Numero(charts::ValorRendimiento(m, c.valorA, c.valorB, c.valorC, *x), 0);
-                if (const auto mr
-                    = charts::MargenReferencia(m, c.valorA, c.valorB, c.valorC, *x, precio, costoNTn, kNReferencia))
-                    margen = Numero(*mr, 0);
-            }
+            if (!x)
+                throw std::runtime_error("an optimum of the example lies outside the charts");
+            const QString curva = c.curva == charts::kCurvaProm ? QStringLiteral("Promedio") : c.curva;
+            const QString rinde = Numero(charts::ValorRendimiento(m, c.valorA, c.valorB, c.valorC, *x), 0);
+            const QString margen = Numero(
+                charts::MargenReferencia(m, c.valorA, c.valorB, c.valorC, *x, precio, costoNTn, kNReferencia).value(),
+                0);
             texto += QStringLiteral("| %1 | %2 | %3 | %4 | %5 |\n")
-                         .arg(e.nombre, c.curva == charts::kCurvaProm ? QStringLiteral("Promedio") : c.curva, optimo,
-                             rinde, margen);
+                         .arg(e.nombre, curva, QString::number(*x), rinde, margen);
+            const QString clave
+                = prefijo + (c.curva == charts::kCurvaProm ? QStringLiteral("prom") : c.curva.toLower());
+            valores[clave + QStringLiteral("_optimo")] = QString::number(*x);
+            valores[clave + QStringLiteral("_rinde")] = rinde;
+            valores[clave + QStringLiteral("_margen")] = margen;
+            // The fertilisation on top of the reference, in N and in product.
+            const double dosis = *x - kNReferencia;
+            valores[clave + QStringLiteral("_dosis")] = Numero(dosis, 0);
+            valores[clave + QStringLiteral("_producto")] = Numero(dosis / charts::PorcentajeAFraccion(porcentajeN), 0);
+            // The range of optima that the sensitivity view shows with the
+            // price and the cost 20 % up and down.
+            const std::optional<int> menor = Optimo(m, c, precio * (1 - kSensibilidad), costoNKg * (1 + kSensibilidad));
+            const std::optional<int> mayor = Optimo(m, c, precio * (1 + kSensibilidad), costoNKg * (1 - kSensibilidad));
+            valores[clave + QStringLiteral("_sens_min")] = menor ? QString::number(*menor) : QStringLiteral("40");
+            valores[clave + QStringLiteral("_sens_max")] = mayor ? QString::number(*mayor) : QStringLiteral("190");
         }
     }
-    QFile archivo(gSalida.filePath(QStringLiteral("ejemplo.md")));
-    if (!archivo.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw std::runtime_error("cannot write ejemplo.md");
-    archivo.write(texto.toUtf8());
+
+    QFile tabla(gSalida.filePath(QStringLiteral("ejemplo.md")));
+    QFile lista(gSalida.filePath(QStringLiteral("ejemplo-valores.txt")));
+    if (!tabla.open(QIODevice::WriteOnly | QIODevice::Truncate)
+        || !lista.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw std::runtime_error("cannot write the figures of the example");
+    tabla.write(texto.toUtf8());
+    for (auto it = valores.cbegin(); it != valores.cend(); ++it)
+        lista.write((it.key() + QLatin1Char('=') + it.value() + QLatin1Char('\n')).toUtf8());
 }
 
 // The point of a map's shape: the centre of its bounding box, in the map's pixels.
@@ -384,10 +416,11 @@ void Dibujar(const QString &carpeta)
         grafico->ClicEnCelda(0, columna);
     grafico->chkarea->setChecked(true);
     grafico->chkareaClick();
-    grafico->rxSMax1->setValue(20);
-    grafico->rxSMin1->setValue(80);
-    grafico->rxSMax2->setValue(20);
-    grafico->rxSMin2->setValue(80);
+    const int porcentaje = qRound(kSensibilidad * 100);
+    grafico->rxSMax1->setValue(porcentaje);
+    grafico->rxSMin1->setValue(100 - porcentaje);
+    grafico->rxSMax2->setValue(porcentaje);
+    grafico->rxSMin2->setValue(100 - porcentaje);
     Esperar();
     Guardar(grafico->Grafico2->toImage(), QStringLiteral("grafico-sensibilidad"));
     Guardar(grafico->sPanel1->grab().toImage(), QStringLiteral("panel-sensibilidad"));

@@ -6,11 +6,14 @@
 // "N page" for each, so F1 opens the manual at the right page.
 // Pictures ("![...](name.png)") are read from FIGURES_DIR and set at most as
 // wide as the text; a line "<!-- incluir name.md -->" is replaced by that
-// file of FIGURES_DIR (text written when the pictures are drawn).
+// file of FIGURES_DIR (text written when the pictures are drawn), and
+// "{{name}}" by the value of that name in FIGURES_DIR/ejemplo-valores.txt
+// ("name=value" a line): the figures of the worked example.
 #include <QAbstractTextDocumentLayout>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QHash>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QRegularExpression>
@@ -20,6 +23,7 @@
 #include <QTextDocumentFragment>
 #include <QTextFrame>
 #include <QTextImageFormat>
+#include <QTextLayout>
 #include <QUrl>
 #include <algorithm>
 #include <cstdio>
@@ -76,6 +80,15 @@ int main(int argc, char *argv[])
 
     doc.setBaseUrl(QUrl::fromLocalFile(figuras.absolutePath() + QLatin1Char('/')));
 
+    QHash<QString, QString> valores;
+    for (const QString &linea :
+        Leer(figuras.filePath(QStringLiteral("ejemplo-valores.txt"))).split(QLatin1Char('\n'))) {
+        const qsizetype igual = linea.indexOf(QLatin1Char('='));
+        if (igual > 0)
+            valores.insert(linea.left(igual), linea.mid(igual + 1));
+    }
+    static const QRegularExpression marcaValor(QStringLiteral("\\{\\{(\\w+)\\}\\}"));
+
     static const QRegularExpression marcaInclusion(
         QStringLiteral("^<!--\\s*incluir\\s+(\\S+)\\s*-->$"), QRegularExpression::MultilineOption);
     static const QRegularExpression marcaContexto(QStringLiteral("^<!--\\s*contexto\\s+(\\d+)\\s*-->\\s*\\n"));
@@ -98,6 +111,13 @@ int main(int argc, char *argv[])
                 return 1;
             }
             texto.replace(inclusion.capturedStart(), inclusion.capturedLength(), incluido);
+        }
+        for (auto valor = marcaValor.match(texto); valor.hasMatch(); valor = marcaValor.match(texto)) {
+            if (!valores.contains(valor.captured(1))) {
+                std::fprintf(stderr, "makemanual: %s names no figure of the example\n", qPrintable(valor.captured(0)));
+                return 1;
+            }
+            texto.replace(valor.capturedStart(), valor.capturedLength(), valores.value(valor.captured(1)));
         }
         // A chapter starts in a plain block, even after a chapter that ends
         // in a list: the new block would be one more item of it.
@@ -145,6 +165,32 @@ int main(int argc, char *argv[])
             centrado.setTopMargin(pdf.resolution() * 0.08);
             centrado.setBottomMargin(pdf.resolution() * 0.12);
             seleccion.setBlockFormat(centrado);
+        }
+    }
+
+    // A heading never stands alone at the foot of a page: when what follows
+    // it starts on the next page, the heading goes there too. Each move
+    // shifts the pages after it, so the layout is looked at again.
+    auto paginaDe = [&pagina](qreal y) { return int(y / pagina.height()); };
+    for (bool movido = true; movido;) {
+        movido = false;
+        for (QTextBlock bloque = doc.begin(); bloque.isValid() && !movido; bloque = bloque.next()) {
+            const QTextBlock siguiente = bloque.next();
+            if (bloque.blockFormat().headingLevel() == 0 || !siguiente.isValid()
+                || bloque.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)
+                continue;
+            const QRectF titulo = doc.documentLayout()->blockBoundingRect(bloque);
+            const QRectF despues = doc.documentLayout()->blockBoundingRect(siguiente);
+            const qreal primeraLinea = siguiente.layout()->lineCount() > 0
+                ? siguiente.layout()->lineAt(0).rect().bottom()
+                : despues.height();
+            if (paginaDe(titulo.top()) == paginaDe(despues.top() + primeraLinea - 1))
+                continue;
+            QTextCursor enTitulo(bloque);
+            QTextBlockFormat formato = enTitulo.blockFormat();
+            formato.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+            enTitulo.setBlockFormat(formato);
+            movido = true;
         }
     }
 
