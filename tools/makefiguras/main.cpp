@@ -18,6 +18,7 @@
 #include "app/Aplicacion.h"
 #include "app/UAcercaDe.h"
 #include "app/UMain.h"
+#include "app/UManual.h"
 #include "app/UProgreso.h"
 #include "charts/core/Fertilizantes.h"
 #include "charts/core/ModeloRespuesta.h"
@@ -37,18 +38,21 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMap>
 #include <QMenu>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSlider>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <QTimer>
 #include <cmath>
 #include <cstdio>
@@ -492,6 +496,29 @@ void Dibujar(const QString &carpeta)
         frmAcercaDe->hide();
     }
 
+    // The manual viewer, on a page like the manual's first: the manual itself
+    // is typeset after the pictures.
+    {
+        QDir(carpeta).mkpath(QStringLiteral("Ayuda"));
+        QPdfWriter pdf(carpeta + QStringLiteral("Ayuda/MANUAL SURCADOR.pdf"));
+        pdf.setPageSize(QPageSize(QPageSize::A4));
+        QTextDocument portada;
+        portada.setDefaultFont(QFont(QStringLiteral("DejaVu Sans"), 11));
+        portada.setMarkdown(QStringLiteral(
+            "# Surcador 2: manual de uso\n\nSurcador ayuda al asesor agronómico a decidir la dosis de nitrógeno del "
+            "trigo. Para cada situación de un lote muestra cómo responde el rendimiento al nitrógeno disponible en el "
+            "suelo y hasta qué dosis conviene fertilizar con el precio del grano y el costo del fertilizante de "
+            "hoy.\n"));
+        portada.print(&pdf);
+        TFManual visor;
+        visor.Mostrar();
+        // The viewer renders its pages in the background.
+        QEventLoop espera;
+        QTimer::singleShot(1500, &espera, &QEventLoop::quit);
+        espera.exec();
+        Fotografiar(&visor, QStringLiteral("visor"));
+    }
+
     EscribirResultados(db, estado, analisis);
 }
 
@@ -530,7 +557,7 @@ int main(int argc, char *argv[])
     QTemporaryDir temporal;
     const QString carpeta = temporal.path() + QLatin1Char('/');
     if (!QFile::copy(construccion.filePath(QStringLiteral("surcador2.db")), carpeta + QStringLiteral("surcador2.db"))
-        || !QFile::link(construccion.filePath(QStringLiteral("data")), carpeta + QStringLiteral("data"))) {
+        || !QFile::link(construccion.absoluteFilePath(QStringLiteral("data")), carpeta + QStringLiteral("data"))) {
         std::fprintf(stderr, "makefiguras: cannot prepare %s\n", qPrintable(carpeta));
         return 1;
     }
