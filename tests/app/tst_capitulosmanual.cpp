@@ -78,9 +78,11 @@ QString TstCapitulosManual::encabezado(int pagina) const
 {
     auto *pdf = const_cast<QPdfDocument *>(&m_pdf);
     const QStringList lineas = pdf->getAllText(pagina - 1).text().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    // The typesetter may join "fi" into one ligature glyph: the text is read
+    // with such letters apart.
     for (const QString &linea : lineas)
         if (!linea.trimmed().isEmpty())
-            return linea.trimmed();
+            return linea.trimmed().normalized(QString::NormalizationForm_KC);
     return {};
 }
 

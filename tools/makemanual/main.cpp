@@ -24,6 +24,7 @@
 #include <QTextFrame>
 #include <QTextImageFormat>
 #include <QTextLayout>
+#include <QTextTable>
 #include <QUrl>
 #include <algorithm>
 #include <cstdio>
@@ -127,6 +128,9 @@ int main(int argc, char *argv[])
         QTextDocument parte;
         parte.setMarkdown(texto);
         cursor.insertFragment(QTextDocumentFragment(&parte));
+        // The fragment's first block is merged into the block it lands in,
+        // which keeps its own format: the chapter's heading takes its own back.
+        QTextCursor(doc.findBlockByNumber(capitulo.primerBloque)).setBlockFormat(parte.begin().blockFormat());
         capitulos.append(capitulo);
     }
     for (int i = 1; i < capitulos.size(); ++i) {
@@ -194,6 +198,70 @@ int main(int argc, char *argv[])
         }
     }
 
+    // The contents, on pages of their own after the first: every chapter and
+    // section from the second chapter on, with its page. Inserting whole
+    // pages moves nothing within a page, so the layout above still holds.
+    // Where each chapter starts, followed through the insertion below.
+    QList<QTextCursor> inicios;
+    for (const Capitulo &c : capitulos)
+        inicios.append(QTextCursor(doc.findBlockByNumber(c.primerBloque)));
+    if (capitulos.size() > 1) {
+        struct Entrada {
+            QString titulo;
+            int nivel;
+            QTextCursor bloque; // follows the edits below
+        };
+        QList<Entrada> entradas;
+        const int desde = inicios[1].position();
+        for (QTextBlock bloque = doc.findBlock(desde); bloque.isValid(); bloque = bloque.next()) {
+            const int nivel = bloque.blockFormat().headingLevel();
+            if (nivel == 1 || nivel == 2)
+                entradas.append({ bloque.text(), nivel, QTextCursor(bloque) });
+        }
+        QTextCursor indice(&doc);
+        indice.setPosition(desde - 1);
+        QTextBlockFormat titulo;
+        titulo.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+        titulo.setHeadingLevel(1);
+        titulo.setBottomMargin(pdf.resolution() * 0.15);
+        QTextCharFormat letraTitulo;
+        letraTitulo.setFontPointSize(20);
+        letraTitulo.setFontWeight(QFont::Bold);
+        indice.insertBlock(titulo, letraTitulo);
+        indice.insertText(QStringLiteral("Contenido"));
+        QTextTableFormat tabla;
+        tabla.setBorder(0);
+        tabla.setCellPadding(1);
+        tabla.setCellSpacing(0);
+        tabla.setWidth(QTextLength(QTextLength::PercentageLength, 100));
+        tabla.setColumnWidthConstraints(
+            { QTextLength(QTextLength::PercentageLength, 90), QTextLength(QTextLength::PercentageLength, 10) });
+        QTextTable *contenido = indice.insertTable(int(entradas.size()), 2, tabla);
+        for (int i = 0; i < entradas.size(); ++i) {
+            QTextCharFormat letra;
+            letra.setFontPointSize(entradas[i].nivel == 1 ? 11 : 10);
+            letra.setFontWeight(entradas[i].nivel == 1 ? QFont::Bold : QFont::Normal);
+            QTextBlockFormat renglon;
+            renglon.setTopMargin(entradas[i].nivel == 1 && i > 0 ? pdf.resolution() * 0.08 : 0);
+            renglon.setLeftMargin(entradas[i].nivel == 1 ? 0 : pdf.resolution() * 0.25);
+            QTextCursor celda = contenido->cellAt(i, 0).firstCursorPosition();
+            celda.setBlockFormat(renglon);
+            celda.insertText(entradas[i].titulo, letra);
+            QTextBlockFormat derecha = renglon;
+            derecha.setLeftMargin(0);
+            derecha.setAlignment(Qt::AlignRight);
+            celda = contenido->cellAt(i, 1).firstCursorPosition();
+            celda.setBlockFormat(derecha);
+            celda.insertText(QStringLiteral("00"), letra); // as wide as any page number here
+        }
+        for (int i = 0; i < entradas.size(); ++i) {
+            const QRectF caja = doc.documentLayout()->blockBoundingRect(entradas[i].bloque.block());
+            QTextCursor numero = contenido->cellAt(i, 1).firstCursorPosition();
+            numero.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+            numero.insertText(QString::number(paginaDe(caja.top()) + 1));
+        }
+    }
+
     QPainter painter(&pdf);
     const int paginas = doc.pageCount();
     QFont pie(QStringLiteral("DejaVu Sans"), 8);
@@ -216,10 +284,11 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "makemanual: cannot write %s\n", qPrintable(indice.fileName()));
         return 1;
     }
-    for (const Capitulo &c : capitulos) {
+    for (int i = 0; i < capitulos.size(); ++i) {
+        const Capitulo &c = capitulos[i];
         if (c.contexto == 0)
             continue;
-        const QRectF caja = doc.documentLayout()->blockBoundingRect(doc.findBlockByNumber(c.primerBloque));
+        const QRectF caja = doc.documentLayout()->blockBoundingRect(inicios[i].block());
         const int paginaCapitulo = int(caja.top() / pagina.height()) + 1;
         indice.write(QStringLiteral("%1 %2\n").arg(c.contexto).arg(paginaCapitulo).toUtf8());
     }
