@@ -140,6 +140,26 @@ int main(int argc, char *argv[])
         inicio.setBlockFormat(formato);
     }
 
+    // Tables run across the text's width, with thin rules.
+    for (QTextFrame *marco : doc.rootFrame()->childFrames())
+        if (auto *tabla = qobject_cast<QTextTable *>(marco)) {
+            QTextTableFormat formato = tabla->format();
+            formato.setWidth(QTextLength(QTextLength::PercentageLength, 100));
+            formato.setBorder(0.5);
+            formato.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+            formato.setBorderBrush(Qt::darkGray);
+            formato.setCellSpacing(0);
+            formato.setCellPadding(3);
+            formato.setHeaderRowCount(1);
+            // The first column holds the names, the others short figures.
+            QList<QTextLength> anchos;
+            const qreal resto = tabla->columns() > 1 ? 65.0 / (tabla->columns() - 1) : 0;
+            for (int c = 0; c < tabla->columns(); ++c)
+                anchos.append(QTextLength(QTextLength::PercentageLength, c == 0 && tabla->columns() > 1 ? 35 : resto));
+            formato.setColumnWidthConstraints(anchos);
+            tabla->setFormat(formato);
+        }
+
     // Each picture as the reader would see the window on a screen, at most as
     // wide as the text.
     const qreal anchoTexto = pagina.width() - 2 * margen;
@@ -178,6 +198,20 @@ int main(int argc, char *argv[])
     auto paginaDe = [&pagina](qreal y) { return int(y / pagina.height()); };
     for (bool movido = true; movido;) {
         movido = false;
+        // A table that fits on a page is not cut in two.
+        for (QTextFrame *marco : doc.rootFrame()->childFrames()) {
+            auto *tabla = qobject_cast<QTextTable *>(marco);
+            if (!tabla || tabla->format().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)
+                continue;
+            const QRectF caja = doc.documentLayout()->frameBoundingRect(tabla);
+            if (paginaDe(caja.top()) == paginaDe(caja.bottom()) || caja.height() > pagina.height() * 0.8)
+                continue;
+            QTextTableFormat formato = tabla->format();
+            formato.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+            tabla->setFormat(formato);
+            movido = true;
+            break;
+        }
         for (QTextBlock bloque = doc.begin(); bloque.isValid() && !movido; bloque = bloque.next()) {
             const QTextBlock siguiente = bloque.next();
             if (bloque.blockFormat().headingLevel() == 0 || !siguiente.isValid()
