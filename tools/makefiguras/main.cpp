@@ -552,6 +552,9 @@ int main(int argc, char *argv[])
     const QDir construccion(args[1]);
     gSalida = QDir(args[2]);
     gSalida.mkpath(QStringLiteral("."));
+    // Only this run's pictures: the manual shows every picture it finds here.
+    for (const QString &vieja : gSalida.entryList({ QStringLiteral("*.png") }, QDir::Files))
+        gSalida.remove(vieja);
 
     // The example is entered on a copy; the installed database stays as built.
     QTemporaryDir temporal;

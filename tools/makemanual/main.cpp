@@ -17,6 +17,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -139,6 +140,19 @@ int main(int argc, char *argv[])
         formato.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
         inicio.setBlockFormat(formato);
     }
+
+    // Every picture drawn is shown: a window drawn but left out of the text
+    // is a chapter that forgot it.
+    QSet<QString> usadas;
+    for (QTextBlock bloque = doc.begin(); bloque.isValid(); bloque = bloque.next())
+        for (auto it = bloque.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().isImageFormat())
+                usadas.insert(it.fragment().charFormat().toImageFormat().name());
+    for (const QString &figura : figuras.entryList({ QStringLiteral("*.png") }, QDir::Files))
+        if (!usadas.contains(figura)) {
+            std::fprintf(stderr, "makemanual: the picture %s is shown in no chapter\n", qPrintable(figura));
+            return 1;
+        }
 
     // Tables run across the text's width, with thin rules.
     for (QTextFrame *marco : doc.rootFrame()->childFrames())
