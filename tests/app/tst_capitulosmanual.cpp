@@ -137,13 +137,10 @@ void TstCapitulosManual::f1AbreElCapituloDeCadaVentana()
     std::unique_ptr<QWidget> duenio;
     QWidget *enFrente = nullptr;
     switch (Ventana(ventana)) {
-    case Ventana::Principal: {
-        QTemporaryDir vacia;
-        duenio = std::make_unique<TFMain>(vacia.path());
-        store::setRutaAplicacion(QStringLiteral(SURCADOR_BUILD_DIR "/"));
+    case Ventana::Principal:
+        duenio = std::make_unique<TFMain>(base.carpeta());
         enFrente = duenio.get();
         break;
-    }
     case Ventana::Lista:
         duenio = std::make_unique<TFABMAnalisis>(base.db, base.estado);
         enFrente = duenio.get();
@@ -180,6 +177,15 @@ void TstCapitulosManual::f1AbreElCapituloDeCadaVentana()
     }
     }
 
+    // F1 is pressed in the window in front, as the user does.
+    if (enFrente != duenio.get())
+        duenio->show();
+    enFrente->show();
+    enFrente->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(enFrente));
+    // The main window takes the folder of its store as the program's; the
+    // manual is the one the build typeset.
+    store::setRutaAplicacion(QStringLiteral(SURCADOR_BUILD_DIR "/"));
     Ayuda ayuda;
     qApp->installEventFilter(&ayuda);
     QTest::keyClick(enFrente, Qt::Key_F1);
