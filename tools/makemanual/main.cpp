@@ -1,21 +1,33 @@
-// makemanual CHAPTERS_DIR OUTPUT_DIR
+// makemanual CHAPTERS_DIR FIGURES_DIR OUTPUT_DIR
 // Typesets the user manual from its Markdown chapters (one file a chapter, in
 // name order) into OUTPUT_DIR/"MANUAL SURCADOR.pdf". Every chapter starts on a
 // new page; a chapter whose file begins with "<!-- contexto N -->" is the help
 // topic of the windows with help context N, and OUTPUT_DIR/capitulos.txt lists
 // "N page" for each, so F1 opens the manual at the right page.
+// Pictures ("![...](name.png)") are read from FIGURES_DIR and set at most as
+// wide as the text; a line "<!-- incluir name.md -->" is replaced by that
+// file of FIGURES_DIR (text written when the pictures are drawn), and
+// "{{name}}" by the value of that name in FIGURES_DIR/ejemplo-valores.txt
+// ("name=value" a line): the figures of the worked example.
 #include <QAbstractTextDocumentLayout>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QHash>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QTextFrame>
+#include <QTextImageFormat>
+#include <QTextLayout>
+#include <QTextTable>
+#include <QUrl>
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -40,12 +52,13 @@ int main(int argc, char *argv[])
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() != 3) {
-        std::fprintf(stderr, "usage: makemanual CHAPTERS_DIR OUTPUT_DIR\n");
+    if (args.size() != 4) {
+        std::fprintf(stderr, "usage: makemanual CHAPTERS_DIR FIGURES_DIR OUTPUT_DIR\n");
         return 2;
     }
     const QDir capitulosDir(args[1]);
-    QDir salida(args[2]);
+    const QDir figuras(args[2]);
+    QDir salida(args[3]);
     salida.mkpath(QStringLiteral("."));
     const QString pdfArchivo = salida.filePath(QStringLiteral("MANUAL SURCADOR.pdf"));
 
@@ -67,6 +80,19 @@ int main(int argc, char *argv[])
     const QSizeF pagina(pdf.width(), pdf.height());
     doc.setPageSize(pagina);
 
+    doc.setBaseUrl(QUrl::fromLocalFile(figuras.absolutePath() + QLatin1Char('/')));
+
+    QHash<QString, QString> valores;
+    for (const QString &linea :
+        Leer(figuras.filePath(QStringLiteral("ejemplo-valores.txt"))).split(QLatin1Char('\n'))) {
+        const qsizetype igual = linea.indexOf(QLatin1Char('='));
+        if (igual > 0)
+            valores.insert(linea.left(igual), linea.mid(igual + 1));
+    }
+    static const QRegularExpression marcaValor(QStringLiteral("\\{\\{(\\w+)\\}\\}"));
+
+    static const QRegularExpression marcaInclusion(
+        QStringLiteral("^<!--\\s*incluir\\s+(\\S+)\\s*-->$"), QRegularExpression::MultilineOption);
     static const QRegularExpression marcaContexto(QStringLiteral("^<!--\\s*contexto\\s+(\\d+)\\s*-->\\s*\\n"));
     QList<Capitulo> capitulos;
     QTextCursor cursor(&doc);
@@ -79,12 +105,33 @@ int main(int argc, char *argv[])
             capitulo.contexto = marca.captured(1).toInt();
             texto.remove(0, marca.capturedLength());
         }
+        for (auto inclusion = marcaInclusion.match(texto); inclusion.hasMatch();
+             inclusion = marcaInclusion.match(texto)) {
+            const QString incluido = Leer(figuras.filePath(inclusion.captured(1)));
+            if (incluido.isEmpty()) {
+                std::fprintf(stderr, "makemanual: cannot read %s\n", qPrintable(inclusion.captured(1)));
+                return 1;
+            }
+            texto.replace(inclusion.capturedStart(), inclusion.capturedLength(), incluido);
+        }
+        for (auto valor = marcaValor.match(texto); valor.hasMatch(); valor = marcaValor.match(texto)) {
+            if (!valores.contains(valor.captured(1))) {
+                std::fprintf(stderr, "makemanual: %s names no figure of the example\n", qPrintable(valor.captured(0)));
+                return 1;
+            }
+            texto.replace(valor.capturedStart(), valor.capturedLength(), valores.value(valor.captured(1)));
+        }
+        // A chapter starts in a plain block, even after a chapter that ends
+        // in a list: the new block would be one more item of it.
         if (!capitulos.isEmpty())
-            cursor.insertBlock();
+            cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
         capitulo.primerBloque = cursor.block().blockNumber();
         QTextDocument parte;
         parte.setMarkdown(texto);
         cursor.insertFragment(QTextDocumentFragment(&parte));
+        // The fragment's first block is merged into the block it lands in,
+        // which keeps its own format: the chapter's heading takes its own back.
+        QTextCursor(doc.findBlockByNumber(capitulo.primerBloque)).setBlockFormat(parte.begin().blockFormat());
         capitulos.append(capitulo);
     }
     for (int i = 1; i < capitulos.size(); ++i) {
@@ -92,6 +139,175 @@ int main(int argc, char *argv[])
         QTextBlockFormat formato = inicio.blockFormat();
         formato.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
         inicio.setBlockFormat(formato);
+    }
+
+    // Every picture drawn is shown: a window drawn but left out of the text
+    // is a chapter that forgot it.
+    QSet<QString> usadas;
+    for (QTextBlock bloque = doc.begin(); bloque.isValid(); bloque = bloque.next())
+        for (auto it = bloque.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().isImageFormat())
+                usadas.insert(it.fragment().charFormat().toImageFormat().name());
+    for (const QString &figura : figuras.entryList({ QStringLiteral("*.png") }, QDir::Files))
+        if (!usadas.contains(figura)) {
+            std::fprintf(stderr, "makemanual: the picture %s is shown in no chapter\n", qPrintable(figura));
+            return 1;
+        }
+
+    // Tables run across the text's width, with thin rules.
+    for (QTextFrame *marco : doc.rootFrame()->childFrames())
+        if (auto *tabla = qobject_cast<QTextTable *>(marco)) {
+            QTextTableFormat formato = tabla->format();
+            formato.setWidth(QTextLength(QTextLength::PercentageLength, 100));
+            formato.setBorder(0.5);
+            formato.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+            formato.setBorderBrush(Qt::darkGray);
+            formato.setCellSpacing(0);
+            formato.setCellPadding(3);
+            formato.setHeaderRowCount(1);
+            // The first column holds the names, the others short figures.
+            QList<QTextLength> anchos;
+            const qreal resto = tabla->columns() > 1 ? 65.0 / (tabla->columns() - 1) : 0;
+            for (int c = 0; c < tabla->columns(); ++c)
+                anchos.append(QTextLength(QTextLength::PercentageLength, c == 0 && tabla->columns() > 1 ? 35 : resto));
+            formato.setColumnWidthConstraints(anchos);
+            tabla->setFormat(formato);
+        }
+
+    // Each picture as the reader would see the window on a screen, at most as
+    // wide as the text.
+    const qreal anchoTexto = pagina.width() - 2 * margen;
+    const qreal puntosPorPixel = pdf.resolution() / 96.0;
+    for (QTextBlock bloque = doc.begin(); bloque.isValid(); bloque = bloque.next()) {
+        for (auto it = bloque.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragmento = it.fragment();
+            if (!fragmento.charFormat().isImageFormat())
+                continue;
+            QTextImageFormat imagen = fragmento.charFormat().toImageFormat();
+            const QImage figura(figuras.filePath(imagen.name()));
+            if (figura.isNull()) {
+                std::fprintf(stderr, "makemanual: cannot read picture %s\n", qPrintable(imagen.name()));
+                return 1;
+            }
+            // The layout scales a picture's size from screen pixels to the
+            // device's resolution itself.
+            const qreal ancho = std::min(anchoTexto / puntosPorPixel, qreal(figura.width()));
+            imagen.setWidth(ancho);
+            imagen.setHeight(ancho * figura.height() / figura.width());
+            QTextCursor seleccion(&doc);
+            seleccion.setPosition(fragmento.position());
+            seleccion.setPosition(fragmento.position() + fragmento.length(), QTextCursor::KeepAnchor);
+            seleccion.setCharFormat(imagen);
+            QTextBlockFormat centrado = seleccion.blockFormat();
+            centrado.setAlignment(Qt::AlignHCenter);
+            centrado.setTopMargin(pdf.resolution() * 0.08);
+            centrado.setBottomMargin(pdf.resolution() * 0.12);
+            seleccion.setBlockFormat(centrado);
+        }
+    }
+
+    // A heading never stands alone at the foot of a page: when what follows
+    // it starts on the next page, the heading goes there too. Each move
+    // shifts the pages after it, so the layout is looked at again.
+    auto paginaDe = [&pagina](qreal y) { return int(y / pagina.height()); };
+    for (bool movido = true; movido;) {
+        movido = false;
+        // A table that fits on a page is not cut in two.
+        for (QTextFrame *marco : doc.rootFrame()->childFrames()) {
+            auto *tabla = qobject_cast<QTextTable *>(marco);
+            if (!tabla || tabla->format().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)
+                continue;
+            const QRectF caja = doc.documentLayout()->frameBoundingRect(tabla);
+            if (paginaDe(caja.top()) == paginaDe(caja.bottom()) || caja.height() > pagina.height() * 0.8)
+                continue;
+            QTextTableFormat formato = tabla->format();
+            formato.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+            tabla->setFormat(formato);
+            movido = true;
+            break;
+        }
+        for (QTextBlock bloque = doc.begin(); bloque.isValid() && !movido; bloque = bloque.next()) {
+            const QTextBlock siguiente = bloque.next();
+            if (bloque.blockFormat().headingLevel() == 0 || !siguiente.isValid()
+                || bloque.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)
+                continue;
+            const QRectF titulo = doc.documentLayout()->blockBoundingRect(bloque);
+            const QRectF despues = doc.documentLayout()->blockBoundingRect(siguiente);
+            const qreal primeraLinea = siguiente.layout()->lineCount() > 0
+                ? siguiente.layout()->lineAt(0).rect().bottom()
+                : despues.height();
+            if (paginaDe(titulo.top()) == paginaDe(despues.top() + primeraLinea - 1))
+                continue;
+            QTextCursor enTitulo(bloque);
+            QTextBlockFormat formato = enTitulo.blockFormat();
+            formato.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+            enTitulo.setBlockFormat(formato);
+            movido = true;
+        }
+    }
+
+    // The contents, on pages of their own after the first: every chapter and
+    // section from the second chapter on, with its page. Inserting whole
+    // pages moves nothing within a page, so the layout above still holds.
+    // Where each chapter starts, followed through the insertion below.
+    QList<QTextCursor> inicios;
+    for (const Capitulo &c : capitulos)
+        inicios.append(QTextCursor(doc.findBlockByNumber(c.primerBloque)));
+    if (capitulos.size() > 1) {
+        struct Entrada {
+            QString titulo;
+            int nivel;
+            QTextCursor bloque; // follows the edits below
+        };
+        QList<Entrada> entradas;
+        const int desde = inicios[1].position();
+        for (QTextBlock bloque = doc.findBlock(desde); bloque.isValid(); bloque = bloque.next()) {
+            const int nivel = bloque.blockFormat().headingLevel();
+            if (nivel == 1 || nivel == 2)
+                entradas.append({ bloque.text(), nivel, QTextCursor(bloque) });
+        }
+        QTextCursor indice(&doc);
+        indice.setPosition(desde - 1);
+        QTextBlockFormat titulo;
+        titulo.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+        titulo.setHeadingLevel(1);
+        titulo.setBottomMargin(pdf.resolution() * 0.15);
+        QTextCharFormat letraTitulo;
+        letraTitulo.setFontPointSize(20);
+        letraTitulo.setFontWeight(QFont::Bold);
+        indice.insertBlock(titulo, letraTitulo);
+        indice.insertText(QStringLiteral("Contenido"));
+        QTextTableFormat tabla;
+        tabla.setBorder(0);
+        tabla.setCellPadding(1);
+        tabla.setCellSpacing(0);
+        tabla.setWidth(QTextLength(QTextLength::PercentageLength, 100));
+        tabla.setColumnWidthConstraints(
+            { QTextLength(QTextLength::PercentageLength, 90), QTextLength(QTextLength::PercentageLength, 10) });
+        QTextTable *contenido = indice.insertTable(int(entradas.size()), 2, tabla);
+        for (int i = 0; i < entradas.size(); ++i) {
+            QTextCharFormat letra;
+            letra.setFontPointSize(entradas[i].nivel == 1 ? 11 : 10);
+            letra.setFontWeight(entradas[i].nivel == 1 ? QFont::Bold : QFont::Normal);
+            QTextBlockFormat renglon;
+            renglon.setTopMargin(entradas[i].nivel == 1 && i > 0 ? pdf.resolution() * 0.08 : 0);
+            renglon.setLeftMargin(entradas[i].nivel == 1 ? 0 : pdf.resolution() * 0.25);
+            QTextCursor celda = contenido->cellAt(i, 0).firstCursorPosition();
+            celda.setBlockFormat(renglon);
+            celda.insertText(entradas[i].titulo, letra);
+            QTextBlockFormat derecha = renglon;
+            derecha.setLeftMargin(0);
+            derecha.setAlignment(Qt::AlignRight);
+            celda = contenido->cellAt(i, 1).firstCursorPosition();
+            celda.setBlockFormat(derecha);
+            celda.insertText(QStringLiteral("00"), letra); // as wide as any page number here
+        }
+        for (int i = 0; i < entradas.size(); ++i) {
+            const QRectF caja = doc.documentLayout()->blockBoundingRect(entradas[i].bloque.block());
+            QTextCursor numero = contenido->cellAt(i, 1).firstCursorPosition();
+            numero.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+            numero.insertText(QString::number(paginaDe(caja.top()) + 1));
+        }
     }
 
     QPainter painter(&pdf);
@@ -116,10 +332,11 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "makemanual: cannot write %s\n", qPrintable(indice.fileName()));
         return 1;
     }
-    for (const Capitulo &c : capitulos) {
+    for (int i = 0; i < capitulos.size(); ++i) {
+        const Capitulo &c = capitulos[i];
         if (c.contexto == 0)
             continue;
-        const QRectF caja = doc.documentLayout()->blockBoundingRect(doc.findBlockByNumber(c.primerBloque));
+        const QRectF caja = doc.documentLayout()->blockBoundingRect(inicios[i].block());
         const int paginaCapitulo = int(caja.top() / pagina.height()) + 1;
         indice.write(QStringLiteral("%1 %2\n").arg(c.contexto).arg(paginaCapitulo).toUtf8());
     }
