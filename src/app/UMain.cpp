@@ -9,6 +9,7 @@
 #include "analysis/ui/UABMAnalisis.h"
 #include "analysis/ui/UNuevoAnalisis.h"
 #include "store/Consulta.h"
+#include "ui/Dialogos.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -113,6 +114,15 @@ void TFMain::FormShow()
     BDSurcador.setArchivo(store::RutaAplicacion() + QStringLiteral("surcador2.db"));
     BDSurcador.conectar(); // a failure reaches the default handler; the window stays
     tabEstado.open();
+    // A shared install may let the user read the store but not write it. Said
+    // once here; each later write that fails says so again, and no window
+    // stays shut because of it.
+    const QString motivo = BDSurcador.motivoSinEscritura();
+    if (!motivo.isEmpty())
+        ui::Dialogos::atencion(this,
+            QStringLiteral("Surcador puede leer la base de datos, pero no guardar cambios en ella.\n\n%1\n\n"
+                           "Podrá consultar los análisis guardados; lo que agregue o modifique no se guardará.")
+                .arg(ui::Dialogos::textoDeError(motivo)));
 }
 
 void TFMain::FormResize()

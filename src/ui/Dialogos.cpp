@@ -1,5 +1,6 @@
 #include "Dialogos.h"
 
+#include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -46,6 +47,18 @@ QMessageBox::StandardButton Dialogos::mensaje(QWidget *padre, QMessageBox::Icon 
     return QMessageBox::StandardButton(caja.exec());
 }
 
+void Dialogos::fallo(QWidget *padre, const QString &texto)
+{
+    mensaje(padre, QMessageBox::Critical, QApplication::applicationName(), textoDeError(texto));
+}
+
+QString Dialogos::textoDeError(const QString &texto)
+{
+    if (!texto.isEmpty() && texto.back() > QLatin1Char('.'))
+        return texto + QLatin1Char('.');
+    return texto;
+}
+
 void Dialogos::informacion(QWidget *padre, const QString &texto)
 {
     mensaje(padre, QMessageBox::Information, QStringLiteral("Información"), texto);
@@ -79,6 +92,7 @@ QString Dialogos::abrirArchivo(QWidget *padre, const QString &titulo, const QStr
     // A name typed without an extension is completed with the caller's
     // before the dialog looks for the file, so "copia" finds "copia.dat".
     QFileDialog dialogo(padre, titulo, QString(), filtro);
+    dialogo.setOption(QFileDialog::DontUseNativeDialog);
     dialogo.setAcceptMode(QFileDialog::AcceptOpen);
     dialogo.setFileMode(QFileDialog::ExistingFile);
     dialogo.setDefaultSuffix(extension);
@@ -99,8 +113,11 @@ QString Dialogos::guardarArchivo(QWidget *padre, const QString &titulo, const QS
         p.archivo = propuesto;
         return ConExtension(respondedor()(p).archivo, extension);
     }
-    const QFileDialog::Options opciones
-        = confirmarReemplazo ? QFileDialog::Options() : QFileDialog::Options(QFileDialog::DontConfirmOverwrite);
+    // Qt's own dialog, not the desktop's: its texts follow the program's
+    // language, not the desktop's.
+    QFileDialog::Options opciones = QFileDialog::DontUseNativeDialog;
+    if (!confirmarReemplazo)
+        opciones |= QFileDialog::DontConfirmOverwrite;
     return ConExtension(QFileDialog::getSaveFileName(padre, titulo, propuesto, filtro, nullptr, opciones), extension);
 }
 
@@ -112,7 +129,7 @@ std::optional<QColor> Dialogos::elegirColor(QWidget *padre, const QColor &inicia
         p.color = inicial;
         return respondedor()(p).color;
     }
-    const QColor c = QColorDialog::getColor(inicial, padre);
+    const QColor c = QColorDialog::getColor(inicial, padre, QString(), QColorDialog::DontUseNativeDialog);
     return c.isValid() ? std::optional<QColor>(c) : std::nullopt;
 }
 

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QtTest>
+#include <unistd.h>
 
 class TstMain : public QObject {
     Q_OBJECT
@@ -17,6 +18,8 @@ class TstMain : public QObject {
 private slots:
     void arrancaYConecta();
     void arrancaSinBase();
+    void arrancaConBaseDeSoloLectura_data();
+    void arrancaConBaseDeSoloLectura();
     void zonasSobreLosBotonesDibujados_data();
     void zonasSobreLosBotonesDibujados();
     void menuDebajoDelBotonSistema();
@@ -58,6 +61,64 @@ void TstMain::arrancaSinBase()
     // Every later use of the store says so instead of crashing.
     QVERIFY_THROWS_EXCEPTION(store::ErrorBD, ventana.tabEstado.analisisId());
     QVERIFY_THROWS_EXCEPTION(store::ErrorBD, ventana.BDSurcador.EjecutarConsulta(QStringLiteral("SELECT 1")));
+}
+
+namespace {
+// The "write version" of an SQLite file's header (byte 18): above 2, the
+// engine reads the file but never writes it.
+void SoloLecturaEnLaCabecera(const QString &archivo)
+{
+    QFile f(archivo);
+    QVERIFY(f.open(QIODevice::ReadWrite));
+    QVERIFY(f.seek(18));
+    QVERIFY(f.putChar(3));
+}
+} // namespace
+
+void TstMain::arrancaConBaseDeSoloLectura_data()
+{
+    QTest::addColumn<bool>("archivoSoloLectura");
+    // The file's header allows reading only: a write fails for anyone, the
+    // administrator included.
+    QTest::newRow("cabecera de sólo lectura") << false;
+    // An ordinary user on a shared install (the administrator writes anyway).
+    if (geteuid() != 0)
+        QTest::newRow("archivo de sólo lectura") << true;
+}
+
+void TstMain::arrancaConBaseDeSoloLectura()
+{
+    QFETCH(bool, archivoSoloLectura);
+    BaseDePrueba base(BaseDePrueba::Contenido::Muestra);
+    base.db.desconectar();
+    if (archivoSoloLectura)
+        QVERIFY(QFile(base.archivo()).setPermissions(QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+    else
+        SoloLecturaEnLaCabecera(base.archivo());
+    const QByteArray antes = [&] {
+        QFile f(base.archivo());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    Respondedor respondedor;
+    TFMain ventana(base.carpeta());
+    ventana.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&ventana));
+    // Said once, in Spanish, naming the file; the program goes on reading.
+    QCOMPARE(respondedor.pedidos().size(), 1);
+    const ui::Pedido &aviso = respondedor.pedidos().first();
+    QCOMPARE(aviso.titulo, QStringLiteral("Atención"));
+    QVERIFY2(aviso.texto.startsWith(
+                 QStringLiteral("Surcador puede leer la base de datos, pero no guardar cambios en ella.")),
+        qPrintable(aviso.texto));
+    QVERIFY2(aviso.texto.contains(base.archivo()), qPrintable(aviso.texto));
+    QVERIFY(ventana.tabEstado.isOpen());
+    QVERIFY(ventana.tabEstado.regionId() > 0);
+    QVERIFY(ventana.BDSurcador.escalar(QStringLiteral("SELECT count(*) FROM Nucleos")).toInt() > 0);
+    // A later write fails with its own report; the try at start-up changed nothing.
+    QVERIFY_THROWS_EXCEPTION(store::ErrorBD, ventana.tabEstado.setAnalisisId(1));
+    QFile f(base.archivo());
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QVERIFY(f.readAll() == antes);
 }
 
 void TstMain::zonasSobreLosBotonesDibujados_data()

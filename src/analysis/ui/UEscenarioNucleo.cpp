@@ -2,6 +2,8 @@
 
 #include "mapimg.h"
 #include "store/Error.h"
+#include "ui/Dialogos.h"
+#include "ui/RestoDelClic.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -182,6 +184,9 @@ void TFEscenarioNucleo::imgMapaClick()
     const QString nombre = imgMapa->GetDescription(hit);
     if (nombre.isEmpty())
         return;
+    // The window closes under the pointer: what follows of this click, if
+    // it was the first of a double click, must not act on the window below.
+    ui::DescartarRestoDelClic();
     if (tabNucleos.isOpen() && tabNucleos.locate(QStringLiteral("NucleoNombre"), nombre)) {
         NucleoID = tabNucleos.asInt(QStringLiteral("NucleoID"));
         accept();
@@ -208,7 +213,13 @@ void TFEscenarioNucleo::cboRegionClick()
 void TFEscenarioNucleo::done(int resultado)
 {
     // Every closing remembers the region shown, so the next choice opens on it.
-    if (tabRegiones.isOpen() && !tabRegiones.isEmpty())
-        m_estado.setRegionId(RegionMostrada());
+    // A store that refuses the write is reported, and the window closes all
+    // the same: the region is a convenience, the choice is what matters.
+    try {
+        if (tabRegiones.isOpen() && !tabRegiones.isEmpty())
+            m_estado.setRegionId(RegionMostrada());
+    } catch (const store::ErrorBD &e) {
+        ui::Dialogos::fallo(this, e.texto());
+    }
     QDialog::done(resultado);
 }
