@@ -4,9 +4,9 @@
 #include "ui/Dialogos.h"
 
 #include <QLibraryInfo>
+#include <QTranslator>
 #include <new>
 #include <stdexcept>
-#include <QTranslator>
 
 namespace {
 

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableWidget>
 #include <QtTest/qtestspontaneevent.h>
 #include <QtTest>
@@ -41,6 +42,32 @@ void ClicEnMapa(TMapImage *mapa, QPoint punto)
 {
     QTest::mouseMove(mapa, punto);
     QTest::mouseClick(mapa, Qt::LeftButton, {}, punto);
+}
+
+// A press or a release as the platform delivers it, at a point of the screen,
+// at a time of the test's own clock: two presses close in time make a double
+// click whatever window each one reaches.
+void Raton(QWidget *ventana, QPoint global, QEvent::Type tipo, int tiempo)
+{
+    const QPoint local = ventana->window()->mapFromGlobal(global);
+    const bool presion = tipo == QEvent::MouseButtonPress;
+    qt_handleMouseEvent(ventana->window()->windowHandle(), local, global,
+        presion ? Qt::MouseButtons(Qt::LeftButton) : Qt::MouseButtons(Qt::NoButton), Qt::LeftButton, tipo, {}, tiempo);
+}
+
+// The time of a fresh click, after every click the test library made.
+int RelojNuevo()
+{
+    QTest::lastMouseTimestamp += 10000;
+    return QTest::lastMouseTimestamp;
+}
+
+// Moves a window so that a point of one of its widgets lies at a point of the screen.
+void PonerBajo(QWidget *widget, QPoint punto, QPoint global)
+{
+    QWidget *ventana = widget->window();
+    ventana->move(ventana->pos() + global - widget->mapToGlobal(punto));
+    QTRY_COMPARE(widget->mapToGlobal(punto), global);
 }
 
 QStringList Items(const QComboBox *combo)
@@ -75,6 +102,8 @@ private slots:
     void eleccionDeSerieEnElMapa();
     void cancelarElMapaDeSeriesNoCambiaNada();
     void serieCeroNoSeAcepta();
+    void dobleClicEnSeleccionarNucleoNoEligeSinVer();
+    void dobleClicEnUnNucleoNoLlegaAlDialogo();
 
 private:
     std::unique_ptr<BaseDePrueba> m_base;
@@ -470,6 +499,71 @@ void TestEscenario::serieCeroNoSeAcepta()
     QTest::mouseClick(d.Button2, Qt::LeftButton);
     QVERIFY(d.isVisible());
     QCOMPARE(respuestas.textos(), QStringList { QStringLiteral("Faltan completar datos.") });
+}
+
+void TestEscenario::dobleClicEnSeleccionarNucleoNoEligeSinVer()
+{
+    TFEscenario d(m_base->db, m_base->estado);
+    d.NucleoID = 1;
+    d.SerieCodigo = 100;
+    d.ToposecuenciaID = 10;
+    d.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&d));
+    PonerBajo(d.Button3, d.Button3->rect().center(), { 400, 400 }); // room for the map on its left
+    const QPoint puntero = d.Button3->mapToGlobal(d.Button3->rect().center());
+    const int t = RelojNuevo();
+    bool sigueAbierto = false;
+    Guion guion;
+    guion.luego<TFEscenarioNucleo>([&](TFEscenarioNucleo *w) {
+        // The map opens with "Sur" under the pointer; the second press of the
+        // double click lands there before the user has seen it.
+        PonerBajo(w->imgMapa, { 200, 50 }, puntero);
+        Raton(w, puntero, QEvent::MouseButtonPress, t + 80);
+        Raton(w, puntero, QEvent::MouseButtonRelease, t + 100);
+        QTest::qWait(10);
+        sigueAbierto = w->isVisible() && w->NucleoID == 0;
+        QTest::mouseClick(w->Button1, Qt::LeftButton);
+    });
+    Raton(&d, puntero, QEvent::MouseButtonPress, t);
+    Raton(&d, puntero, QEvent::MouseButtonRelease, t + 20);
+    QVERIFY2(guion.completo() && guion.inesperadas().isEmpty(), qPrintable(guion.inesperadas().join(',')));
+    QVERIFY(sigueAbierto);
+    QCOMPARE(d.NucleoID, 1);
+    QCOMPARE(d.SerieCodigo, 100);
+    QCOMPARE(d.ToposecuenciaID, 10);
+    QCOMPARE(d.dbgSeries->rowCount(), 3);
+}
+
+void TestEscenario::dobleClicEnUnNucleoNoLlegaAlDialogo()
+{
+    TFEscenario d(m_base->db, m_base->estado);
+    d.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&d));
+    QRadioButton *severos = d.RGEnfermedades->boton(3);
+    const QPoint puntero = severos->mapToGlobal(severos->rect().center());
+    bool cerrado = false;
+    Guion guion;
+    guion.luego<TFEscenarioNucleo>([&](TFEscenarioNucleo *w) {
+        // "Sur" lies over "Ataques severos" of the dialog below: the first
+        // click chooses it and closes the map, the second lands below.
+        PonerBajo(w->imgMapa, { 200, 50 }, puntero);
+        const int t = RelojNuevo();
+        Raton(w, puntero, QEvent::MouseButtonPress, t);
+        Raton(w, puntero, QEvent::MouseButtonRelease, t + 20);
+        cerrado = !w->isVisible();
+        Raton(&d, puntero, QEvent::MouseButtonPress, t + 80);
+        Raton(&d, puntero, QEvent::MouseButtonRelease, t + 100);
+    });
+    QTest::mouseClick(d.Button3, Qt::LeftButton);
+    QVERIFY2(guion.completo() && guion.inesperadas().isEmpty(), qPrintable(guion.inesperadas().join(',')));
+    QVERIFY(cerrado);
+    QCOMPARE(d.NucleoID, 2);
+    QCOMPARE(d.RGEnfermedades->itemIndex(), 0);
+    // The next click is the user's own again.
+    const int t = RelojNuevo();
+    Raton(&d, puntero, QEvent::MouseButtonPress, t);
+    Raton(&d, puntero, QEvent::MouseButtonRelease, t + 20);
+    QCOMPARE(d.RGEnfermedades->itemIndex(), 3);
 }
 
 QTEST_MAIN(TestEscenario)

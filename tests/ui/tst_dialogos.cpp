@@ -120,8 +120,8 @@ void TstDialogos::dialogoDeArchivoEnEspaniol()
         dialogo->selectFile(existente);
         static_cast<QDialog *>(dialogo)->accept(); // as its "Guardar" button does
     });
-    const QString elegido = ui::Dialogos::guardarArchivo(
-        nullptr, QStringLiteral("Guardar informe"), QStringLiteral("Documentos PDF (*.pdf)"), QStringLiteral("pdf"),
+    const QString elegido = ui::Dialogos::guardarArchivo(nullptr, QStringLiteral("Guardar informe"),
+        QStringLiteral("Documentos PDF (*.pdf)"), QStringLiteral("pdf"),
         carpeta.filePath(QStringLiteral("informe.pdf")));
     QVERIFY(elegido.isEmpty());
     QCOMPARE(botones, (QStringList { "Cancelar", "Guardar" }));

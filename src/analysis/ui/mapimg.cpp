@@ -4,9 +4,9 @@
 
 #include <QGuiApplication>
 #include <QImageReader>
-#include <QStyleHints>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyleHints>
 
 TMapImage::TMapImage(QWidget *parent) : QWidget(parent)
 {
