@@ -335,10 +335,11 @@ void TestEscenario::restaurarLaVentanaNoEsOtraMuestra()
     QCOMPARE(d.cbFecha->currentText(), QStringLiteral("01/07"));
     QVERIFY(d.Aceptable());
 
-    // A new showing by the opener does start again from the preset date.
+    // Shown again by the opener (after refusing the name), the date the user
+    // picked stays.
     d.hide();
     d.show();
-    QCOMPARE(d.cbFecha->currentIndex(), -1);
+    QCOMPARE(d.cbFecha->currentText(), QStringLiteral("01/07"));
 }
 
 void TestEscenario::eleccionDeNucleoEnElMapa()
@@ -479,22 +480,34 @@ void TestEscenario::cancelarElMapaDeSeriesNoCambiaNada()
 
 void TestEscenario::serieCeroNoSeAcepta()
 {
-    // The landscape-unit window accepted with no series leaves the old
-    // horizons on view, yet the scenario has no series and cannot be accepted.
+    // A new landscape unit resets the series in the map window; accepted so,
+    // the dialog shows what it now holds: the unit, no series, no horizons,
+    // no dates, and why it cannot be accepted.
     Respondedor respuestas;
     TFEscenario d(m_base->db, m_base->estado);
     LlenarCultivares(d);
     d.NucleoID = 1;
     d.SerieCodigo = 100;
+    d.ToposecuenciaID = 10;
     d.CBCultivares->setCurrentIndex(0);
     d.CBCondHidrica->setCurrentIndex(0);
     d.show();
     QVERIFY(d.Aceptable());
-    d.TomarSerie(0, 10, 1, QStringLiteral("Loma alta"));
-    QCOMPARE(d.SerieCodigo, 0);
     QCOMPARE(d.dbgSeries->rowCount(), 3);
-    QCOMPARE(d.panSerie->title(), QStringLiteral("Serie: Pergamino"));
-    QCOMPARE(Items(d.cbFecha), (QStringList { "15/06", "01/07", "15/06" }));
+    Guion guion;
+    guion.luego<TFEscenarioPaisaje>([](TFEscenarioPaisaje *w) {
+        ClicEnMapa(w->mapa, { 50, 50 }); // the unit again: the position and series start over
+        QCOMPARE(w->SerieCodigo, 0);
+        QTest::mouseClick(w->Button2, Qt::LeftButton);
+    });
+    QTest::mouseClick(d.BSeleccionarSerie, Qt::LeftButton);
+    QVERIFY2(guion.completo() && guion.inesperadas().isEmpty(), qPrintable(guion.inesperadas().join(',')));
+    QCOMPARE(d.SerieCodigo, 0);
+    QCOMPARE(d.ToposecuenciaID, 10);
+    QCOMPARE(d.dbgSeries->rowCount(), 0);
+    QCOMPARE(d.panSerie->title(), QStringLiteral("Serie"));
+    QCOMPARE(d.lblUnidad->text(), QStringLiteral("Loma alta"));
+    QCOMPARE(Items(d.cbFecha), QStringList());
     QVERIFY(!d.Aceptable());
     QTest::mouseClick(d.Button2, Qt::LeftButton);
     QVERIFY(d.isVisible());

@@ -98,6 +98,7 @@ private slots:
     void siguienteEscenarioCopiaElUltimo();
     void nombreRepetidoSeRechaza();
     void cancelarTrasElRechazoNoGuarda();
+    void fechaElegidaSigueTrasElRechazo();
     void modificarEscenario();
     void borrarEscenario();
     void textosDeLaGrilla();
@@ -306,6 +307,38 @@ void TestNuevoAnalisis::cancelarTrasElRechazoNoGuarda()
     QVERIFY(guion.completo());
     QCOMPARE(respuestas.textos(), QStringList { kRepetido });
     QCOMPARE(Contar(base.db, QStringLiteral("Escenarios")), 3);
+}
+
+void TestNuevoAnalisis::fechaElegidaSigueTrasElRechazo()
+{
+    BaseDePrueba base(BaseDePrueba::Contenido::Vacia, SqlReferencias() + kDosEscenarios);
+    Respondedor respuestas;
+    TFNuevoAnalisis editor(base.db, base.estado);
+    editor.EditarAnalisis(2, QStringLiteral("Otro"), {});
+    editor.show();
+    QString fechaAlVolver;
+    Guion guion;
+    guion
+        .luego<TFEscenario>([](TFEscenario *d) {
+            // Preset from "Escenario X" (Norte, Pergamino), which has no date.
+            QCOMPARE(d->cbFecha->currentIndex(), -1);
+            Elegir(d->cbFecha, 1);
+            Elegir(d->CBCondHidrica, 0);
+            d->ENombreEscenario->setText(QStringLiteral("Escenario X")); // refused: repeated
+            QTest::mouseClick(d->Button2, Qt::LeftButton);
+        })
+        .luego<TFEscenario>([&fechaAlVolver](TFEscenario *d) {
+            fechaAlVolver = d->cbFecha->currentText();
+            d->ENombreEscenario->setText(QStringLiteral("Escenario Y")); // only the name is mended
+            QTest::mouseClick(d->Button2, Qt::LeftButton);
+        });
+    QTest::mouseClick(editor.BAgregar, Qt::LeftButton);
+    QVERIFY2(guion.completo() && guion.inesperadas().isEmpty(), qPrintable(guion.inesperadas().join(',')));
+    QCOMPARE(respuestas.textos(), QStringList { kRepetido });
+    QCOMPARE(fechaAlVolver, QStringLiteral("01/07"));
+    QCOMPARE(Fila(base.db, QStringLiteral("SELECT EscenarioFechaSiembra FROM Escenarios WHERE EscenarioNombre = ?"),
+                 { QStringLiteral("Escenario Y") }),
+        QVariantList { QStringLiteral("01/07") });
 }
 
 void TestNuevoAnalisis::modificarEscenario()

@@ -242,12 +242,16 @@ void TFEscenario::FormShow()
     if (ToposecuenciaID != 0)
         lblUnidad->setText(analisis::NombreToposecuencia(m_db, ToposecuenciaID));
     if (SerieCodigo != 0) {
+        // Shown again after its name was refused, the dialog keeps the date
+        // the user picked; at its first showing it selects the opener's.
+        const QString elegida = m_mostrado ? cbFecha->currentText() : fecha;
         AbrirSerie(SerieCodigo);
         LlenarFechas();
-        cbFecha->setCurrentIndex(cbFecha->findText(fecha, Qt::MatchExactly | Qt::MatchCaseSensitive));
+        cbFecha->setCurrentIndex(cbFecha->findText(elegida, Qt::MatchExactly | Qt::MatchCaseSensitive));
     } else {
         VaciarSerie();
     }
+    m_mostrado = true;
     ActualizarAceptacion();
 }
 
@@ -363,14 +367,21 @@ void TFEscenario::BSeleccionarSerieClick()
 
 void TFEscenario::TomarSerie(int serieCodigo, int toposecuenciaId, int posicionEnTopo, const QString &unidad)
 {
-    if (serieCodigo != 0) {
-        AbrirSerie(serieCodigo);
-        lblUnidad->setText(unidad);
-    }
     SerieCodigo = serieCodigo;
     ToposecuenciaID = toposecuenciaId;
     PosicionEnTopo = posicionEnTopo;
-    LlenarFechas();
+    // The dialog shows what it holds: with no series (a new unit, or a
+    // position where none lies) the former horizons and dates go, so that
+    // "Faltan completar datos." has its reason in view.
+    lblUnidad->setText(toposecuenciaId != 0 ? unidad : QString());
+    if (serieCodigo != 0) {
+        AbrirSerie(serieCodigo);
+        LlenarFechas();
+    } else {
+        VaciarSerie();
+        panSerie->setTitle(QStringLiteral("Serie"));
+        cbFecha->clear();
+    }
     ActualizarAceptacion();
 }
 

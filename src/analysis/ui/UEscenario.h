@@ -110,4 +110,5 @@ private:
     QString m_nucleoNombre; // the nucleus the sowing dates are read for
     QList<analisis::Cultivar> m_cultivares;
     bool m_aceptable = false;
+    bool m_mostrado = false; // shown before: the choices on view are the user's
 };
