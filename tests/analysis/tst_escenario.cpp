@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyleOptionComboBox>
 #include <QTableWidget>
 #include <QtTest/qtestspontaneevent.h>
 #include <QtTest>
@@ -103,6 +104,7 @@ private slots:
     void cancelarElMapaDeSeriesNoCambiaNada();
     void serieCeroNoSeAcepta();
     void dobleClicEnSeleccionarNucleoNoEligeSinVer();
+    void textosSinCortar();
     void dobleClicEnUnNucleoNoLlegaAlDialogo();
 
 private:
@@ -512,6 +514,33 @@ void TestEscenario::serieCeroNoSeAcepta()
     QTest::mouseClick(d.Button2, Qt::LeftButton);
     QVERIFY(d.isVisible());
     QCOMPARE(respuestas.textos(), QStringList { QStringLiteral("Faltan completar datos.") });
+}
+
+void TestEscenario::textosSinCortar()
+{
+    TFEscenario d(m_base->db, m_base->estado);
+    d.LlenarCultivares({ { 1, QStringLiteral("Hornero 21"), QStringLiteral("Hornero 21 - ciclo intermedio a largo") },
+        { 2, QStringLiteral("Tero 17"), QStringLiteral("Tero 17 - ciclo corto, alta calidad panadera") } });
+    d.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&d));
+    // Each list shows its longest item whole.
+    for (QComboBox *lista : { d.CBCultivares, d.CBCondHidrica }) {
+        QStyleOptionComboBox opcion;
+        opcion.initFrom(lista);
+        opcion.editable = lista->isEditable();
+        const int espacio
+            = lista->style()->subControlRect(QStyle::CC_ComboBox, &opcion, QStyle::SC_ComboBoxEditField, lista).width();
+        for (int i = 0; i < lista->count(); ++i)
+            QVERIFY2(
+                lista->fontMetrics().horizontalAdvance(lista->itemText(i)) <= espacio, qPrintable(lista->itemText(i)));
+    }
+    // The modifiers keep their texts, and the dialog its designed size or more.
+    for (GrupoOpciones *grupo : { d.RGEnfermedades, d.RGFosforo, d.RGAzufre })
+        for (int i = 0; i < grupo->count(); ++i)
+            QVERIFY2(
+                grupo->boton(i)->width() >= grupo->boton(i)->sizeHint().width(), qPrintable(grupo->boton(i)->text()));
+    QVERIFY(d.width() >= 709);
+    QVERIFY(d.width() <= 1000);
 }
 
 void TestEscenario::dobleClicEnSeleccionarNucleoNoEligeSinVer()

@@ -123,6 +123,12 @@ void TstEscenarioNucleo::muestraLaRegionGuardada()
     QVERIFY(!w->sPanel2->isVisible());
     QVERIFY(w->panNucleo->isVisible());
     QCOMPARE(w->panNucleo->title(), QStringLiteral("Núcleo"));
+    // Not an empty frame: it says what it is for, on a light ground of its own
+    // that its title reads on, whatever the map shows beneath.
+    QVERIFY(!w->imgNucleo->text().isEmpty());
+    QVERIFY(w->panNucleo->autoFillBackground());
+    QVERIFY(w->panNucleo->palette().color(QPalette::Window).lightness() > 200);
+    QVERIFY(w->panNucleo->palette().color(QPalette::WindowText).lightness() < 80);
     // No name shown yet: "Salir" keeps the size of a button.
     QVERIFY(!w->lblNucleo->isVisible());
     QCOMPARE(w->Button1->text(), QStringLiteral("Salir"));

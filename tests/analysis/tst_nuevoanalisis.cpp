@@ -21,6 +21,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QtTest>
 
@@ -102,6 +104,7 @@ private slots:
     void modificarEscenario();
     void borrarEscenario();
     void textosDeLaGrilla();
+    void grillaSinTextosCortados();
     void filaActualResaltada();
     void edicionGuardaAlSalirDelCampo();
     void observacionesSinCambiosNoSeGuardan_data();
@@ -455,12 +458,56 @@ void TestNuevoAnalisis::textosDeLaGrilla()
     QCOMPARE(otro.dbgEscenarios->item(1, TFNuevoAnalisis::colNucleo)->text(), QStringLiteral("Sur"));
 }
 
+void TestNuevoAnalisis::grillaSinTextosCortados()
+{
+    // The longest texts of the installed data: a cultivar's description and
+    // the modifiers' detail.
+    BaseDePrueba base(BaseDePrueba::Contenido::Vacia, SqlReferencias() + kDosEscenarios + QStringLiteral(R"sql(
+UPDATE Cultivares SET CultivarDescripcion = 'Tero 17 - ciclo corto, alta calidad panadera' WHERE CultivarID = 1;
+UPDATE DetalleModificadores SET Descripcion =
+  'Ataques leves de enfermedades; fósforo menor a 10 ppm; azufre con deterioro' WHERE CodigoEnfermedad = 1;
+)sql"));
+    TFNuevoAnalisis editor(base.db, base.estado);
+    editor.EditarAnalisis(1, QStringLiteral("Lote 4"), {});
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    QTableWidget *g = editor.dbgEscenarios;
+    QCOMPARE(g->item(1, TFNuevoAnalisis::colCultivar)->text(),
+        QStringLiteral("Tero 17 - ciclo corto, alta calidad panadera"));
+    // Every shown column within the grid, "Modificadores" included.
+    int ancho = 0;
+    for (int c = 0; c < TFNuevoAnalisis::kColumnas; ++c)
+        if (!g->isColumnHidden(c))
+            ancho += g->columnWidth(c);
+    QVERIFY2(
+        ancho <= g->viewport()->width(), qPrintable(QStringLiteral("%1 > %2").arg(ancho).arg(g->viewport()->width())));
+    QCOMPARE(g->horizontalScrollBar()->maximum(), 0);
+    // Each text fits its cell: a long one takes more lines of its row.
+    const QFontMetrics letra(g->font());
+    for (int f = 0; f < g->rowCount(); ++f)
+        for (int c = 0; c < TFNuevoAnalisis::kColumnas; ++c) {
+            if (g->isColumnHidden(c))
+                continue;
+            const QRect celda(0, 0, g->columnWidth(c) - 8, 10000);
+            const QRect necesita = letra.boundingRect(celda, Qt::TextWordWrap, g->item(f, c)->text());
+            QVERIFY2(necesita.width() <= celda.width() && necesita.height() <= g->rowHeight(f),
+                qPrintable(QStringLiteral("%1: %2x%3 en %4x%5")
+                               .arg(g->item(f, c)->text())
+                               .arg(necesita.width())
+                               .arg(necesita.height())
+                               .arg(celda.width())
+                               .arg(g->rowHeight(f))));
+        }
+    QVERIFY(editor.width() <= editor.screen()->availableGeometry().width());
+}
+
 void TestNuevoAnalisis::filaActualResaltada()
 {
     BaseDePrueba base(BaseDePrueba::Contenido::Vacia, SqlReferencias() + kDosEscenarios);
     TFNuevoAnalisis editor(base.db, base.estado);
     editor.EditarAnalisis(1, QStringLiteral("Lote 4"), {});
     editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor)); // laid out: the last column takes the grid's width
     QTableWidget *g = editor.dbgEscenarios;
     g->setCurrentCell(1, TFNuevoAnalisis::colNombre);
 

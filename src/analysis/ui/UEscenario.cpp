@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QStyleOptionComboBox>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -182,8 +183,10 @@ void TFEscenario::construir()
     columnaElecciones->addWidget(enCaja(QStringLiteral("Fecha"), cbFecha));
     columnaElecciones->addWidget(enCaja(QStringLiteral("Cultivar"), CBCultivares));
     columnaElecciones->addWidget(enCaja(QStringLiteral("Condición hídrica"), CBCondHidrica));
-    // The lists keep one width whatever their texts, so the modifiers never clip.
+    // The lists keep one width, that of their longest text (LlenarCultivares),
+    // so the modifiers never clip and no cultivar is cut.
     auto *elecciones = new QWidget(this);
+    m_elecciones = elecciones;
     elecciones->setFixedWidth(210);
     elecciones->setLayout(columnaElecciones);
     columnaElecciones->setContentsMargins(0, 0, 0, 0);
@@ -411,6 +414,24 @@ void TFEscenario::LlenarCultivares(const QList<analisis::Cultivar> &cultivares)
     m_cultivares = cultivares;
     for (const analisis::Cultivar &c : cultivares)
         CBCultivares->addItem(c.descripcion);
+    AjustarAnchos();
+}
+
+void TFEscenario::AjustarAnchos()
+{
+    // The column of lists as wide as its longest text needs; the dialog grows
+    // past its designed width only when that does not leave the modifiers room.
+    int texto = 0;
+    for (const QComboBox *lista : { cbFecha, CBCultivares, CBCondHidrica })
+        for (int i = 0; i < lista->count(); ++i)
+            texto = qMax(texto, lista->fontMetrics().horizontalAdvance(lista->itemText(i)));
+    QStyleOptionComboBox opcion;
+    opcion.initFrom(CBCultivares);
+    const int lista
+        = CBCultivares->style()->sizeFromContents(QStyle::CT_ComboBox, &opcion, QSize(texto, 1), CBCultivares).width();
+    m_elecciones->setFixedWidth(qMax(210, lista + 14)); // the group box's margins
+    layout()->activate();
+    setFixedSize(qMax(709, minimumSizeHint().width()), height());
 }
 
 void TFEscenario::PresetearDesde(const analisis::Escenario &e)

@@ -87,6 +87,15 @@ TFEscenarioNucleo::TFEscenarioNucleo(store::Database &db, store::Estado &estado,
     imgNucleo->setObjectName(QStringLiteral("imgNucleo"));
     imgNucleo->setGeometry(12, 18, 200, 200);
     imgNucleo->setAlignment(Qt::AlignCenter);
+    imgNucleo->setWordWrap(true);
+    imgNucleo->setText(QStringLiteral("Pase el puntero sobre un núcleo del mapa para verlo aquí."));
+    // Over the map's dark title band the box needs a ground of its own, or its
+    // title and its text would not read.
+    panNucleo->setAutoFillBackground(true);
+    QPalette fondo = panNucleo->palette();
+    fondo.setColor(QPalette::Window, QColor(0xF4, 0xF4, 0xEE));
+    fondo.setColor(QPalette::WindowText, Qt::black);
+    panNucleo->setPalette(fondo);
     panNucleo->raise();
 
     connect(imgMapa, &TMapImage::mouseMoved, this, [this] { imgMapaMouseMove(); });
