@@ -14,6 +14,7 @@
 #include "analysis/ui/mapimg.h"
 #include "charts/ui/UGrafico.h"
 #include "store/Consulta.h"
+#include "store/Error.h"
 
 #include <QComboBox>
 #include <QHeaderView>
@@ -97,6 +98,7 @@ private slots:
     void nombrePropuesto_data();
     void nombrePropuesto();
     void primerEscenarioGuardaElAnalisis();
+    void primerEscenarioQueFallaNoDejaElAnalisis();
     void siguienteEscenarioCopiaElUltimo();
     void nombreRepetidoSeRechaza();
     void cancelarTrasElRechazoNoGuarda();
@@ -215,6 +217,39 @@ void TestNuevoAnalisis::primerEscenarioGuardaElAnalisis()
         fila.append(editor.dbgEscenarios->item(0, c)->text());
     QCOMPARE(fila,
         (QStringList { "Escenario 1", "Norte", "Loma alta", "Pergamino", "Baguette 11", "Moderadamente húmedo" }));
+}
+
+void TestNuevoAnalisis::primerEscenarioQueFallaNoDejaElAnalisis()
+{
+    // The store takes the analysis row, then refuses the scenario row: the
+    // two are stored together or not at all.
+    BaseDePrueba base(BaseDePrueba::Contenido::Vacia, SqlReferencias() + QStringLiteral(R"sql(
+CREATE TRIGGER sin_lugar BEFORE INSERT ON Escenarios BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END;
+)sql"));
+    CrearMapas(base.carpeta());
+    Respondedor respuestas;
+    TFNuevoAnalisis editor(base.db, base.estado);
+    editor.show();
+    {
+        Guion guion;
+        guion.luego<TFEscenario>([](TFEscenario *d) { CompletarYAceptar(d); });
+        QVERIFY_THROWS_EXCEPTION(store::ErrorBD, editor.AdvSmoothButton4Click());
+        QVERIFY2(guion.completo() && guion.inesperadas().isEmpty(), qPrintable(guion.inesperadas().join(',')));
+    }
+    QCOMPARE(Contar(base.db, QStringLiteral("Analisis")), 0);
+    QCOMPARE(Contar(base.db, QStringLiteral("Escenarios")), 0);
+    QCOMPARE(editor.AnalisisID, 0);
+    QCOMPARE(editor.dbgEscenarios->rowCount(), 0);
+
+    // Once the store takes it, the same window stores both.
+    base.db.EjecutarConsulta(QStringLiteral("DROP TRIGGER sin_lugar"));
+    Guion otra;
+    otra.luego<TFEscenario>([](TFEscenario *d) { CompletarYAceptar(d); });
+    editor.AdvSmoothButton4Click();
+    QVERIFY(otra.completo());
+    QCOMPARE(Contar(base.db, QStringLiteral("Analisis")), 1);
+    QCOMPARE(Contar(base.db, QStringLiteral("Escenarios")), 1);
+    QVERIFY(editor.AnalisisID != 0);
 }
 
 void TestNuevoAnalisis::siguienteEscenarioCopiaElUltimo()

@@ -22,6 +22,7 @@ private slots:
     void arrancaConBaseDeSoloLectura();
     void zonasSobreLosBotonesDibujados_data();
     void zonasSobreLosBotonesDibujados();
+    void importarNucleosPorSuZona();
     void menuDebajoDelBotonSistema();
     void menuSistemaEnSuOrden();
     void textoDeError_data();
@@ -142,20 +143,45 @@ void TstMain::zonasSobreLosBotonesDibujados()
     // The picture keeps its centre at the designed proportional place.
     QCOMPARE(ventana.image->x(), qRound(tamanio.width() * 512.0 / 1028 - 512));
     QCOMPARE(ventana.image->y(), qRound(tamanio.height() * 300.0 / 555 - 300));
-    const ZonaClic *zonas[] = { ventana.imgNuevo, ventana.imgAnteriores, ventana.imgImportar, ventana.imgSistema };
-    for (size_t i = 0; i < fondo::kBotones.size(); ++i)
-        QCOMPARE(zonas[i]->geometry(), fondo::kBotones[i].translated(ventana.image->pos()));
-    QCOMPARE(ventana.imgNuevo->size(), QSize(193, 57));
-    QCOMPARE(ventana.imgAnteriores->size(), QSize(241, 57));
-    QCOMPARE(ventana.imgImportar->size(), QSize(225, 57));
-    QCOMPARE(ventana.imgSistema->size(), QSize(130, 57));
+    // The areas where the users know the buttons: fixed offsets from the
+    // picture's corner, the same whatever draws the picture.
+    const QPoint esquina = ventana.image->pos();
+    QCOMPARE(ventana.imgNuevo->geometry(), QRect(esquina + QPoint(64, 352), QSize(193, 57)));
+    QCOMPARE(ventana.imgAnteriores->geometry(), QRect(esquina + QPoint(288, 352), QSize(241, 57)));
+    QCOMPARE(ventana.imgImportar->geometry(), QRect(esquina + QPoint(576, 352), QSize(225, 57)));
+    QCOMPARE(ventana.imgSistema->geometry(), QRect(esquina + QPoint(832, 352), QSize(130, 57)));
 
     // The drawn buttons really are where the areas are: green in the middle of each.
     const QImage dibujo = fondo::Dibujar();
-    for (const QRect &boton : fondo::kBotones) {
+    for (const QRect &boton :
+        { QRect(64, 352, 193, 57), QRect(288, 352, 241, 57), QRect(576, 352, 225, 57), QRect(832, 352, 130, 57) }) {
         const QColor c = dibujo.pixelColor(boton.center() + QPoint(0, 20));
         QVERIFY2(c.green() > c.red() + 40 && c.green() > c.blue() + 40, qPrintable(c.name()));
     }
+}
+
+void TstMain::importarNucleosPorSuZona()
+{
+    BaseDePrueba base(BaseDePrueba::Contenido::Muestra);
+    Respondedor respondedor;
+    TFMain ventana(base.carpeta());
+    ventana.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&ventana));
+    ventana.resize(1200, 700);
+    QTRY_COMPARE(ventana.size(), QSize(1200, 700));
+    // A click on the drawn "Importar núcleos", as the platform delivers it to
+    // the window: the area over the button takes it and asks for the archive.
+    const QPoint boton = ventana.image->pos() + QPoint(576 + 112, 352 + 28);
+    QTest::mouseClick(ventana.windowHandle(), Qt::LeftButton, {}, boton);
+    QTRY_COMPARE(respondedor.pedidos().size(), 1);
+    const ui::Pedido &pedido = respondedor.pedidos().first();
+    QCOMPARE(pedido.tipo, ui::Pedido::Tipo::AbrirArchivo);
+    QCOMPARE(pedido.titulo, QStringLiteral("Importar Núcleos"));
+    QCOMPARE(pedido.filtro, QStringLiteral("Base de datos de Núcleos (*.dat)"));
+    // Beside the button, on the picture, nothing happens.
+    QTest::mouseClick(ventana.windowHandle(), Qt::LeftButton, {}, ventana.image->pos() + QPoint(560, 380));
+    QTest::qWait(20);
+    QCOMPARE(respondedor.pedidos().size(), 1);
 }
 
 void TstMain::menuDebajoDelBotonSistema()
