@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPixmap>
+#include <QTimer>
 
 TFMain *FMain = nullptr;
 
@@ -118,11 +119,15 @@ void TFMain::FormShow()
     // once here; each later write that fails says so again, and no window
     // stays shut because of it.
     const QString motivo = BDSurcador.motivoSinEscritura();
-    if (!motivo.isEmpty())
+    if (motivo.isEmpty())
+        return;
+    // Over the main window once it is on the screen, not before it.
+    QTimer::singleShot(0, this, [this, motivo] {
         ui::Dialogos::atencion(this,
             QStringLiteral("Surcador puede leer la base de datos, pero no guardar cambios en ella.\n\n%1\n\n"
                            "Podrá consultar los análisis guardados; lo que agregue o modifique no se guardará.")
                 .arg(ui::Dialogos::textoDeError(motivo)));
+    });
 }
 
 void TFMain::FormResize()

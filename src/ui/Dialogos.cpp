@@ -4,6 +4,7 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QTimer>
 
 namespace ui {
 
@@ -50,6 +51,17 @@ QMessageBox::StandardButton Dialogos::mensaje(QWidget *padre, QMessageBox::Icon 
 void Dialogos::fallo(QWidget *padre, const QString &texto)
 {
     mensaje(padre, QMessageBox::Critical, QApplication::applicationName(), textoDeError(texto));
+}
+
+void Dialogos::falloAlSoltar(const QString &texto)
+{
+    QTimer::singleShot(0, qApp, [texto] {
+        if (QGuiApplication::mouseButtons() != Qt::NoButton) {
+            falloAlSoltar(texto); // a modal box now would swallow the release
+            return;
+        }
+        fallo(QApplication::activeWindow(), texto);
+    });
 }
 
 QString Dialogos::textoDeError(const QString &texto)

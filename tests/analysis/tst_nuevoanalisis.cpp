@@ -109,6 +109,8 @@ private slots:
     void grillaSinTextosCortados();
     void filaActualResaltada();
     void edicionGuardaAlSalirDelCampo();
+    void salirAunqueNoSePuedaGuardar_data();
+    void salirAunqueNoSePuedaGuardar();
     void observacionesSinCambiosNoSeGuardan_data();
     void observacionesSinCambiosNoSeGuardan();
     void nuevoAnalisisGuardadoNoSeEdita();
@@ -626,6 +628,53 @@ void TestNuevoAnalisis::edicionGuardaAlSalirDelCampo()
     QVERIFY(!editor.Edicion);
     QVERIFY(!editor.isVisible());
     QCOMPARE(guardado("AnalisisNombre"), QStringLiteral("Lote 4 'bis'; ñ"));
+}
+
+void TestNuevoAnalisis::salirAunqueNoSePuedaGuardar_data()
+{
+    QTest::addColumn<bool>("observaciones"); // the field left: the name or the observations
+    QTest::newRow("nombre") << false;
+    QTest::newRow("observaciones") << true;
+}
+
+// A store the user may read but not write: the changed field is left by a
+// click on "Salir", whose write fails. The click closes the window all the
+// same; the failure is told after the button is up, never in its way.
+void TestNuevoAnalisis::salirAunqueNoSePuedaGuardar()
+{
+    QFETCH(bool, observaciones);
+    BaseDePrueba base(BaseDePrueba::Contenido::Vacia, SqlReferencias() + kDosEscenarios);
+    QStringList textos;
+    QList<Qt::MouseButtons> botones;
+    ui::Dialogos::setRespondedor([&](const ui::Pedido &p) {
+        textos.append(p.texto);
+        botones.append(QGuiApplication::mouseButtons());
+        return ui::Respuesta {};
+    });
+    TFNuevoAnalisis editor(base.db, base.estado);
+    editor.EditarAnalisis(1, QStringLiteral("Lote 4"), QStringLiteral("uno"));
+    editor.show();
+    editor.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&editor));
+    base.db.EjecutarConsulta(QStringLiteral("PRAGMA query_only = ON"));
+    if (observaciones) {
+        editor.MObservaciones->setFocus();
+        editor.MObservaciones->setPlainText(QStringLiteral("otra nota"));
+    } else {
+        editor.ENombreAnalisis->setFocus();
+        editor.ENombreAnalisis->setText(QStringLiteral("Lote 5"));
+    }
+    QTest::mouseClick(
+        editor.windowHandle(), Qt::LeftButton, {}, editor.BCancelar->mapTo(&editor, editor.BCancelar->rect().center()));
+    QVERIFY(!editor.isVisible());
+    QCOMPARE(editor.result(), int(QDialog::Rejected));
+    QTRY_COMPARE(textos.size(), 1);
+    ui::Dialogos::setRespondedor({});
+    QVERIFY2(textos.first().startsWith(QStringLiteral("No se pudieron guardar los cambios en la base de datos")),
+        qPrintable(textos.first()));
+    QCOMPARE(botones.first(), Qt::MouseButtons(Qt::NoButton));
+    QCOMPARE(Fila(base.db, QStringLiteral("SELECT AnalisisNombre FROM Analisis WHERE AnalisisID = 1")),
+        QVariantList { QStringLiteral("Lote 4") });
 }
 
 void TestNuevoAnalisis::observacionesSinCambiosNoSeGuardan_data()

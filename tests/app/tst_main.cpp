@@ -105,6 +105,8 @@ void TstMain::arrancaConBaseDeSoloLectura()
     ventana.show();
     QVERIFY(QTest::qWaitForWindowExposed(&ventana));
     // Said once, in Spanish, naming the file; the program goes on reading.
+    QTRY_COMPARE(respondedor.pedidos().size(), 1);
+    QTest::qWait(20);
     QCOMPARE(respondedor.pedidos().size(), 1);
     const ui::Pedido &aviso = respondedor.pedidos().first();
     QCOMPARE(aviso.titulo, QStringLiteral("Atención"));

@@ -6,6 +6,7 @@
 #include "analysis/core/Analisis.h"
 #include "analysis/core/Escenarios.h"
 #include "charts/ui/UGrafico.h"
+#include "store/Error.h"
 #include "ui/Dialogos.h"
 
 #include <QComboBox>
@@ -254,8 +255,15 @@ void TFNuevoAnalisis::ENombreAnalisisExit()
 {
     if (!Edicion || ENombreAnalisis->text().isEmpty())
         return;
-    if (ENombreAnalisis->text() != analisis::LeerAnalisis(m_db, AnalisisID).nombre)
+    if (ENombreAnalisis->text() == analisis::LeerAnalisis(m_db, AnalisisID).nombre)
+        return;
+    // A store that refuses the change must not hold the user here: the click
+    // that took the focus away (on "Salir", say) goes on, then it is told.
+    try {
         analisis::CambiarNombreAnalisis(m_db, AnalisisID, ENombreAnalisis->text());
+    } catch (const store::ErrorBD &e) {
+        ui::Dialogos::falloAlSoltar(e.texto());
+    }
 }
 
 void TFNuevoAnalisis::MObservacionesExit()
@@ -264,8 +272,13 @@ void TFNuevoAnalisis::MObservacionesExit()
     if (!Edicion || texto.isEmpty())
         return;
     const QString observaciones = analisis::TextoConLineas(texto);
-    if (observaciones != analisis::TextoConLineas(analisis::LeerAnalisis(m_db, AnalisisID).observaciones))
+    if (observaciones == analisis::TextoConLineas(analisis::LeerAnalisis(m_db, AnalisisID).observaciones))
+        return;
+    try {
         analisis::CambiarObservacionesAnalisis(m_db, AnalisisID, observaciones);
+    } catch (const store::ErrorBD &e) {
+        ui::Dialogos::falloAlSoltar(e.texto());
+    }
 }
 
 void TFNuevoAnalisis::AdvSmoothButton4Click()
