@@ -64,7 +64,7 @@ QList<Cultivar> LeerCultivares(store::Database &db)
             q.asString(QStringLiteral("CultivarDescripcion")) });
     // SQLite orders texts by code point; a reader expects the dictionary
     // order, with "Ñandú" after "Nutria" and before "Tero".
-    QCollator orden(QLocale(QLocale::Spanish));
+    QCollator orden { QLocale(QLocale::Spanish) };
     orden.setCaseSensitivity(Qt::CaseInsensitive);
     std::stable_sort(cultivares.begin(), cultivares.end(),
         [&orden](const Cultivar &a, const Cultivar &b) { return orden.compare(a.nombre, b.nombre) < 0; });
