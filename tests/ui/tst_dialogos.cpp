@@ -1,4 +1,8 @@
+#include "analysis/ui/mapimg.h"
 #include "app/Aplicacion.h"
+#include "store/Database.h"
+#include "store/Error.h"
+#include "store/Guion.h"
 #include "ui/Dialogos.h"
 
 #include <QDialogButtonBox>
@@ -22,6 +26,7 @@ private slots:
     void botonesDeMensajesEnEspaniol();
     void dialogoDeArchivoEnEspaniol();
     void menuDeEdicionEnEspaniol();
+    void erroresDeBibliotecasEnUnaFraseEnEspaniol();
 };
 
 namespace {
@@ -141,6 +146,45 @@ void TstDialogos::menuDeEdicionEnEspaniol()
     QCOMPARE(textos.first(), QStringLiteral("Deshacer"));
     QCOMPARE(textos.last(), QStringLiteral("Seleccionar todo"));
     QVERIFY(textos.contains(QStringLiteral("Pegar")));
+}
+
+// What a library says of a failure reaches the user inside a Spanish
+// sentence that names the file; its own words are Spanish where Qt has them.
+void TstDialogos::erroresDeBibliotecasEnUnaFraseEnEspaniol()
+{
+    TMapImage mapa;
+    try {
+        mapa.LoadPicture(QStringLiteral("/no/existe/region.png"));
+        QFAIL("a missing picture must fail");
+    } catch (const store::ErrorBD &e) {
+        QVERIFY2(e.texto().startsWith(QStringLiteral("No se puede leer la imagen \"/no/existe/region.png\"")),
+            qPrintable(e.texto()));
+        QVERIFY2(!e.texto().contains(QStringLiteral("not found")), qPrintable(e.texto()));
+    }
+
+    QTemporaryDir carpeta;
+    const QString archivo = carpeta.filePath(QStringLiteral("surcador2.db"));
+    store::EjecutarGuion(archivo,
+        QStringLiteral("CREATE TABLE Estado (AnalisisId INTEGER, PrecioTrigo REAL, RegionId INTEGER);"
+                       "INSERT INTO Estado VALUES (0, 0, 1);"));
+    store::Database db;
+    db.setArchivo(archivo);
+    db.conectar();
+    db.EjecutarConsulta(QStringLiteral("PRAGMA query_only = ON"));
+    try {
+        db.EjecutarConsulta(QStringLiteral("UPDATE Estado SET RegionId = 2"));
+        QFAIL("a write on a read-only store must fail");
+    } catch (const store::ErrorBD &e) {
+        QCOMPARE(e.texto(),
+            QStringLiteral(
+                "No se pudieron guardar los cambios en la base de datos \"%1\": el archivo es de sólo lectura "
+                "o no tiene permiso para modificarlo (attempt to write a readonly database)")
+                .arg(archivo));
+    }
+    QCOMPARE(db.motivoSinEscritura().isEmpty(), false);
+    db.EjecutarConsulta(QStringLiteral("PRAGMA query_only = OFF"));
+    QCOMPARE(db.motivoSinEscritura(), QString());
+    QCOMPARE(db.escalar(QStringLiteral("SELECT RegionId FROM Estado")).toInt(), 1); // the try wrote nothing
 }
 
 int main(int argc, char *argv[])
