@@ -105,6 +105,7 @@ private slots:
     void serieCeroNoSeAcepta();
     void dobleClicEnSeleccionarNucleoNoEligeSinVer();
     void textosSinCortar();
+    void dobleClicEnUnNucleoNoLlegaAlDialogo_data();
     void dobleClicEnUnNucleoNoLlegaAlDialogo();
 
 private:
@@ -576,19 +577,34 @@ void TestEscenario::dobleClicEnSeleccionarNucleoNoEligeSinVer()
     QCOMPARE(d.dbgSeries->rowCount(), 3);
 }
 
+void TestEscenario::dobleClicEnUnNucleoNoLlegaAlDialogo_data()
+{
+    QTest::addColumn<bool>("salir"); // the first click on "Salir", else on a nucleus
+    QTest::addColumn<int>("nucleo");
+    QTest::newRow("en un núcleo") << false << 2;
+    QTest::newRow("en Salir") << true << 0;
+}
+
 void TestEscenario::dobleClicEnUnNucleoNoLlegaAlDialogo()
 {
+    QFETCH(bool, salir);
+    QFETCH(int, nucleo);
     TFEscenario d(m_base->db, m_base->estado);
     d.show();
     QVERIFY(QTest::qWaitForWindowExposed(&d));
     QRadioButton *severos = d.RGEnfermedades->boton(3);
+    if (salir) // room for the map window on its left and above, "Salir" being at its bottom right
+        PonerBajo(severos, severos->rect().center(), { 790, 580 });
     const QPoint puntero = severos->mapToGlobal(severos->rect().center());
     bool cerrado = false;
     Guion guion;
     guion.luego<TFEscenarioNucleo>([&](TFEscenarioNucleo *w) {
-        // "Sur" lies over "Ataques severos" of the dialog below: the first
-        // click chooses it and closes the map, the second lands below.
-        PonerBajo(w->imgMapa, { 200, 50 }, puntero);
+        // "Sur" (or "Salir") lies over "Ataques severos" of the dialog below:
+        // the first click closes the map, the second lands below.
+        if (salir)
+            PonerBajo(w->Button1, w->Button1->rect().center(), puntero);
+        else
+            PonerBajo(w->imgMapa, { 200, 50 }, puntero);
         const int t = RelojNuevo();
         Raton(w, puntero, QEvent::MouseButtonPress, t);
         Raton(w, puntero, QEvent::MouseButtonRelease, t + 20);
@@ -599,7 +615,7 @@ void TestEscenario::dobleClicEnUnNucleoNoLlegaAlDialogo()
     QTest::mouseClick(d.Button3, Qt::LeftButton);
     QVERIFY2(guion.completo() && guion.inesperadas().isEmpty(), qPrintable(guion.inesperadas().join(',')));
     QVERIFY(cerrado);
-    QCOMPARE(d.NucleoID, 2);
+    QCOMPARE(d.NucleoID, nucleo);
     QCOMPARE(d.RGEnfermedades->itemIndex(), 0);
     // The next click is the user's own again.
     const int t = RelojNuevo();

@@ -193,9 +193,6 @@ void TFEscenarioNucleo::imgMapaClick()
     const QString nombre = imgMapa->GetDescription(hit);
     if (nombre.isEmpty())
         return;
-    // The window closes under the pointer: what follows of this click, if
-    // it was the first of a double click, must not act on the window below.
-    ui::DescartarRestoDelClic();
     if (tabNucleos.isOpen() && tabNucleos.locate(QStringLiteral("NucleoNombre"), nombre)) {
         NucleoID = tabNucleos.asInt(QStringLiteral("NucleoID"));
         accept();
@@ -230,5 +227,9 @@ void TFEscenarioNucleo::done(int resultado)
     } catch (const store::ErrorBD &e) {
         ui::Dialogos::fallo(this, e.texto());
     }
+    // The window closes under the pointer: what follows of a click that closed
+    // it (on a nucleus or on "Salir"), if it was the first of a double click,
+    // must not act on the window below.
+    ui::DescartarRestoDelClic();
     QDialog::done(resultado);
 }
