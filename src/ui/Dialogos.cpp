@@ -53,15 +53,24 @@ void Dialogos::fallo(QWidget *padre, const QString &texto)
     mensaje(padre, QMessageBox::Critical, QApplication::applicationName(), textoDeError(texto));
 }
 
-void Dialogos::falloAlSoltar(const QString &texto)
+namespace {
+
+void FalloCuandoSuelte(const QString &texto, int esperaMs)
 {
-    QTimer::singleShot(0, qApp, [texto] {
+    QTimer::singleShot(esperaMs, qApp, [texto] {
         if (QGuiApplication::mouseButtons() != Qt::NoButton) {
-            falloAlSoltar(texto); // a modal box now would swallow the release
+            FalloCuandoSuelte(texto, 20); // a modal box now would swallow the release
             return;
         }
-        fallo(QApplication::activeWindow(), texto);
+        Dialogos::fallo(QApplication::activeWindow(), texto);
     });
+}
+
+} // namespace
+
+void Dialogos::falloAlSoltar(const QString &texto)
+{
+    FalloCuandoSuelte(texto, 0);
 }
 
 QString Dialogos::textoDeError(const QString &texto)
