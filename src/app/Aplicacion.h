@@ -14,4 +14,8 @@ public:
     // ends in one or in a character that sorts before it.
     static QString TextoDeError(const QString &texto);
     static void MostrarError(const QString &texto);
+
+    // Whether Qt's own texts (standard buttons, file dialogs, edit menus) are
+    // in Spanish: their translation was found and installed.
+    static bool TextosDeQtEnEspaniol();
 };

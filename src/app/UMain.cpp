@@ -9,12 +9,14 @@
 #include "analysis/ui/UABMAnalisis.h"
 #include "analysis/ui/UNuevoAnalisis.h"
 #include "store/Consulta.h"
+#include "ui/Dialogos.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QLabel>
 #include <QMenu>
 #include <QPixmap>
+#include <QTimer>
 
 TFMain *FMain = nullptr;
 
@@ -113,6 +115,19 @@ void TFMain::FormShow()
     BDSurcador.setArchivo(store::RutaAplicacion() + QStringLiteral("surcador2.db"));
     BDSurcador.conectar(); // a failure reaches the default handler; the window stays
     tabEstado.open();
+    // A shared install may let the user read the store but not write it. Said
+    // once here; each later write that fails says so again, and no window
+    // stays shut because of it.
+    const QString motivo = BDSurcador.motivoSinEscritura();
+    if (motivo.isEmpty())
+        return;
+    // Over the main window once it is on the screen, not before it.
+    QTimer::singleShot(0, this, [this, motivo] {
+        ui::Dialogos::atencion(this,
+            QStringLiteral("Surcador puede leer la base de datos, pero no guardar cambios en ella.\n\n%1\n\n"
+                           "Podrá consultar los análisis guardados; lo que agregue o modifique no se guardará.")
+                .arg(ui::Dialogos::textoDeError(motivo)));
+    });
 }
 
 void TFMain::FormResize()

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPdfDocument>
 #include <QPdfPageNavigator>
@@ -139,9 +140,14 @@ void TFManual::Mostrar()
 void TFManual::MostrarCapitulo(int contexto)
 {
     // Over a modal dialog the viewer must be modal too, or the dialog would
-    // keep it from taking a click.
+    // keep it from taking a click, its close box or a key. A window takes its
+    // modality when shown, so one already shown in the other mode is shown
+    // again.
+    const Qt::WindowModality modalidad = QApplication::activeModalWidget() ? Qt::ApplicationModal : Qt::NonModal;
+    if (isVisible() && windowModality() != modalidad)
+        hide();
     if (!isVisible()) {
-        setWindowModality(QApplication::activeModalWidget() ? Qt::ApplicationModal : Qt::NonModal);
+        setWindowModality(modalidad);
         showMaximized();
     } else {
         raise();
@@ -149,6 +155,17 @@ void TFManual::MostrarCapitulo(int contexto)
     }
     if (paginas() > 0)
         irA(leerCapitulos().value(contexto, 1));
+}
+
+void TFManual::keyPressEvent(QKeyEvent *evento)
+{
+    // Shown over a dialog it stands in the dialog's way: Esc puts it aside,
+    // as it would the dialog.
+    if (evento->key() == Qt::Key_Escape && evento->modifiers() == Qt::NoModifier && isModal()) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(evento);
 }
 
 QHash<int, int> TFManual::leerCapitulos() const

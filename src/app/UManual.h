@@ -45,6 +45,7 @@ public:
 protected:
     void showEvent(QShowEvent *evento) override;
     void hideEvent(QHideEvent *evento) override;
+    void keyPressEvent(QKeyEvent *evento) override;
 
 private:
     void irA(int pagina); // from 1

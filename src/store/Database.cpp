@@ -21,6 +21,54 @@ QString TextoError(const QSqlError &error)
     return texto;
 }
 
+// What the engine says of a failed statement, inside a sentence in the user's
+// language that names the store and what could not be done. The engine's own
+// words stay at the end, for whoever must look into it.
+QString TextoFalla(const QSqlError &error, const QString &archivo, bool escritura)
+{
+    const QString motor = TextoError(error);
+    QString causa;
+    switch (error.nativeErrorCode().toInt() & 0xff) {
+    case SQLITE_READONLY:
+        causa = QStringLiteral("el archivo es de sólo lectura o no tiene permiso para modificarlo");
+        break;
+    case SQLITE_CANTOPEN:
+        causa = QStringLiteral("no se pudo abrir el archivo o crear su diario en la carpeta");
+        break;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        causa = QStringLiteral("otro programa la está usando");
+        break;
+    case SQLITE_FULL:
+        causa = QStringLiteral("el disco está lleno");
+        break;
+    case SQLITE_IOERR:
+        causa = QStringLiteral("falló la lectura o la escritura en el disco");
+        break;
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        causa = QStringLiteral("el archivo está dañado");
+        break;
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+        causa = QStringLiteral("no tiene permiso para esta operación");
+        break;
+    default:
+        break;
+    }
+    const QString accion = escritura ? QStringLiteral("No se pudieron guardar los cambios en la base de datos")
+                                     : QStringLiteral("No se pudieron leer los datos de la base de datos");
+    if (causa.isEmpty())
+        return QStringLiteral("%1 \"%2\" (%3)").arg(accion, archivo, motor);
+    return QStringLiteral("%1 \"%2\": %3 (%4)").arg(accion, archivo, causa, motor);
+}
+
+bool EsEscritura(const QString &sql)
+{
+    const QString inicio = sql.trimmed().section(QLatin1Char(' '), 0, 0).toUpper();
+    return inicio != QStringLiteral("SELECT") && inicio != QStringLiteral("WITH") && inicio != QStringLiteral("PRAGMA");
+}
+
 } // namespace
 
 Database::Database()
@@ -98,11 +146,11 @@ QSqlQuery Database::ejecutar(const QString &sql, const QVariantList &valores)
     QSqlQuery q(conexion());
     q.setForwardOnly(true);
     if (!q.prepare(sql))
-        throw ErrorBD(TextoError(q.lastError()));
+        throw ErrorBD(TextoFalla(q.lastError(), m_archivo, EsEscritura(sql)));
     for (const QVariant &v : valores)
         q.addBindValue(v);
     if (!q.exec())
-        throw ErrorBD(TextoError(q.lastError()));
+        throw ErrorBD(TextoFalla(q.lastError(), m_archivo, EsEscritura(sql)));
     return q;
 }
 
@@ -122,16 +170,29 @@ qint64 Database::ultimoId()
     return escalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
 }
 
+QString Database::motivoSinEscritura()
+{
+    // A file the user may only read opens all the same, and so does one in a
+    // folder where the journal cannot be made; only a write tells.
+    try {
+        Transaccion prueba(*this);
+        EjecutarConsulta(QStringLiteral("UPDATE Estado SET RegionId = RegionId"));
+    } catch (const ErrorBD &e) {
+        return e.texto();
+    }
+    return QString();
+}
+
 void Database::comenzar()
 {
     if (!conexion().transaction())
-        throw ErrorBD(TextoError(m_db.lastError()));
+        throw ErrorBD(TextoFalla(m_db.lastError(), m_archivo, true));
 }
 
 void Database::confirmar()
 {
     if (!conexion().commit())
-        throw ErrorBD(TextoError(m_db.lastError()));
+        throw ErrorBD(TextoFalla(m_db.lastError(), m_archivo, true));
 }
 
 void Database::deshacer()

@@ -37,6 +37,10 @@ public:
 
     qint64 ultimoId();
 
+    // Whether changes can be stored: empty when they can, else why not (the
+    // text of the failed try). The try writes nothing: it is undone at once.
+    QString motivoSinEscritura();
+
     void comenzar();
     void confirmar();
     void deshacer();

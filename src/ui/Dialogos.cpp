@@ -1,8 +1,10 @@
 #include "Dialogos.h"
 
+#include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QTimer>
 
 namespace ui {
 
@@ -46,6 +48,38 @@ QMessageBox::StandardButton Dialogos::mensaje(QWidget *padre, QMessageBox::Icon 
     return QMessageBox::StandardButton(caja.exec());
 }
 
+void Dialogos::fallo(QWidget *padre, const QString &texto)
+{
+    mensaje(padre, QMessageBox::Critical, QApplication::applicationName(), textoDeError(texto));
+}
+
+namespace {
+
+void FalloCuandoSuelte(const QString &texto, int esperaMs)
+{
+    QTimer::singleShot(esperaMs, qApp, [texto] {
+        if (QGuiApplication::mouseButtons() != Qt::NoButton) {
+            FalloCuandoSuelte(texto, 20); // a modal box now would swallow the release
+            return;
+        }
+        Dialogos::fallo(QApplication::activeWindow(), texto);
+    });
+}
+
+} // namespace
+
+void Dialogos::falloAlSoltar(const QString &texto)
+{
+    FalloCuandoSuelte(texto, 0);
+}
+
+QString Dialogos::textoDeError(const QString &texto)
+{
+    if (!texto.isEmpty() && texto.back() > QLatin1Char('.'))
+        return texto + QLatin1Char('.');
+    return texto;
+}
+
 void Dialogos::informacion(QWidget *padre, const QString &texto)
 {
     mensaje(padre, QMessageBox::Information, QStringLiteral("Información"), texto);
@@ -79,6 +113,7 @@ QString Dialogos::abrirArchivo(QWidget *padre, const QString &titulo, const QStr
     // A name typed without an extension is completed with the caller's
     // before the dialog looks for the file, so "copia" finds "copia.dat".
     QFileDialog dialogo(padre, titulo, QString(), filtro);
+    dialogo.setOption(QFileDialog::DontUseNativeDialog);
     dialogo.setAcceptMode(QFileDialog::AcceptOpen);
     dialogo.setFileMode(QFileDialog::ExistingFile);
     dialogo.setDefaultSuffix(extension);
@@ -99,8 +134,11 @@ QString Dialogos::guardarArchivo(QWidget *padre, const QString &titulo, const QS
         p.archivo = propuesto;
         return ConExtension(respondedor()(p).archivo, extension);
     }
-    const QFileDialog::Options opciones
-        = confirmarReemplazo ? QFileDialog::Options() : QFileDialog::Options(QFileDialog::DontConfirmOverwrite);
+    // Qt's own dialog, not the desktop's: its texts follow the program's
+    // language, not the desktop's.
+    QFileDialog::Options opciones = QFileDialog::DontUseNativeDialog;
+    if (!confirmarReemplazo)
+        opciones |= QFileDialog::DontConfirmOverwrite;
     return ConExtension(QFileDialog::getSaveFileName(padre, titulo, propuesto, filtro, nullptr, opciones), extension);
 }
 
@@ -112,7 +150,7 @@ std::optional<QColor> Dialogos::elegirColor(QWidget *padre, const QColor &inicia
         p.color = inicial;
         return respondedor()(p).color;
     }
-    const QColor c = QColorDialog::getColor(inicial, padre);
+    const QColor c = QColorDialog::getColor(inicial, padre, QString(), QColorDialog::DontUseNativeDialog);
     return c.isValid() ? std::optional<QColor>(c) : std::nullopt;
 }
 

@@ -42,6 +42,16 @@ public:
     static void informacion(QWidget *padre, const QString &texto);
     static void atencion(QWidget *padre, const QString &texto);
     static void error(QWidget *padre, const QString &texto);
+    // A failure the program reports and goes on from: the error icon, the
+    // application's title as caption, the text as textoDeError gives it.
+    static void fallo(QWidget *padre, const QString &texto);
+    // The same, for a failure met while the focus left a field: told once the
+    // mouse button is up, so that the click which moved the focus still lands
+    // where it was aimed ("Salir" closes its window, then the failure is told).
+    static void falloAlSoltar(const QString &texto);
+    // The text shown for an error: a full stop is added unless the text already
+    // ends in one or in a character that sorts before it.
+    static QString textoDeError(const QString &texto);
     // A yes/no question; true for yes.
     static bool preguntar(QWidget *padre, const QString &titulo, const QString &texto);
 

@@ -27,6 +27,7 @@ private slots:
     void textoHorizonte_data();
     void textoHorizonte();
     void listaPorNombre();
+    void cultivaresPorNombre();
     void observacionesConLineas();
 };
 
@@ -299,6 +300,18 @@ INSERT INTO Analisis (AnalisisID, AnalisisNombre) VALUES
     }
     QCOMPARE(nombres, (QStringList { "Álamos", "alfalfa previa", "Campaña 2024", "Campaña 2024", "zona oeste" }));
     QCOMPARE(ids, (QList<int> { 2, 4, 3, 5, 1 }));
+}
+
+void TestAnalisisDatos::cultivaresPorNombre()
+{
+    BaseDePrueba base(BaseDePrueba::Contenido::Vacia, QStringLiteral(R"sql(
+INSERT INTO Cultivares VALUES (1, 'Tero 17', 'Tero 17 - ciclo corto'), (2, 'Ñandú 44', 'Ñandú 44 - ciclo largo'),
+  (3, 'Nutria', 'Nutria'), (4, 'árbol 2', 'Árbol 2'), (5, 'Zorzal', 'Zorzal'), (6, 'Baguette', 'Baguette 11');
+)sql"));
+    QStringList nombres;
+    for (const analisis::Cultivar &c : analisis::LeerCultivares(base.db))
+        nombres.append(c.nombre);
+    QCOMPARE(nombres, (QStringList { "árbol 2", "Baguette", "Nutria", "Ñandú 44", "Tero 17", "Zorzal" }));
 }
 
 void TestAnalisisDatos::observacionesConLineas()

@@ -15,6 +15,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QStyleOptionComboBox>
 #include <QTableWidget>
 #include <QtTest/qtestspontaneevent.h>
 #include <QtTest>
@@ -41,6 +43,32 @@ void ClicEnMapa(TMapImage *mapa, QPoint punto)
 {
     QTest::mouseMove(mapa, punto);
     QTest::mouseClick(mapa, Qt::LeftButton, {}, punto);
+}
+
+// A press or a release as the platform delivers it, at a point of the screen,
+// at a time of the test's own clock: two presses close in time make a double
+// click whatever window each one reaches.
+void Raton(QWidget *ventana, QPoint global, QEvent::Type tipo, int tiempo)
+{
+    const QPoint local = ventana->window()->mapFromGlobal(global);
+    const bool presion = tipo == QEvent::MouseButtonPress;
+    qt_handleMouseEvent(ventana->window()->windowHandle(), local, global,
+        presion ? Qt::MouseButtons(Qt::LeftButton) : Qt::MouseButtons(Qt::NoButton), Qt::LeftButton, tipo, {}, tiempo);
+}
+
+// The time of a fresh click, after every click the test library made.
+int RelojNuevo()
+{
+    QTest::lastMouseTimestamp += 10000;
+    return QTest::lastMouseTimestamp;
+}
+
+// Moves a window so that a point of one of its widgets lies at a point of the screen.
+void PonerBajo(QWidget *widget, QPoint punto, QPoint global)
+{
+    QWidget *ventana = widget->window();
+    ventana->move(ventana->pos() + global - widget->mapToGlobal(punto));
+    QTRY_COMPARE(widget->mapToGlobal(punto), global);
 }
 
 QStringList Items(const QComboBox *combo)
@@ -75,6 +103,10 @@ private slots:
     void eleccionDeSerieEnElMapa();
     void cancelarElMapaDeSeriesNoCambiaNada();
     void serieCeroNoSeAcepta();
+    void dobleClicEnSeleccionarNucleoNoEligeSinVer();
+    void textosSinCortar();
+    void dobleClicEnUnNucleoNoLlegaAlDialogo_data();
+    void dobleClicEnUnNucleoNoLlegaAlDialogo();
 
 private:
     std::unique_ptr<BaseDePrueba> m_base;
@@ -306,10 +338,11 @@ void TestEscenario::restaurarLaVentanaNoEsOtraMuestra()
     QCOMPARE(d.cbFecha->currentText(), QStringLiteral("01/07"));
     QVERIFY(d.Aceptable());
 
-    // A new showing by the opener does start again from the preset date.
+    // Shown again by the opener (after refusing the name), the date the user
+    // picked stays.
     d.hide();
     d.show();
-    QCOMPARE(d.cbFecha->currentIndex(), -1);
+    QCOMPARE(d.cbFecha->currentText(), QStringLiteral("01/07"));
 }
 
 void TestEscenario::eleccionDeNucleoEnElMapa()
@@ -450,26 +483,145 @@ void TestEscenario::cancelarElMapaDeSeriesNoCambiaNada()
 
 void TestEscenario::serieCeroNoSeAcepta()
 {
-    // The landscape-unit window accepted with no series leaves the old
-    // horizons on view, yet the scenario has no series and cannot be accepted.
+    // A new landscape unit resets the series in the map window; accepted so,
+    // the dialog shows what it now holds: the unit, no series, no horizons,
+    // no dates, and why it cannot be accepted.
     Respondedor respuestas;
     TFEscenario d(m_base->db, m_base->estado);
     LlenarCultivares(d);
     d.NucleoID = 1;
     d.SerieCodigo = 100;
+    d.ToposecuenciaID = 10;
     d.CBCultivares->setCurrentIndex(0);
     d.CBCondHidrica->setCurrentIndex(0);
     d.show();
     QVERIFY(d.Aceptable());
-    d.TomarSerie(0, 10, 1, QStringLiteral("Loma alta"));
-    QCOMPARE(d.SerieCodigo, 0);
     QCOMPARE(d.dbgSeries->rowCount(), 3);
-    QCOMPARE(d.panSerie->title(), QStringLiteral("Serie: Pergamino"));
-    QCOMPARE(Items(d.cbFecha), (QStringList { "15/06", "01/07", "15/06" }));
+    Guion guion;
+    guion.luego<TFEscenarioPaisaje>([](TFEscenarioPaisaje *w) {
+        ClicEnMapa(w->mapa, { 50, 50 }); // the unit again: the position and series start over
+        QCOMPARE(w->SerieCodigo, 0);
+        QTest::mouseClick(w->Button2, Qt::LeftButton);
+    });
+    QTest::mouseClick(d.BSeleccionarSerie, Qt::LeftButton);
+    QVERIFY2(guion.completo() && guion.inesperadas().isEmpty(), qPrintable(guion.inesperadas().join(',')));
+    QCOMPARE(d.SerieCodigo, 0);
+    QCOMPARE(d.ToposecuenciaID, 10);
+    QCOMPARE(d.dbgSeries->rowCount(), 0);
+    QCOMPARE(d.panSerie->title(), QStringLiteral("Serie"));
+    QCOMPARE(d.lblUnidad->text(), QStringLiteral("Loma alta"));
+    QCOMPARE(Items(d.cbFecha), QStringList());
     QVERIFY(!d.Aceptable());
     QTest::mouseClick(d.Button2, Qt::LeftButton);
     QVERIFY(d.isVisible());
     QCOMPARE(respuestas.textos(), QStringList { QStringLiteral("Faltan completar datos.") });
+}
+
+void TestEscenario::textosSinCortar()
+{
+    TFEscenario d(m_base->db, m_base->estado);
+    d.LlenarCultivares({ { 1, QStringLiteral("Hornero 21"), QStringLiteral("Hornero 21 - ciclo intermedio a largo") },
+        { 2, QStringLiteral("Tero 17"), QStringLiteral("Tero 17 - ciclo corto, alta calidad panadera") } });
+    d.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&d));
+    // Each list shows its longest item whole.
+    for (QComboBox *lista : { d.CBCultivares, d.CBCondHidrica }) {
+        QStyleOptionComboBox opcion;
+        opcion.initFrom(lista);
+        opcion.editable = lista->isEditable();
+        const int espacio
+            = lista->style()->subControlRect(QStyle::CC_ComboBox, &opcion, QStyle::SC_ComboBoxEditField, lista).width();
+        for (int i = 0; i < lista->count(); ++i)
+            QVERIFY2(
+                lista->fontMetrics().horizontalAdvance(lista->itemText(i)) <= espacio, qPrintable(lista->itemText(i)));
+    }
+    // The modifiers keep their texts, and the dialog its designed size or more.
+    for (GrupoOpciones *grupo : { d.RGEnfermedades, d.RGFosforo, d.RGAzufre })
+        for (int i = 0; i < grupo->count(); ++i)
+            QVERIFY2(
+                grupo->boton(i)->width() >= grupo->boton(i)->sizeHint().width(), qPrintable(grupo->boton(i)->text()));
+    QVERIFY(d.width() >= 709);
+    QVERIFY(d.width() <= 1000);
+}
+
+void TestEscenario::dobleClicEnSeleccionarNucleoNoEligeSinVer()
+{
+    TFEscenario d(m_base->db, m_base->estado);
+    d.NucleoID = 1;
+    d.SerieCodigo = 100;
+    d.ToposecuenciaID = 10;
+    d.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&d));
+    PonerBajo(d.Button3, d.Button3->rect().center(), { 400, 400 }); // room for the map on its left
+    const QPoint puntero = d.Button3->mapToGlobal(d.Button3->rect().center());
+    const int t = RelojNuevo();
+    bool sigueAbierto = false;
+    Guion guion;
+    guion.luego<TFEscenarioNucleo>([&](TFEscenarioNucleo *w) {
+        // The map opens with "Sur" under the pointer; the second press of the
+        // double click lands there before the user has seen it.
+        PonerBajo(w->imgMapa, { 200, 50 }, puntero);
+        Raton(w, puntero, QEvent::MouseButtonPress, t + 80);
+        Raton(w, puntero, QEvent::MouseButtonRelease, t + 100);
+        QTest::qWait(10);
+        sigueAbierto = w->isVisible() && w->NucleoID == 0;
+        QTest::mouseClick(w->Button1, Qt::LeftButton);
+    });
+    Raton(&d, puntero, QEvent::MouseButtonPress, t);
+    Raton(&d, puntero, QEvent::MouseButtonRelease, t + 20);
+    QVERIFY2(guion.completo() && guion.inesperadas().isEmpty(), qPrintable(guion.inesperadas().join(',')));
+    QVERIFY(sigueAbierto);
+    QCOMPARE(d.NucleoID, 1);
+    QCOMPARE(d.SerieCodigo, 100);
+    QCOMPARE(d.ToposecuenciaID, 10);
+    QCOMPARE(d.dbgSeries->rowCount(), 3);
+}
+
+void TestEscenario::dobleClicEnUnNucleoNoLlegaAlDialogo_data()
+{
+    QTest::addColumn<bool>("salir"); // the first click on "Salir", else on a nucleus
+    QTest::addColumn<int>("nucleo");
+    QTest::newRow("en un núcleo") << false << 2;
+    QTest::newRow("en Salir") << true << 0;
+}
+
+void TestEscenario::dobleClicEnUnNucleoNoLlegaAlDialogo()
+{
+    QFETCH(bool, salir);
+    QFETCH(int, nucleo);
+    TFEscenario d(m_base->db, m_base->estado);
+    d.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&d));
+    QRadioButton *severos = d.RGEnfermedades->boton(3);
+    if (salir) // room for the map window on its left and above, "Salir" being at its bottom right
+        PonerBajo(severos, severos->rect().center(), { 790, 580 });
+    const QPoint puntero = severos->mapToGlobal(severos->rect().center());
+    bool cerrado = false;
+    Guion guion;
+    guion.luego<TFEscenarioNucleo>([&](TFEscenarioNucleo *w) {
+        // "Sur" (or "Salir") lies over "Ataques severos" of the dialog below:
+        // the first click closes the map, the second lands below.
+        if (salir)
+            PonerBajo(w->Button1, w->Button1->rect().center(), puntero);
+        else
+            PonerBajo(w->imgMapa, { 200, 50 }, puntero);
+        const int t = RelojNuevo();
+        Raton(w, puntero, QEvent::MouseButtonPress, t);
+        Raton(w, puntero, QEvent::MouseButtonRelease, t + 20);
+        cerrado = !w->isVisible();
+        Raton(&d, puntero, QEvent::MouseButtonPress, t + 80);
+        Raton(&d, puntero, QEvent::MouseButtonRelease, t + 100);
+    });
+    QTest::mouseClick(d.Button3, Qt::LeftButton);
+    QVERIFY2(guion.completo() && guion.inesperadas().isEmpty(), qPrintable(guion.inesperadas().join(',')));
+    QVERIFY(cerrado);
+    QCOMPARE(d.NucleoID, nucleo);
+    QCOMPARE(d.RGEnfermedades->itemIndex(), 0);
+    // The next click is the user's own again.
+    const int t = RelojNuevo();
+    Raton(&d, puntero, QEvent::MouseButtonPress, t);
+    Raton(&d, puntero, QEvent::MouseButtonRelease, t + 20);
+    QCOMPARE(d.RGEnfermedades->itemIndex(), 3);
 }
 
 QTEST_MAIN(TestEscenario)

@@ -56,6 +56,8 @@ private slots:
     void cadaCierreGuardaLaRegion();
     void regionSinArchivos_data();
     void regionSinArchivos();
+    void cierraAunqueNoSePuedaGuardarLaRegion_data();
+    void cierraAunqueNoSePuedaGuardarLaRegion();
 
 private:
     std::unique_ptr<TFEscenarioNucleo> abrir(int regionId);
@@ -121,6 +123,12 @@ void TstEscenarioNucleo::muestraLaRegionGuardada()
     QVERIFY(!w->sPanel2->isVisible());
     QVERIFY(w->panNucleo->isVisible());
     QCOMPARE(w->panNucleo->title(), QStringLiteral("Núcleo"));
+    // Not an empty frame: it says what it is for, on a light ground of its own
+    // that its title reads on, whatever the map shows beneath.
+    QVERIFY(!w->imgNucleo->text().isEmpty());
+    QVERIFY(w->panNucleo->autoFillBackground());
+    QVERIFY(w->panNucleo->palette().color(QPalette::Window).lightness() > 200);
+    QVERIFY(w->panNucleo->palette().color(QPalette::WindowText).lightness() < 80);
     // No name shown yet: "Salir" keeps the size of a button.
     QVERIFY(!w->lblNucleo->isVisible());
     QCOMPARE(w->Button1->text(), QStringLiteral("Salir"));
@@ -272,6 +280,45 @@ void TstEscenarioNucleo::regionSinArchivos()
     QTRY_VERIFY(!w->isVisible());
     QCOMPARE(w->NucleoID, 0);
     QCOMPARE(m_base->db.escalar(QStringLiteral("SELECT RegionId FROM Estado")).toInt(), 3);
+}
+
+// A store the user may read but not write: every way out still closes the
+// window, after saying why the region was not kept.
+void TstEscenarioNucleo::cierraAunqueNoSePuedaGuardarLaRegion_data()
+{
+    QTest::addColumn<int>("como");
+    QTest::addColumn<int>("nucleo");
+    QTest::newRow("clic en un núcleo") << 0 << 3;
+    QTest::newRow("Salir") << 1 << 0;
+    QTest::newRow("Esc") << 2 << 0;
+    QTest::newRow("cuadro de cierre") << 3 << 0;
+}
+
+void TstEscenarioNucleo::cierraAunqueNoSePuedaGuardarLaRegion()
+{
+    QFETCH(int, como);
+    QFETCH(int, nucleo);
+    auto w = abrir(2);
+    QVERIFY(w);
+    m_base->db.EjecutarConsulta(QStringLiteral("PRAGMA query_only = ON"));
+    if (como == 0)
+        QTest::mouseClick(w->imgMapa, Qt::LeftButton, {}, QPoint(50, 50));
+    else if (como == 1)
+        QTest::mouseClick(w->Button1, Qt::LeftButton);
+    else if (como == 2)
+        QTest::keyClick(w.get(), Qt::Key_Escape);
+    else
+        w->close();
+    QTRY_VERIFY(!w->isVisible());
+    QCOMPARE(w->NucleoID, nucleo);
+    QCOMPARE(m_respondedor->pedidos().size(), 1);
+    const ui::Pedido &aviso = m_respondedor->pedidos().first();
+    QCOMPARE(aviso.titulo, QStringLiteral("Surcador"));
+    QCOMPARE(aviso.icono, QMessageBox::Critical);
+    QVERIFY2(aviso.texto.startsWith(QStringLiteral("No se pudieron guardar los cambios en la base de datos")),
+        qPrintable(aviso.texto));
+    QVERIFY2(aviso.texto.contains(m_base->archivo()), qPrintable(aviso.texto));
+    QVERIFY2(aviso.texto.contains(QStringLiteral("sólo lectura")), qPrintable(aviso.texto));
 }
 
 // The application's own error report is in place, as in the program.

@@ -325,8 +325,9 @@ void TstEscenarioPaisaje::clicEnPosicion_data()
     QTest::newRow("una serie") << 50 << 0 << QStringList { QStringLiteral("Serie Uno") } << false << 1 << "Loma" << 2;
     QTest::newRow("dos series") << 150 << 1 << QStringList { QStringLiteral("Serie Uno"), QStringLiteral("Serie Dos") }
                                 << true << 1 << "Media loma" << 2;
-    // No series there: the series chosen before stays.
-    QTest::newRow("sin series") << 250 << 2 << QStringList {} << false << 2 << "" << 0;
+    // No series there: no series is chosen, as after a new unit; the former
+    // one does not lie at this position.
+    QTest::newRow("sin series") << 250 << 2 << QStringList {} << false << 0 << "" << 0;
 }
 
 void TstEscenarioPaisaje::clicEnPosicion()

@@ -40,6 +40,8 @@ private slots:
     void controlCursorAlCambiarPropiedad();
     void controlAutoSize();
     void controlEventos();
+    void dobleClicEmpezadoEnOtraParte_data();
+    void dobleClicEmpezadoEnOtraParte();
 };
 
 // Each row: a line, a point, whether the point is a hit.
@@ -475,6 +477,58 @@ void TstMapImage::controlEventos()
     QCOMPARE(clics, 1);
     // The pointer's position while a press is handled is the press's own.
     QCOMPARE(hitsAlPresionar, (QList<int> { 0, -1 }));
+}
+
+void TstMapImage::dobleClicEmpezadoEnOtraParte_data()
+{
+    QTest::addColumn<bool>("primeraAqui");
+    QTest::newRow("las dos presiones sobre el mapa") << true;
+    QTest::newRow("la primera en otra ventana") << false;
+}
+
+// A map window opened by the first click of a double click gets only the
+// second press (the platform sends it as a double click): it must not act on
+// a shape the user has not seen yet.
+void TstMapImage::dobleClicEmpezadoEnOtraParte()
+{
+    QFETCH(bool, primeraAqui);
+    QWidget otra;
+    otra.setGeometry(200, 200, 100, 100);
+    otra.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&otra));
+    TMapImage control;
+    control.setPicture(Lienzo(200, 100));
+    control.setMap({ QStringLiteral("r,0,0,50,50,A") });
+    int presiones = 0, clics = 0;
+    connect(&control, &TMapImage::mouseDown, &control, [&] { ++presiones; });
+    connect(&control, &TMapImage::clicked, &control, [&] { ++clics; });
+    QWidget *primera = &otra;
+    if (primeraAqui) {
+        control.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&control));
+        primera = &control;
+    }
+    QTest::lastMouseTimestamp += 10000;
+    const int t = QTest::lastMouseTimestamp;
+    const QPoint punto(10, 10);
+    auto raton = [](QWidget *w, QPoint p, QEvent::Type tipo, int tiempo) {
+        qt_handleMouseEvent(w->windowHandle(), p, w->mapToGlobal(p),
+            tipo == QEvent::MouseButtonPress ? Qt::MouseButtons(Qt::LeftButton) : Qt::MouseButtons(), Qt::LeftButton,
+            tipo, {}, tiempo);
+    };
+    raton(primera, punto, QEvent::MouseButtonPress, t);
+    raton(primera, punto, QEvent::MouseButtonRelease, t + 20);
+    if (!primeraAqui) {
+        // The control appears where the pointer is, as a new window would.
+        control.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&control));
+        control.move(control.pos() + otra.mapToGlobal(punto) - control.mapToGlobal(punto));
+        QTRY_COMPARE(control.mapToGlobal(punto), otra.mapToGlobal(punto));
+    }
+    raton(&control, punto, QEvent::MouseButtonPress, t + 80);
+    raton(&control, punto, QEvent::MouseButtonRelease, t + 100);
+    QCOMPARE(presiones, primeraAqui ? 2 : 0);
+    QCOMPARE(clics, primeraAqui ? 2 : 0);
 }
 
 QTEST_MAIN(TstMapImage)

@@ -14,6 +14,7 @@
 #include "analysis/ui/mapimg.h"
 #include "charts/ui/UGrafico.h"
 #include "store/Consulta.h"
+#include "store/Error.h"
 
 #include <QComboBox>
 #include <QHeaderView>
@@ -21,6 +22,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QtTest>
 
@@ -95,14 +98,19 @@ private slots:
     void nombrePropuesto_data();
     void nombrePropuesto();
     void primerEscenarioGuardaElAnalisis();
+    void primerEscenarioQueFallaNoDejaElAnalisis();
     void siguienteEscenarioCopiaElUltimo();
     void nombreRepetidoSeRechaza();
     void cancelarTrasElRechazoNoGuarda();
+    void fechaElegidaSigueTrasElRechazo();
     void modificarEscenario();
     void borrarEscenario();
     void textosDeLaGrilla();
+    void grillaSinTextosCortados();
     void filaActualResaltada();
     void edicionGuardaAlSalirDelCampo();
+    void salirAunqueNoSePuedaGuardar_data();
+    void salirAunqueNoSePuedaGuardar();
     void observacionesSinCambiosNoSeGuardan_data();
     void observacionesSinCambiosNoSeGuardan();
     void nuevoAnalisisGuardadoNoSeEdita();
@@ -213,6 +221,39 @@ void TestNuevoAnalisis::primerEscenarioGuardaElAnalisis()
         (QStringList { "Escenario 1", "Norte", "Loma alta", "Pergamino", "Baguette 11", "Moderadamente húmedo" }));
 }
 
+void TestNuevoAnalisis::primerEscenarioQueFallaNoDejaElAnalisis()
+{
+    // The store takes the analysis row, then refuses the scenario row: the
+    // two are stored together or not at all.
+    BaseDePrueba base(BaseDePrueba::Contenido::Vacia, SqlReferencias() + QStringLiteral(R"sql(
+CREATE TRIGGER sin_lugar BEFORE INSERT ON Escenarios BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END;
+)sql"));
+    CrearMapas(base.carpeta());
+    Respondedor respuestas;
+    TFNuevoAnalisis editor(base.db, base.estado);
+    editor.show();
+    {
+        Guion guion;
+        guion.luego<TFEscenario>([](TFEscenario *d) { CompletarYAceptar(d); });
+        QVERIFY_THROWS_EXCEPTION(store::ErrorBD, editor.AdvSmoothButton4Click());
+        QVERIFY2(guion.completo() && guion.inesperadas().isEmpty(), qPrintable(guion.inesperadas().join(',')));
+    }
+    QCOMPARE(Contar(base.db, QStringLiteral("Analisis")), 0);
+    QCOMPARE(Contar(base.db, QStringLiteral("Escenarios")), 0);
+    QCOMPARE(editor.AnalisisID, 0);
+    QCOMPARE(editor.dbgEscenarios->rowCount(), 0);
+
+    // Once the store takes it, the same window stores both.
+    base.db.EjecutarConsulta(QStringLiteral("DROP TRIGGER sin_lugar"));
+    Guion otra;
+    otra.luego<TFEscenario>([](TFEscenario *d) { CompletarYAceptar(d); });
+    editor.AdvSmoothButton4Click();
+    QVERIFY(otra.completo());
+    QCOMPARE(Contar(base.db, QStringLiteral("Analisis")), 1);
+    QCOMPARE(Contar(base.db, QStringLiteral("Escenarios")), 1);
+    QVERIFY(editor.AnalisisID != 0);
+}
+
 void TestNuevoAnalisis::siguienteEscenarioCopiaElUltimo()
 {
     BaseDePrueba base(BaseDePrueba::Contenido::Vacia, SqlReferencias() + kDosEscenarios);
@@ -306,6 +347,38 @@ void TestNuevoAnalisis::cancelarTrasElRechazoNoGuarda()
     QVERIFY(guion.completo());
     QCOMPARE(respuestas.textos(), QStringList { kRepetido });
     QCOMPARE(Contar(base.db, QStringLiteral("Escenarios")), 3);
+}
+
+void TestNuevoAnalisis::fechaElegidaSigueTrasElRechazo()
+{
+    BaseDePrueba base(BaseDePrueba::Contenido::Vacia, SqlReferencias() + kDosEscenarios);
+    Respondedor respuestas;
+    TFNuevoAnalisis editor(base.db, base.estado);
+    editor.EditarAnalisis(2, QStringLiteral("Otro"), {});
+    editor.show();
+    QString fechaAlVolver;
+    Guion guion;
+    guion
+        .luego<TFEscenario>([](TFEscenario *d) {
+            // Preset from "Escenario X" (Norte, Pergamino), which has no date.
+            QCOMPARE(d->cbFecha->currentIndex(), -1);
+            Elegir(d->cbFecha, 1);
+            Elegir(d->CBCondHidrica, 0);
+            d->ENombreEscenario->setText(QStringLiteral("Escenario X")); // refused: repeated
+            QTest::mouseClick(d->Button2, Qt::LeftButton);
+        })
+        .luego<TFEscenario>([&fechaAlVolver](TFEscenario *d) {
+            fechaAlVolver = d->cbFecha->currentText();
+            d->ENombreEscenario->setText(QStringLiteral("Escenario Y")); // only the name is mended
+            QTest::mouseClick(d->Button2, Qt::LeftButton);
+        });
+    QTest::mouseClick(editor.BAgregar, Qt::LeftButton);
+    QVERIFY2(guion.completo() && guion.inesperadas().isEmpty(), qPrintable(guion.inesperadas().join(',')));
+    QCOMPARE(respuestas.textos(), QStringList { kRepetido });
+    QCOMPARE(fechaAlVolver, QStringLiteral("01/07"));
+    QCOMPARE(Fila(base.db, QStringLiteral("SELECT EscenarioFechaSiembra FROM Escenarios WHERE EscenarioNombre = ?"),
+                 { QStringLiteral("Escenario Y") }),
+        QVariantList { QStringLiteral("01/07") });
 }
 
 void TestNuevoAnalisis::modificarEscenario()
@@ -422,12 +495,56 @@ void TestNuevoAnalisis::textosDeLaGrilla()
     QCOMPARE(otro.dbgEscenarios->item(1, TFNuevoAnalisis::colNucleo)->text(), QStringLiteral("Sur"));
 }
 
+void TestNuevoAnalisis::grillaSinTextosCortados()
+{
+    // The longest texts of the installed data: a cultivar's description and
+    // the modifiers' detail.
+    BaseDePrueba base(BaseDePrueba::Contenido::Vacia, SqlReferencias() + kDosEscenarios + QStringLiteral(R"sql(
+UPDATE Cultivares SET CultivarDescripcion = 'Tero 17 - ciclo corto, alta calidad panadera' WHERE CultivarID = 1;
+UPDATE DetalleModificadores SET Descripcion =
+  'Ataques leves de enfermedades; fósforo menor a 10 ppm; azufre con deterioro' WHERE CodigoEnfermedad = 1;
+)sql"));
+    TFNuevoAnalisis editor(base.db, base.estado);
+    editor.EditarAnalisis(1, QStringLiteral("Lote 4"), {});
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    QTableWidget *g = editor.dbgEscenarios;
+    QCOMPARE(g->item(1, TFNuevoAnalisis::colCultivar)->text(),
+        QStringLiteral("Tero 17 - ciclo corto, alta calidad panadera"));
+    // Every shown column within the grid, "Modificadores" included.
+    int ancho = 0;
+    for (int c = 0; c < TFNuevoAnalisis::kColumnas; ++c)
+        if (!g->isColumnHidden(c))
+            ancho += g->columnWidth(c);
+    QVERIFY2(
+        ancho <= g->viewport()->width(), qPrintable(QStringLiteral("%1 > %2").arg(ancho).arg(g->viewport()->width())));
+    QCOMPARE(g->horizontalScrollBar()->maximum(), 0);
+    // Each text fits its cell: a long one takes more lines of its row.
+    const QFontMetrics letra(g->font());
+    for (int f = 0; f < g->rowCount(); ++f)
+        for (int c = 0; c < TFNuevoAnalisis::kColumnas; ++c) {
+            if (g->isColumnHidden(c))
+                continue;
+            const QRect celda(0, 0, g->columnWidth(c) - 8, 10000);
+            const QRect necesita = letra.boundingRect(celda, Qt::TextWordWrap, g->item(f, c)->text());
+            QVERIFY2(necesita.width() <= celda.width() && necesita.height() <= g->rowHeight(f),
+                qPrintable(QStringLiteral("%1: %2x%3 en %4x%5")
+                               .arg(g->item(f, c)->text())
+                               .arg(necesita.width())
+                               .arg(necesita.height())
+                               .arg(celda.width())
+                               .arg(g->rowHeight(f))));
+        }
+    QVERIFY(editor.width() <= editor.screen()->availableGeometry().width());
+}
+
 void TestNuevoAnalisis::filaActualResaltada()
 {
     BaseDePrueba base(BaseDePrueba::Contenido::Vacia, SqlReferencias() + kDosEscenarios);
     TFNuevoAnalisis editor(base.db, base.estado);
     editor.EditarAnalisis(1, QStringLiteral("Lote 4"), {});
     editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor)); // laid out: the last column takes the grid's width
     QTableWidget *g = editor.dbgEscenarios;
     g->setCurrentCell(1, TFNuevoAnalisis::colNombre);
 
@@ -511,6 +628,53 @@ void TestNuevoAnalisis::edicionGuardaAlSalirDelCampo()
     QVERIFY(!editor.Edicion);
     QVERIFY(!editor.isVisible());
     QCOMPARE(guardado("AnalisisNombre"), QStringLiteral("Lote 4 'bis'; ñ"));
+}
+
+void TestNuevoAnalisis::salirAunqueNoSePuedaGuardar_data()
+{
+    QTest::addColumn<bool>("observaciones"); // the field left: the name or the observations
+    QTest::newRow("nombre") << false;
+    QTest::newRow("observaciones") << true;
+}
+
+// A store the user may read but not write: the changed field is left by a
+// click on "Salir", whose write fails. The click closes the window all the
+// same; the failure is told after the button is up, never in its way.
+void TestNuevoAnalisis::salirAunqueNoSePuedaGuardar()
+{
+    QFETCH(bool, observaciones);
+    BaseDePrueba base(BaseDePrueba::Contenido::Vacia, SqlReferencias() + kDosEscenarios);
+    QStringList textos;
+    QList<Qt::MouseButtons> botones;
+    ui::Dialogos::setRespondedor([&](const ui::Pedido &p) {
+        textos.append(p.texto);
+        botones.append(QGuiApplication::mouseButtons());
+        return ui::Respuesta {};
+    });
+    TFNuevoAnalisis editor(base.db, base.estado);
+    editor.EditarAnalisis(1, QStringLiteral("Lote 4"), QStringLiteral("uno"));
+    editor.show();
+    editor.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&editor));
+    base.db.EjecutarConsulta(QStringLiteral("PRAGMA query_only = ON"));
+    if (observaciones) {
+        editor.MObservaciones->setFocus();
+        editor.MObservaciones->setPlainText(QStringLiteral("otra nota"));
+    } else {
+        editor.ENombreAnalisis->setFocus();
+        editor.ENombreAnalisis->setText(QStringLiteral("Lote 5"));
+    }
+    QTest::mouseClick(
+        editor.windowHandle(), Qt::LeftButton, {}, editor.BCancelar->mapTo(&editor, editor.BCancelar->rect().center()));
+    QVERIFY(!editor.isVisible());
+    QCOMPARE(editor.result(), int(QDialog::Rejected));
+    QTRY_COMPARE(textos.size(), 1);
+    ui::Dialogos::setRespondedor({});
+    QVERIFY2(textos.first().startsWith(QStringLiteral("No se pudieron guardar los cambios en la base de datos")),
+        qPrintable(textos.first()));
+    QCOMPARE(botones.first(), Qt::MouseButtons(Qt::NoButton));
+    QCOMPARE(Fila(base.db, QStringLiteral("SELECT AnalisisNombre FROM Analisis WHERE AnalisisID = 1")),
+        QVariantList { QStringLiteral("Lote 4") });
 }
 
 void TestNuevoAnalisis::observacionesSinCambiosNoSeGuardan_data()

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QtTest>
+#include <unistd.h>
 
 class TstMain : public QObject {
     Q_OBJECT
@@ -17,8 +18,11 @@ class TstMain : public QObject {
 private slots:
     void arrancaYConecta();
     void arrancaSinBase();
+    void arrancaConBaseDeSoloLectura_data();
+    void arrancaConBaseDeSoloLectura();
     void zonasSobreLosBotonesDibujados_data();
     void zonasSobreLosBotonesDibujados();
+    void importarNucleosPorSuZona();
     void menuDebajoDelBotonSistema();
     void menuSistemaEnSuOrden();
     void textoDeError_data();
@@ -60,6 +64,66 @@ void TstMain::arrancaSinBase()
     QVERIFY_THROWS_EXCEPTION(store::ErrorBD, ventana.BDSurcador.EjecutarConsulta(QStringLiteral("SELECT 1")));
 }
 
+namespace {
+// The "write version" of an SQLite file's header (byte 18): above 2, the
+// engine reads the file but never writes it.
+void SoloLecturaEnLaCabecera(const QString &archivo)
+{
+    QFile f(archivo);
+    QVERIFY(f.open(QIODevice::ReadWrite));
+    QVERIFY(f.seek(18));
+    QVERIFY(f.putChar(3));
+}
+} // namespace
+
+void TstMain::arrancaConBaseDeSoloLectura_data()
+{
+    QTest::addColumn<bool>("archivoSoloLectura");
+    // The file's header allows reading only: a write fails for anyone, the
+    // administrator included.
+    QTest::newRow("cabecera de sólo lectura") << false;
+    // An ordinary user on a shared install (the administrator writes anyway).
+    if (geteuid() != 0)
+        QTest::newRow("archivo de sólo lectura") << true;
+}
+
+void TstMain::arrancaConBaseDeSoloLectura()
+{
+    QFETCH(bool, archivoSoloLectura);
+    BaseDePrueba base(BaseDePrueba::Contenido::Muestra);
+    base.db.desconectar();
+    if (archivoSoloLectura)
+        QVERIFY(QFile(base.archivo()).setPermissions(QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+    else
+        SoloLecturaEnLaCabecera(base.archivo());
+    const QByteArray antes = [&] {
+        QFile f(base.archivo());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    Respondedor respondedor;
+    TFMain ventana(base.carpeta());
+    ventana.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&ventana));
+    // Said once, in Spanish, naming the file; the program goes on reading.
+    QTRY_COMPARE(respondedor.pedidos().size(), 1);
+    QTest::qWait(20);
+    QCOMPARE(respondedor.pedidos().size(), 1);
+    const ui::Pedido &aviso = respondedor.pedidos().first();
+    QCOMPARE(aviso.titulo, QStringLiteral("Atención"));
+    QVERIFY2(aviso.texto.startsWith(
+                 QStringLiteral("Surcador puede leer la base de datos, pero no guardar cambios en ella.")),
+        qPrintable(aviso.texto));
+    QVERIFY2(aviso.texto.contains(base.archivo()), qPrintable(aviso.texto));
+    QVERIFY(ventana.tabEstado.isOpen());
+    QVERIFY(ventana.tabEstado.regionId() > 0);
+    QVERIFY(ventana.BDSurcador.escalar(QStringLiteral("SELECT count(*) FROM Nucleos")).toInt() > 0);
+    // A later write fails with its own report; the try at start-up changed nothing.
+    QVERIFY_THROWS_EXCEPTION(store::ErrorBD, ventana.tabEstado.setAnalisisId(1));
+    QFile f(base.archivo());
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QVERIFY(f.readAll() == antes);
+}
+
 void TstMain::zonasSobreLosBotonesDibujados_data()
 {
     QTest::addColumn<QSize>("tamanio");
@@ -81,20 +145,45 @@ void TstMain::zonasSobreLosBotonesDibujados()
     // The picture keeps its centre at the designed proportional place.
     QCOMPARE(ventana.image->x(), qRound(tamanio.width() * 512.0 / 1028 - 512));
     QCOMPARE(ventana.image->y(), qRound(tamanio.height() * 300.0 / 555 - 300));
-    const ZonaClic *zonas[] = { ventana.imgNuevo, ventana.imgAnteriores, ventana.imgImportar, ventana.imgSistema };
-    for (size_t i = 0; i < fondo::kBotones.size(); ++i)
-        QCOMPARE(zonas[i]->geometry(), fondo::kBotones[i].translated(ventana.image->pos()));
-    QCOMPARE(ventana.imgNuevo->size(), QSize(193, 57));
-    QCOMPARE(ventana.imgAnteriores->size(), QSize(241, 57));
-    QCOMPARE(ventana.imgImportar->size(), QSize(225, 57));
-    QCOMPARE(ventana.imgSistema->size(), QSize(130, 57));
+    // The areas where the users know the buttons: fixed offsets from the
+    // picture's corner, the same whatever draws the picture.
+    const QPoint esquina = ventana.image->pos();
+    QCOMPARE(ventana.imgNuevo->geometry(), QRect(esquina + QPoint(64, 352), QSize(193, 57)));
+    QCOMPARE(ventana.imgAnteriores->geometry(), QRect(esquina + QPoint(288, 352), QSize(241, 57)));
+    QCOMPARE(ventana.imgImportar->geometry(), QRect(esquina + QPoint(576, 352), QSize(225, 57)));
+    QCOMPARE(ventana.imgSistema->geometry(), QRect(esquina + QPoint(832, 352), QSize(130, 57)));
 
     // The drawn buttons really are where the areas are: green in the middle of each.
     const QImage dibujo = fondo::Dibujar();
-    for (const QRect &boton : fondo::kBotones) {
+    for (const QRect &boton :
+        { QRect(64, 352, 193, 57), QRect(288, 352, 241, 57), QRect(576, 352, 225, 57), QRect(832, 352, 130, 57) }) {
         const QColor c = dibujo.pixelColor(boton.center() + QPoint(0, 20));
         QVERIFY2(c.green() > c.red() + 40 && c.green() > c.blue() + 40, qPrintable(c.name()));
     }
+}
+
+void TstMain::importarNucleosPorSuZona()
+{
+    BaseDePrueba base(BaseDePrueba::Contenido::Muestra);
+    Respondedor respondedor;
+    TFMain ventana(base.carpeta());
+    ventana.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&ventana));
+    ventana.resize(1200, 700);
+    QTRY_COMPARE(ventana.size(), QSize(1200, 700));
+    // A click on the drawn "Importar núcleos", as the platform delivers it to
+    // the window: the area over the button takes it and asks for the archive.
+    const QPoint boton = ventana.image->pos() + QPoint(576 + 112, 352 + 28);
+    QTest::mouseClick(ventana.windowHandle(), Qt::LeftButton, {}, boton);
+    QTRY_COMPARE(respondedor.pedidos().size(), 1);
+    const ui::Pedido &pedido = respondedor.pedidos().first();
+    QCOMPARE(pedido.tipo, ui::Pedido::Tipo::AbrirArchivo);
+    QCOMPARE(pedido.titulo, QStringLiteral("Importar Núcleos"));
+    QCOMPARE(pedido.filtro, QStringLiteral("Base de datos de Núcleos (*.dat)"));
+    // Beside the button, on the picture, nothing happens.
+    QTest::mouseClick(ventana.windowHandle(), Qt::LeftButton, {}, ventana.image->pos() + QPoint(560, 380));
+    QTest::qWait(20);
+    QCOMPARE(respondedor.pedidos().size(), 1);
 }
 
 void TstMain::menuDebajoDelBotonSistema()

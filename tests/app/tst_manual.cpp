@@ -25,6 +25,8 @@ private slots:
     void verManualDosVecesDejaUnVisor();
     void f1AbreElCapituloDeLaVentana();
     void contextos();
+    void f1SobreUnDialogoDaUnManualUsable_data();
+    void f1SobreUnDialogoDaUnManualUsable();
     void acercaDeSeCierraConClicYEsc_data();
     void acercaDeSeCierraConClicYEsc();
 
@@ -144,6 +146,81 @@ void TstManual::f1AbreElCapituloDeLaVentana()
     QVERIFY(!paginaEsperada(30).isEmpty());
     QCOMPARE(QString::number(FManual->paginaActual()), paginaEsperada(30));
     QCOMPARE(FManual->windowModality(), Qt::NonModal);
+}
+
+namespace {
+// A click as the platform delivers it, so that a window blocked by a modal one
+// does not get it.
+void ClicEnVentana(QWidget *w)
+{
+    QWindow *ventana = w->window()->windowHandle();
+    QTest::mouseClick(ventana, Qt::LeftButton, {}, w->mapTo(w->window(), w->rect().center()));
+}
+} // namespace
+
+void TstManual::f1SobreUnDialogoDaUnManualUsable_data()
+{
+    QTest::addColumn<int>("antes"); // 0 hidden, 1 from the menu, 2 by F1 over the main window
+    QTest::newRow("cerrado") << 0;
+    QTest::newRow("abierto desde el menú") << 1;
+    QTest::newRow("abierto con F1 sobre la ventana principal") << 2;
+}
+
+void TstManual::f1SobreUnDialogoDaUnManualUsable()
+{
+    QFETCH(int, antes);
+    QTemporaryDir vacia;
+    Respondedor respondedor;
+    TFMain ventana(vacia.path());
+    ventana.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&ventana));
+    store::setRutaAplicacion(QStringLiteral(SURCADOR_BUILD_DIR "/"));
+    respondedor.limpiar(); // the main window has no store here; the manual needs none
+    Ayuda ayuda;
+    qApp->installEventFilter(&ayuda);
+    if (antes == 1)
+        ventana.Vermanual1->trigger();
+    else if (antes == 2)
+        QTest::keyClick(ventana.windowHandle(), Qt::Key_F1);
+    QCOMPARE(FManual->isVisible(), antes != 0);
+
+    // A modal dialog of the main window: F1 over it, then the manual is used.
+    QDialog dialogo(&ventana);
+    dialogo.resize(300, 200);
+    bool mostrado = false, alFrente = false, cerradoConEsc = false, dialogoSigue = false;
+    int pagina = 0, siguiente = 0, primera = 0;
+    QTimer::singleShot(0, &dialogo, [&] {
+        if (!QTest::qWaitForWindowExposed(&dialogo))
+            return;
+        QTest::keyClick(dialogo.windowHandle(), Qt::Key_F1);
+        mostrado = FManual->isVisible();
+        alFrente = QApplication::activeModalWidget() == FManual;
+        pagina = FManual->paginaActual();
+        if (!QTest::qWaitForWindowExposed(FManual))
+            return;
+        ClicEnVentana(FManual->Button3);
+        siguiente = FManual->paginaActual();
+        ClicEnVentana(FManual->Button1);
+        primera = FManual->paginaActual();
+        QTest::keyClick(FManual->windowHandle(), Qt::Key_Escape);
+        cerradoConEsc = !FManual->isVisible();
+        dialogoSigue = dialogo.isVisible();
+        dialogo.reject();
+    });
+    dialogo.exec();
+    qApp->removeEventFilter(&ayuda);
+    QVERIFY(mostrado);
+    QVERIFY(alFrente);
+    QVERIFY(!paginaEsperada(30).isEmpty());
+    QCOMPARE(QString::number(pagina), paginaEsperada(30)); // the dialog has the main window's chapter
+    QCOMPARE(siguiente, pagina + 1);
+    QCOMPARE(primera, 1);
+    QVERIFY(cerradoConEsc);
+    QVERIFY(dialogoSigue);
+    // Back to a viewer that does not block the main window.
+    ventana.Vermanual1->trigger();
+    QCOMPARE(FManual->windowModality(), Qt::NonModal);
+    QVERIFY(respondedor.pedidos().isEmpty());
 }
 
 void TstManual::contextos()

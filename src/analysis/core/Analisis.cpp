@@ -33,7 +33,7 @@ QList<DatosAnalisis> ListaAnalisis(store::Database &db)
         lista.append({ q.asInt(QStringLiteral("AnalisisID")), q.asString(QStringLiteral("AnalisisNombre")),
             q.asString(QStringLiteral("AnalisisObservaciones")) });
     // SQLite orders texts by code point; a reader expects the dictionary order.
-    QCollator orden(QLocale(QLocale::Spanish));
+    QCollator orden { QLocale(QLocale::Spanish) };
     orden.setCaseSensitivity(Qt::CaseInsensitive);
     std::stable_sort(lista.begin(), lista.end(),
         [&orden](const DatosAnalisis &a, const DatosAnalisis &b) { return orden.compare(a.nombre, b.nombre) < 0; });

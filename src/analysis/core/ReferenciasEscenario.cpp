@@ -5,9 +5,11 @@
 #include "store/Database.h"
 #include "store/Plegado.h"
 
+#include <QCollator>
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
+#include <algorithm>
 #include <cmath>
 
 namespace analisis {
@@ -60,6 +62,12 @@ QList<Cultivar> LeerCultivares(store::Database &db)
     for (q.first(); !q.eof(); q.next())
         cultivares.append({ q.asInt(QStringLiteral("CultivarID")), q.asString(QStringLiteral("CultivarNombre")),
             q.asString(QStringLiteral("CultivarDescripcion")) });
+    // SQLite orders texts by code point; a reader expects the dictionary
+    // order, with "Ñandú" after "Nutria" and before "Tero".
+    QCollator orden { QLocale(QLocale::Spanish) };
+    orden.setCaseSensitivity(Qt::CaseInsensitive);
+    std::stable_sort(cultivares.begin(), cultivares.end(),
+        [&orden](const Cultivar &a, const Cultivar &b) { return orden.compare(a.nombre, b.nombre) < 0; });
     return cultivares;
 }
 

@@ -41,7 +41,8 @@ struct Cultivar {
     QString nombre;
     QString descripcion;
 };
-// Every cultivar, by name.
+// Every cultivar, by name as a Spanish reader orders it (case and accents do
+// not put "Ñandú" after "Tero").
 QList<Cultivar> LeerCultivares(store::Database &db);
 // The first cultivar with exactly this description (case counts).
 std::optional<Cultivar> CultivarPorDescripcion(const QList<Cultivar> &cultivares, const QString &descripcion);

@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QStyleOptionComboBox>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -182,8 +183,10 @@ void TFEscenario::construir()
     columnaElecciones->addWidget(enCaja(QStringLiteral("Fecha"), cbFecha));
     columnaElecciones->addWidget(enCaja(QStringLiteral("Cultivar"), CBCultivares));
     columnaElecciones->addWidget(enCaja(QStringLiteral("Condición hídrica"), CBCondHidrica));
-    // The lists keep one width whatever their texts, so the modifiers never clip.
+    // The lists keep one width, that of their longest text (LlenarCultivares),
+    // so the modifiers never clip and no cultivar is cut.
     auto *elecciones = new QWidget(this);
+    m_elecciones = elecciones;
     elecciones->setFixedWidth(210);
     elecciones->setLayout(columnaElecciones);
     columnaElecciones->setContentsMargins(0, 0, 0, 0);
@@ -242,12 +245,16 @@ void TFEscenario::FormShow()
     if (ToposecuenciaID != 0)
         lblUnidad->setText(analisis::NombreToposecuencia(m_db, ToposecuenciaID));
     if (SerieCodigo != 0) {
+        // Shown again after its name was refused, the dialog keeps the date
+        // the user picked; at its first showing it selects the opener's.
+        const QString elegida = m_mostrado ? cbFecha->currentText() : fecha;
         AbrirSerie(SerieCodigo);
         LlenarFechas();
-        cbFecha->setCurrentIndex(cbFecha->findText(fecha, Qt::MatchExactly | Qt::MatchCaseSensitive));
+        cbFecha->setCurrentIndex(cbFecha->findText(elegida, Qt::MatchExactly | Qt::MatchCaseSensitive));
     } else {
         VaciarSerie();
     }
+    m_mostrado = true;
     ActualizarAceptacion();
 }
 
@@ -363,14 +370,21 @@ void TFEscenario::BSeleccionarSerieClick()
 
 void TFEscenario::TomarSerie(int serieCodigo, int toposecuenciaId, int posicionEnTopo, const QString &unidad)
 {
-    if (serieCodigo != 0) {
-        AbrirSerie(serieCodigo);
-        lblUnidad->setText(unidad);
-    }
     SerieCodigo = serieCodigo;
     ToposecuenciaID = toposecuenciaId;
     PosicionEnTopo = posicionEnTopo;
-    LlenarFechas();
+    // The dialog shows what it holds: with no series (a new unit, or a
+    // position where none lies) the former horizons and dates go, so that
+    // "Faltan completar datos." has its reason in view.
+    lblUnidad->setText(toposecuenciaId != 0 ? unidad : QString());
+    if (serieCodigo != 0) {
+        AbrirSerie(serieCodigo);
+        LlenarFechas();
+    } else {
+        VaciarSerie();
+        panSerie->setTitle(QStringLiteral("Serie"));
+        cbFecha->clear();
+    }
     ActualizarAceptacion();
 }
 
@@ -400,6 +414,24 @@ void TFEscenario::LlenarCultivares(const QList<analisis::Cultivar> &cultivares)
     m_cultivares = cultivares;
     for (const analisis::Cultivar &c : cultivares)
         CBCultivares->addItem(c.descripcion);
+    AjustarAnchos();
+}
+
+void TFEscenario::AjustarAnchos()
+{
+    // The column of lists as wide as its longest text needs; the dialog grows
+    // past its designed width only when that does not leave the modifiers room.
+    int texto = 0;
+    for (const QComboBox *lista : { cbFecha, CBCultivares, CBCondHidrica })
+        for (int i = 0; i < lista->count(); ++i)
+            texto = qMax(texto, lista->fontMetrics().horizontalAdvance(lista->itemText(i)));
+    QStyleOptionComboBox opcion;
+    opcion.initFrom(CBCultivares);
+    const int lista
+        = CBCultivares->style()->sizeFromContents(QStyle::CT_ComboBox, &opcion, QSize(texto, 1), CBCultivares).width();
+    m_elecciones->setFixedWidth(qMax(210, lista + 14)); // the group box's margins
+    layout()->activate();
+    setFixedSize(qMax(709, minimumSizeHint().width()), height());
 }
 
 void TFEscenario::PresetearDesde(const analisis::Escenario &e)

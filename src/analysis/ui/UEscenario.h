@@ -104,10 +104,13 @@ private:
     void VaciarSerie();
     void LlenarFechas();
     void ActualizarAceptacion();
+    void AjustarAnchos();
 
     store::Database &m_db;
     store::Estado &m_estado;
     QString m_nucleoNombre; // the nucleus the sowing dates are read for
     QList<analisis::Cultivar> m_cultivares;
     bool m_aceptable = false;
+    QWidget *m_elecciones = nullptr; // the column of the three lists
+    bool m_mostrado = false; // shown before: the choices on view are the user's
 };

@@ -2,6 +2,8 @@
 
 #include "mapimg.h"
 #include "store/Error.h"
+#include "ui/Dialogos.h"
+#include "ui/RestoDelClic.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -85,6 +87,15 @@ TFEscenarioNucleo::TFEscenarioNucleo(store::Database &db, store::Estado &estado,
     imgNucleo->setObjectName(QStringLiteral("imgNucleo"));
     imgNucleo->setGeometry(12, 18, 200, 200);
     imgNucleo->setAlignment(Qt::AlignCenter);
+    imgNucleo->setWordWrap(true);
+    imgNucleo->setText(QStringLiteral("Pase el puntero sobre un núcleo del mapa para verlo aquí."));
+    // Over the map's dark title band the box needs a ground of its own, or its
+    // title and its text would not read.
+    panNucleo->setAutoFillBackground(true);
+    QPalette fondo = panNucleo->palette();
+    fondo.setColor(QPalette::Window, QColor(0xF4, 0xF4, 0xEE));
+    fondo.setColor(QPalette::WindowText, Qt::black);
+    panNucleo->setPalette(fondo);
     panNucleo->raise();
 
     connect(imgMapa, &TMapImage::mouseMoved, this, [this] { imgMapaMouseMove(); });
@@ -208,7 +219,17 @@ void TFEscenarioNucleo::cboRegionClick()
 void TFEscenarioNucleo::done(int resultado)
 {
     // Every closing remembers the region shown, so the next choice opens on it.
-    if (tabRegiones.isOpen() && !tabRegiones.isEmpty())
-        m_estado.setRegionId(RegionMostrada());
+    // A store that refuses the write is reported, and the window closes all
+    // the same: the region is a convenience, the choice is what matters.
+    try {
+        if (tabRegiones.isOpen() && !tabRegiones.isEmpty())
+            m_estado.setRegionId(RegionMostrada());
+    } catch (const store::ErrorBD &e) {
+        ui::Dialogos::fallo(this, e.texto());
+    }
+    // The window closes under the pointer: what follows of a click that closed
+    // it (on a nucleus or on "Salir"), if it was the first of a double click,
+    // must not act on the window below.
+    ui::DescartarRestoDelClic();
     QDialog::done(resultado);
 }

@@ -466,6 +466,9 @@ void TFEscenarioPaisaje::RefrescarCBySeries(int nMapa)
         { ToposecuenciaID, nMapa });
     VaciarSeries();
     if (qrySeriesXTopo.isEmpty()) {
+        // The series chosen before does not lie here: a scenario must never
+        // carry a series that is not at its position.
+        SerieCodigo = 0;
         lblPosicionSeleccionada->clear();
     } else {
         try {

@@ -6,6 +6,7 @@
 #include "analysis/core/Analisis.h"
 #include "analysis/core/Escenarios.h"
 #include "charts/ui/UGrafico.h"
+#include "store/Error.h"
 #include "ui/Dialogos.h"
 
 #include <QComboBox>
@@ -17,7 +18,9 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QShowEvent>
+#include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -37,7 +40,9 @@ TFNuevoAnalisis::~TFNuevoAnalisis() = default;
 void TFNuevoAnalisis::construir()
 {
     setWindowTitle(QStringLiteral("Análisis"));
-    setFixedSize(960, 520);
+    // Room for the scenario grid's texts, within the screen.
+    const QRect pantalla = screen()->availableGeometry();
+    setFixedSize(qMin(1100, pantalla.width() - 20), qMin(540, pantalla.height() - 40));
 
     lblNombre = new QLabel(QStringLiteral("Nombre"), this);
     ENombreAnalisis = new QLineEdit(this);
@@ -60,10 +65,14 @@ void TFNuevoAnalisis::construir()
     dbgEscenarios->setColumnHidden(colModEnfermedad, true);
     dbgEscenarios->setColumnHidden(colModFosforo, true);
     dbgEscenarios->setColumnHidden(colModAzufre, true);
-    const int anchos[kColumnas] = { 130, 110, 150, 100, 180, 140, 100, 100, 100, 240 };
-    for (int c = 0; c < kColumnas; ++c)
-        dbgEscenarios->setColumnWidth(c, anchos[c]);
     m_filaActual = GrillaFilaActual::Aplicar(dbgEscenarios);
+    // Every column within the grid (AjustarColumnas), and long texts (a
+    // cultivar's description, the modifiers' detail) wrap onto more lines of
+    // their row instead of being cut.
+    dbgEscenarios->setWordWrap(true);
+    dbgEscenarios->setTextElideMode(Qt::ElideNone);
+    dbgEscenarios->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    dbgEscenarios->installEventFilter(this);
     connect(
         dbgEscenarios, &QTableWidget::currentCellChanged, this, [this](int fila) { qryEscenarios.setRecNo(fila + 1); });
 
@@ -135,8 +144,40 @@ void TFNuevoAnalisis::showEvent(QShowEvent *evento)
         FormShow();
 }
 
+void TFNuevoAnalisis::AjustarColumnas()
+{
+    // A share of the grid's width for each column, never less than its longest
+    // word needs; the modifiers' detail, the longest text, takes the rest.
+    struct Parte {
+        int columna;
+        double parte;
+        int minimo;
+    };
+    const Parte partes[] = {
+        { colNombre, 0.11, 80 },
+        { colNucleo, 0.09, 80 },
+        { colUnidadPaisaje, 0.13, 100 },
+        { colSerie, 0.09, 80 },
+        { colCultivar, 0.16, 110 },
+        { colCondicionHidrica, 0.13, 115 },
+    };
+    // Room is kept for the vertical scroll bar, which comes and goes with the
+    // rows, so that no column is ever pushed out of sight.
+    const int disponible = dbgEscenarios->maximumViewportSize().width() - dbgEscenarios->verticalHeader()->width()
+        - dbgEscenarios->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, dbgEscenarios);
+    int usado = 0;
+    for (const Parte &p : partes) {
+        const int ancho = qMax(p.minimo, qRound(p.parte * disponible));
+        dbgEscenarios->setColumnWidth(p.columna, ancho);
+        usado += ancho;
+    }
+    dbgEscenarios->setColumnWidth(colModificadores, qMax(150, disponible - usado));
+}
+
 bool TFNuevoAnalisis::eventFilter(QObject *objeto, QEvent *evento)
 {
+    if (objeto == dbgEscenarios && evento->type() == QEvent::Resize)
+        AjustarColumnas();
     if (evento->type() == QEvent::FocusOut) {
         if (objeto == ENombreAnalisis)
             ENombreAnalisisExit();
@@ -214,8 +255,15 @@ void TFNuevoAnalisis::ENombreAnalisisExit()
 {
     if (!Edicion || ENombreAnalisis->text().isEmpty())
         return;
-    if (ENombreAnalisis->text() != analisis::LeerAnalisis(m_db, AnalisisID).nombre)
+    if (ENombreAnalisis->text() == analisis::LeerAnalisis(m_db, AnalisisID).nombre)
+        return;
+    // A store that refuses the change must not hold the user here: the click
+    // that took the focus away (on "Salir", say) goes on, then it is told.
+    try {
         analisis::CambiarNombreAnalisis(m_db, AnalisisID, ENombreAnalisis->text());
+    } catch (const store::ErrorBD &e) {
+        ui::Dialogos::falloAlSoltar(e.texto());
+    }
 }
 
 void TFNuevoAnalisis::MObservacionesExit()
@@ -224,8 +272,13 @@ void TFNuevoAnalisis::MObservacionesExit()
     if (!Edicion || texto.isEmpty())
         return;
     const QString observaciones = analisis::TextoConLineas(texto);
-    if (observaciones != analisis::TextoConLineas(analisis::LeerAnalisis(m_db, AnalisisID).observaciones))
+    if (observaciones == analisis::TextoConLineas(analisis::LeerAnalisis(m_db, AnalisisID).observaciones))
+        return;
+    try {
         analisis::CambiarObservacionesAnalisis(m_db, AnalisisID, observaciones);
+    } catch (const store::ErrorBD &e) {
+        ui::Dialogos::falloAlSoltar(e.texto());
+    }
 }
 
 void TFNuevoAnalisis::AdvSmoothButton4Click()

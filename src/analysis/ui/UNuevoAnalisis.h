@@ -89,6 +89,7 @@ protected:
 private:
     void construir();
     void AbrirEscenarios(int escenarioActual = 0);
+    void AjustarColumnas();
 
     store::Database &m_db;
     store::Estado &m_estado;
