@@ -58,6 +58,15 @@ QString Ubicacion(const TablaImportada &tabla, const ColumnaImportada &columna)
     return QStringLiteral("la columna %1 de la tabla %2").arg(columna.nombre, tabla.nombre);
 }
 
+// A number that the file holds as text: "." is the decimal separator and a
+// "," is refused, never read as a group separator ("1,125" is not 1125).
+double NumeroDeTexto(const QString &texto, bool *ok)
+{
+    QLocale c = QLocale::c();
+    c.setNumberOptions(QLocale::RejectGroupSeparator);
+    return c.toDouble(texto.trimmed(), ok);
+}
+
 QVariant Convertir(const QVariant &valor, const TablaImportada &tabla, const ColumnaImportada &columna)
 {
     switch (columna.clase) {
@@ -73,8 +82,8 @@ QVariant Convertir(const QVariant &valor, const TablaImportada &tabla, const Col
         const qlonglong n = valor.toLongLong(&ok);
         if (ok && valor.typeId() != QMetaType::Double)
             return n;
-        const double d = valor.typeId() == QMetaType::QString ? QLocale::c().toDouble(valor.toString().trimmed(), &ok)
-                                                              : valor.toDouble(&ok);
+        const double d
+            = valor.typeId() == QMetaType::QString ? NumeroDeTexto(valor.toString(), &ok) : valor.toDouble(&ok);
         if (ok && std::isfinite(d) && std::fabs(d) < 9.0e18)
             return qlonglong(std::llround(d));
         break;
@@ -83,8 +92,8 @@ QVariant Convertir(const QVariant &valor, const TablaImportada &tabla, const Col
         if (valor.isNull())
             return 0.0;
         bool ok = false;
-        const double d = valor.typeId() == QMetaType::QString ? QLocale::c().toDouble(valor.toString().trimmed(), &ok)
-                                                              : valor.toDouble(&ok);
+        const double d
+            = valor.typeId() == QMetaType::QString ? NumeroDeTexto(valor.toString(), &ok) : valor.toDouble(&ok);
         if (ok)
             return d;
         break;

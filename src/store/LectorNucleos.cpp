@@ -9,6 +9,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUuid>
+#include <clocale>
+#include <locale.h>
 #include <mdbtools.h>
 
 namespace store {
@@ -131,18 +133,45 @@ private:
 
 // ---------------------------------------------------------------- Access
 
-// mdbtools writes numbers through printf, so the decimal separator is the
-// one of the process's locale.
-QVariant NumeroMdb(const QString &texto)
+// libmdb formats numbers with printf, whose decimal separator is the one of
+// the thread's numeric locale; a Qt program takes that from the desktop, so on
+// a decimal-comma desktop 0.15 would come out as "0,15". Every libmdb call
+// runs with the C locale in force on this thread, whatever the desktop says.
+class LocaleC {
+public:
+    LocaleC() : m_c(newlocale(LC_ALL_MASK, "C", locale_t(nullptr)))
+    {
+        if (m_c)
+            m_anterior = uselocale(m_c);
+    }
+    ~LocaleC()
+    {
+        if (m_c) {
+            uselocale(m_anterior);
+            freelocale(m_c);
+        }
+    }
+    LocaleC(const LocaleC &) = delete;
+    LocaleC &operator=(const LocaleC &) = delete;
+
+private:
+    locale_t m_c = locale_t(nullptr);
+    locale_t m_anterior = locale_t(nullptr);
+};
+
+// The text of a number as libmdb writes it under the C locale: "." as the
+// decimal separator and never a group separator. A "," can only mean that
+// the text was not written so, and is refused rather than guessed at.
+QVariant NumeroMdb(const QString &texto, const QString &archivo, const QString &tabla)
 {
+    QLocale c = QLocale::c();
+    c.setNumberOptions(QLocale::RejectGroupSeparator);
     bool ok = false;
-    const double d = QLocale::c().toDouble(texto, &ok);
-    if (ok)
-        return d;
-    QString t = texto;
-    t.replace(QLatin1Char(','), QLatin1Char('.'));
-    const double d2 = QLocale::c().toDouble(t, &ok);
-    return ok ? QVariant(d2) : QVariant(texto);
+    const double d = c.toDouble(texto.trimmed(), &ok);
+    if (!ok)
+        throw ErrorBD(
+            QStringLiteral("El valor \"%1\" de la tabla %2 de %3 no es un número.").arg(texto, tabla, archivo));
+    return d;
 }
 
 class LectorMdb : public LectorNucleos {
@@ -150,6 +179,7 @@ public:
     explicit LectorMdb(const QString &archivo) : m_nombre(QFileInfo(archivo).fileName())
     {
         const QByteArray ruta = QFile::encodeName(archivo);
+        const LocaleC localeC;
         m_mdb = mdb_open(ruta.constData(), MDB_NOFLAGS);
         if (!m_mdb)
             throw ErrorBD(QStringLiteral("No se pudo abrir %1 como base de datos de Access.").arg(m_nombre));
@@ -163,6 +193,7 @@ public:
 
     QList<QVariantList> leerTabla(const QString &tabla, const QStringList &columnas) override
     {
+        const LocaleC localeC;
         QByteArray nombreTabla = tabla.toUtf8();
         MdbTableDef *def = mdb_read_table_by_name(m_mdb, nombreTabla.data(), MDB_TABLE);
         if (!def)
@@ -212,7 +243,7 @@ public:
                 case MDB_DOUBLE:
                 case MDB_MONEY:
                 case MDB_NUMERIC:
-                    fila.append(e.largo > 0 ? NumeroMdb(texto) : QVariant());
+                    fila.append(e.largo > 0 ? NumeroMdb(texto, m_nombre, tabla) : QVariant());
                     break;
                 default: // an empty text and a NULL one cannot be told apart here; both read as empty
                     fila.append(texto);

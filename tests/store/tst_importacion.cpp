@@ -6,6 +6,8 @@
 #include "store/LectorNucleos.h"
 
 #include <QtTest>
+#include <clocale>
+#include <cstdio>
 
 using Instantanea_t = QList<QPair<QString, QList<QVariantList>>>;
 
@@ -46,12 +48,77 @@ Resultado Importar(BaseDePrueba &base, const QString &dat)
     return r;
 }
 
+// The Access files that Microsoft Access wrote, kept beside this test.
+QString DatoReal(const QString &nombre)
+{
+    return QStringLiteral(SURCADOR_TESTS_DIR "/store/datos/") + nombre;
+}
+
+// Puts a decimal-comma locale in force for the whole process, as a desktop
+// set to Spanish (Argentina) does; the reader processes it starts inherit it.
+// A machine without that locale gets it made into a temporary folder.
+bool PonerLocaleDeComa(const QString &carpetaTemporal)
+{
+    qputenv("LC_ALL", "es_AR.UTF-8");
+    if (std::setlocale(LC_ALL, "es_AR.UTF-8"))
+        return true;
+    QProcess::execute(QStringLiteral("localedef"),
+        { QStringLiteral("-i"), QStringLiteral("es_AR"), QStringLiteral("-f"), QStringLiteral("UTF-8"),
+            carpetaTemporal + QStringLiteral("/es_AR.UTF-8") });
+    qputenv("LOCPATH", QFile::encodeName(carpetaTemporal));
+    return std::setlocale(LC_ALL, "es_AR.UTF-8") != nullptr;
+}
+
+// The rows of mdb-export's CSV: "," between fields, text between double
+// quotes with "" for one, a line break inside quotes belonging to the text.
+QList<QStringList> LeerCsv(const QString &texto)
+{
+    QList<QStringList> filas;
+    QStringList fila;
+    QString campo;
+    bool entreComillas = false;
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+        const QChar c = texto[i];
+        if (entreComillas) {
+            if (c == u'"' && i + 1 < texto.size() && texto[i + 1] == u'"') {
+                campo += c;
+                ++i;
+            } else if (c == u'"') {
+                entreComillas = false;
+            } else {
+                campo += c;
+            }
+        } else if (c == u'"') {
+            entreComillas = true;
+        } else if (c == u',') {
+            fila.append(campo);
+            campo.clear();
+        } else if (c == u'\n') {
+            fila.append(campo);
+            filas.append(fila);
+            fila.clear();
+            campo.clear();
+        } else if (c != u'\r') {
+            campo += c;
+        }
+    }
+    if (!campo.isEmpty() || !fila.isEmpty()) {
+        fila.append(campo);
+        filas.append(fila);
+    }
+    return filas;
+}
+
 } // namespace
 
 class TstImportacion : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
+    void accessComoMdbExportEnLocaleDeComa_data();
+    void accessComoMdbExportEnLocaleDeComa();
+    void accessSinLasTablasDeNucleosSeRechaza();
     void reemplazaLasSeisTablasYNadaMas();
     void tablaVaciaEnElArchivo();
     void miembroEnUnaCarpetaDelArchivo();
@@ -61,7 +128,129 @@ private slots:
     void formatoPorCabecera_data();
     void formatoPorCabecera();
     void accessIlegibleSeInforma();
+
+private:
+    QTemporaryDir m_locales;
 };
+
+void TstImportacion::initTestCase()
+{
+    QVERIFY2(PonerLocaleDeComa(m_locales.path()), "no se pudo poner en vigor es_AR.UTF-8");
+    // The test means something only if printf itself writes a decimal comma.
+    char texto[16];
+    std::snprintf(texto, sizeof texto, "%.2f", 0.5);
+    QCOMPARE(QByteArray(texto), QByteArray("0,50"));
+}
+
+void TstImportacion::accessComoMdbExportEnLocaleDeComa_data()
+{
+    QTest::addColumn<QString>("archivo");
+    QTest::addColumn<QString>("tabla");
+    QTest::addColumn<QString>("esperado"); // a value that the export must hold
+    // Single, Currency and Double values, a name outside ASCII, dates, Jet 3 and Jet 4.
+    QTest::newRow("Order Details") << "nwind.mdb"
+                                   << "Order Details"
+                                   << "0.15000001";
+    // The same table with a few discounts changed to values whose decimal
+    // comma reads like a group separator: "1,125" and "-0,045".
+    QTest::newRow("Order Details con 1.125 y -0.045") << "nwind-cambiado.mdb"
+                                                      << "Order Details"
+                                                      << "1.125";
+    QTest::newRow("Products") << "nwind.mdb"
+                              << "Products"
+                              << "";
+    QTest::newRow("Umsätze") << "nwind.mdb"
+                             << "Umsätze"
+                             << "";
+    QTest::newRow("Orders") << "nwind.mdb"
+                            << "Orders"
+                            << "";
+    QTest::newRow("DateTest (Jet 4)") << "DateTestDatabase.mdb"
+                                      << "DateTest"
+                                      << "";
+}
+
+void TstImportacion::accessComoMdbExportEnLocaleDeComa()
+{
+    QFETCH(QString, archivo);
+    QFETCH(QString, tabla);
+    QFETCH(QString, esperado);
+    QString ruta = DatoReal(archivo);
+    QTemporaryDir dir;
+    if (archivo == QLatin1String("nwind-cambiado.mdb")) {
+        // Jet 3 pages carry no checksum: the Single values 0.15 and 0.05
+        // (little-endian IEEE bytes) become 1.125 and -0.045 wherever they lie.
+        QFile original(DatoReal(QStringLiteral("nwind.mdb")));
+        QVERIFY(original.open(QIODevice::ReadOnly));
+        QByteArray bytes = original.readAll();
+        bytes.replace(QByteArray("\x9a\x99\x19\x3e", 4), QByteArray("\x00\x00\x90\x3f", 4));
+        bytes.replace(QByteArray("\xcd\xcc\x4c\x3d", 4), QByteArray("\xec\x51\x38\xbd", 4));
+        ruta = dir.filePath(archivo);
+        QFile cambiado(ruta);
+        QVERIFY(cambiado.open(QIODevice::WriteOnly));
+        cambiado.write(bytes);
+    }
+
+    QProcess exportar;
+    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+    // C.UTF-8: numbers as in the C locale, and a table name outside ASCII still passes.
+    entorno.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    exportar.setProcessEnvironment(entorno);
+    exportar.start(QStringLiteral("mdb-export"), { ruta, tabla });
+    QVERIFY2(exportar.waitForFinished(60000), "mdb-export no terminó");
+    QCOMPARE(exportar.exitCode(), 0);
+    const QByteArray salida = exportar.readAllStandardOutput();
+    QVERIFY2(salida.contains(esperado.toUtf8()), qPrintable(esperado));
+    const QList<QStringList> csv = LeerCsv(QString::fromUtf8(salida));
+    QVERIFY(csv.size() > 1);
+    const QStringList columnas = csv.first();
+
+    const auto lector = store::AbrirLectorNucleos(ruta);
+    const QList<QVariantList> filas = lector->leerTabla(tabla, columnas);
+    QCOMPARE(filas.size(), csv.size() - 1);
+    int numeros = 0;
+    for (qsizetype f = 0; f < filas.size(); ++f) {
+        const QStringList &esperada = csv[f + 1];
+        QCOMPARE(esperada.size(), columnas.size());
+        for (qsizetype c = 0; c < columnas.size(); ++c) {
+            const QVariant &valor = filas[f][c];
+            const QString donde = QStringLiteral("%1, fila %2, %3").arg(tabla).arg(f + 1).arg(columnas[c]);
+            const int tipo = valor.typeId();
+            if (tipo == QMetaType::Double || tipo == QMetaType::LongLong) {
+                bool ok = false;
+                const double d = QLocale::c().toDouble(esperada[c], &ok);
+                QVERIFY2(ok, qPrintable(donde));
+                QVERIFY2(valor.toDouble() == d,
+                    qPrintable(donde + QStringLiteral(": %1 en vez de %2").arg(valor.toString(), esperada[c])));
+                ++numeros;
+            } else if (valor.isNull()) {
+                QVERIFY2(esperada[c].isEmpty(), qPrintable(donde));
+            } else {
+                QVERIFY2(valor.toString() == esperada[c],
+                    qPrintable(donde + QStringLiteral(": \"%1\" en vez de \"%2\"").arg(valor.toString(), esperada[c])));
+            }
+        }
+    }
+    QVERIFY(numeros > 0);
+}
+
+void TstImportacion::accessSinLasTablasDeNucleosSeRechaza()
+{
+    BaseDePrueba base(BaseDePrueba::Contenido::Muestra, kDatosDelUsuario);
+    const Instantanea_t antes = Instantanea(base.db);
+    QTemporaryDir origen;
+    QFile mdb(DatoReal(QStringLiteral("nwind.mdb")));
+    QVERIFY(mdb.open(QIODevice::ReadOnly));
+    const QString dat = origen.filePath(QStringLiteral("nwind.dat"));
+    QVERIFY(ZipDePrueba(dat, { { QStringLiteral("nucleos.mdb"), mdb.readAll() } }));
+    try {
+        Importar(base, dat);
+        QFAIL("the import should have failed");
+    } catch (const store::ErrorBD &e) {
+        QVERIFY2(e.texto().contains(QStringLiteral("La tabla Nucleos no está")), qPrintable(e.texto()));
+    }
+    QVERIFY(Instantanea(base.db) == antes);
+}
 
 void TstImportacion::reemplazaLasSeisTablasYNadaMas()
 {
@@ -179,6 +368,11 @@ void TstImportacion::archivoQueNoSirveNoTocaNada_data()
                                                        << "UnidadesCartograficas";
     QTest::newRow("texto en una columna de número") << "numero"
                                                     << "\"mucho\"";
+    // A "," is no group separator: "1,125" is not 1125, and "12,5" no number either.
+    QTest::newRow("coma en un número real") << "coma"
+                                            << "\"1,125\"";
+    QTest::newRow("coma decimal en un número real") << "comadecimal"
+                                                    << "\"12,5\"";
 }
 
 void TstImportacion::archivoQueNoSirveNoTocaNada()
@@ -232,6 +426,10 @@ void TstImportacion::archivoQueNoSirveNoTocaNada()
             datos.replace(QStringLiteral("(6, 40, 'Pe2'"), QStringLiteral("(5, 40, 'Pe2'"));
         } else if (caso == QLatin1String("numero")) {
             datos.replace(QStringLiteral("'Peyrano', 12.5"), QStringLiteral("'Peyrano', 'mucho'"));
+        } else if (caso == QLatin1String("coma")) {
+            datos.replace(QStringLiteral("1500.5, 30.25"), QStringLiteral("1500.5, '1,125'"));
+        } else if (caso == QLatin1String("comadecimal")) {
+            datos.replace(QStringLiteral("'Peyrano', 12.5"), QStringLiteral("'Peyrano', '12,5'"));
         }
         QVERIFY(ZipDePrueba(dat, { { QStringLiteral("nucleos.mdb"), MdbDePrueba(origen.path(), esquema + datos) } }));
     }
