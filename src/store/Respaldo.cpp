@@ -76,14 +76,6 @@ QStringList LineasDe(Database &db, const QString &sql, const QList<CampoRespaldo
     return lineas;
 }
 
-void EscribirArchivo(const QString &ruta, const QByteArray &contenido)
-{
-    QFile archivo(ruta);
-    if (!archivo.open(QIODevice::WriteOnly | QIODevice::Truncate) || archivo.write(contenido) != contenido.size()
-        || !archivo.flush())
-        throw ErrorBD(QStringLiteral("No se puede escribir el archivo \"%1\".").arg(ruta));
-}
-
 } // namespace
 
 QStringList ArchivosRespaldo()
@@ -289,32 +281,43 @@ QByteArray CodificarRespaldo(const QStringList &lineas)
     return bytes;
 }
 
+namespace {
+
+struct Lectura {
+    QList<FilaRespaldo> filas;
+    qsizetype comillaAbierta = 0; // the line where a quote is left open, or 0
+};
+
 // The reading of a line is the one that earlier versions used (a delimited
 // text with ";" and double quotes, not strict): a field that begins with a
 // double quote runs to the next lone one, "" inside it reads as one, and
 // what follows it up to the ";" begins a new field; an unquoted field ends at
 // ";" or at a blank. A quoted field left open at the line's end goes on in
 // the next line, which brings back a text with line breaks whole.
-QList<QStringList> LeerRespaldo(const QByteArray &contenido)
+Lectura Leer(const QByteArray &contenido)
 {
     const QString texto
         = contenido.startsWith(kMarcaUtf8) ? QString::fromUtf8(contenido.mid(kMarcaUtf8.size())) : Desde1252(contenido);
     const qsizetype n = texto.size();
     qsizetype p = 0;
+    qsizetype linea = 1;
     auto finDeLinea = [&](qsizetype i) { return i >= n || texto[i] == u'\r' || texto[i] == u'\n'; };
     auto saltarBlancos = [&] {
         while (!finDeLinea(p) && texto[p] <= u' ')
             ++p;
     };
 
-    QList<QStringList> filas;
+    Lectura lectura;
     while (p < n) {
         QStringList campos;
+        const qsizetype inicioDeFila = linea;
         saltarBlancos();
         while (!finDeLinea(p)) {
             QString campo;
             if (texto[p] == u'"') {
+                const qsizetype lineaDeComilla = linea;
                 ++p;
+                bool cerrada = false;
                 while (p < n) {
                     if (texto[p] == u'"') {
                         if (p + 1 < n && texto[p + 1] == u'"') {
@@ -323,10 +326,15 @@ QList<QStringList> LeerRespaldo(const QByteArray &contenido)
                             continue;
                         }
                         ++p;
+                        cerrada = true;
                         break;
                     }
+                    if (texto[p] == u'\n' || (texto[p] == u'\r' && (p + 1 >= n || texto[p + 1] != u'\n')))
+                        ++linea;
                     campo += texto[p++];
                 }
+                if (!cerrada && lectura.comillaAbierta == 0)
+                    lectura.comillaAbierta = lineaDeComilla;
             } else {
                 const qsizetype inicio = p;
                 while (!finDeLinea(p) && texto[p] > u' ' && texto[p] != u';')
@@ -346,10 +354,38 @@ QList<QStringList> LeerRespaldo(const QByteArray &contenido)
             ++p;
         if (p < n && texto[p] == u'\n')
             ++p;
+        ++linea;
         if (!campos.isEmpty())
-            filas.append(campos);
+            lectura.filas.append({ inicioDeFila, campos });
     }
+    return lectura;
+}
+
+} // namespace
+
+QList<QStringList> LeerRespaldo(const QByteArray &contenido)
+{
+    QList<QStringList> filas;
+    for (FilaRespaldo &fila : Leer(contenido).filas)
+        filas.append(std::move(fila.campos));
     return filas;
+}
+
+QList<FilaRespaldo> LeerFilasRespaldo(const QByteArray &contenido, const QString &archivo, qsizetype campos)
+{
+    Lectura lectura = Leer(contenido);
+    if (lectura.comillaAbierta > 0)
+        throw ErrorBD(QStringLiteral("En la línea %1 de \"%2\" se abren comillas que no se cierran.")
+                          .arg(lectura.comillaAbierta)
+                          .arg(archivo));
+    for (const FilaRespaldo &fila : lectura.filas)
+        if (fila.campos.size() != campos)
+            throw ErrorBD(QStringLiteral("La línea %1 de \"%2\" tiene %3 campos; se esperaban %4.")
+                              .arg(fila.linea)
+                              .arg(archivo)
+                              .arg(fila.campos.size())
+                              .arg(campos));
+    return std::move(lectura.filas);
 }
 
 QStringList LineasAnalisis(Database &db)
@@ -378,28 +414,13 @@ QString NombreArchivoRespaldo(const QString &elegido)
 
 void GuardarRespaldo(Database &db, const QString &archivoZip)
 {
-    // Everything is read before a file is written, so a failing query leaves
-    // nothing behind.
-    const QByteArray contenidos[3] = { CodificarRespaldo(LineasAnalisis(db)), CodificarRespaldo(LineasEscenarios(db)),
-        CodificarRespaldo(LineasEstado(db)) };
-
-    // The member files are temporary: gone afterwards, whatever happened.
-    struct Temporales {
-        QStringList rutas;
-        ~Temporales()
-        {
-            for (const QString &ruta : rutas)
-                QFile::remove(ruta);
-        }
-    } temporales;
-
+    // Everything is read before the archive is written, so a failing query
+    // leaves nothing behind.
     const QStringList nombres = ArchivosRespaldo();
-    for (int i = 0; i < 3; ++i) {
-        const QString ruta = RutaAplicacion() + nombres[i];
-        temporales.rutas.append(ruta);
-        EscribirArchivo(ruta, contenidos[i]);
-    }
-    CrearZip(archivoZip, temporales.rutas);
+    CrearZip(archivoZip,
+        { { nombres[0], CodificarRespaldo(LineasAnalisis(db)) },
+            { nombres[1], CodificarRespaldo(LineasEscenarios(db)) },
+            { nombres[2], CodificarRespaldo(LineasEstado(db)) } });
 }
 
 } // namespace store
