@@ -6,10 +6,13 @@
 #include "LectorNucleos.h"
 
 #include <QDir>
+#include <QFile>
 #include <QLocale>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QUuid>
 #include <cmath>
+#include <memory>
 
 namespace store {
 
@@ -120,20 +123,44 @@ void Avisar(const std::function<void()> &aviso)
         aviso();
 }
 
+void Seguir(const AvanceImportacion &avance)
+{
+    if (avance.seguir && !avance.seguir())
+        throw ImportacionCancelada();
+}
+
 } // namespace
 
 QString ExtraerNucleos(const QString &archivo, const QString &carpeta)
 {
-    const QString destino = QDir(carpeta).absolutePath() + QLatin1Char('/');
-    if (ExtraerDeZip(archivo, { QLatin1String(kMiembroNucleos) }, destino).isEmpty())
+    const QString destino = QDir(carpeta).absoluteFilePath(
+        QStringLiteral("nucleos-%1.mdb").arg(QUuid::createUuid().toString(QUuid::Id128).left(12)));
+    if (!ExtraerMiembro(archivo, QLatin1String(kMiembroNucleos), destino, kLimitesNucleos))
         throw ErrorBD(QStringLiteral("El archivo %1 no contiene la base de datos de núcleos %2.")
                           .arg(QDir::toNativeSeparators(archivo), QLatin1String(kMiembroNucleos)));
-    return destino + QLatin1String(kMiembroNucleos);
+    return destino;
+}
+
+void ImportarNucleos(Database &db, const QString &archivo, const QString &carpeta, const AvanceImportacion &avance,
+    ControlLectura control)
+{
+    const QString mdb = ExtraerNucleos(archivo, carpeta);
+    // The extracted copy is the import's alone: gone afterwards, whatever happened.
+    const std::unique_ptr<const QString, void (*)(const QString *)> borrar(
+        &mdb, [](const QString *ruta) { QFile::remove(*ruta); });
+    if (!control.seguir)
+        control.seguir = avance.seguir;
+    if (control.nombre.isEmpty())
+        control.nombre = QLatin1String(kMiembroNucleos);
+    const std::unique_ptr<LectorNucleos> lector = AbrirLectorNucleos(mdb, control);
+    Avisar(avance.abierto);
+    CopiarTablasNucleos(db, *lector, avance);
 }
 
 void CopiarTablasNucleos(Database &db, LectorNucleos &lector, const AvanceImportacion &avance)
 {
     Transaccion transaccion(db);
+    qint64 copiadas = 0;
     for (const TablaImportada &tabla : TablasNucleos()) {
         QStringList columnas;
         QStringList nombres;
@@ -145,6 +172,7 @@ void CopiarTablasNucleos(Database &db, LectorNucleos &lector, const AvanceImport
         // import before the store has lost anything.
         const QList<QVariantList> filas = lector.leerTabla(tabla.nombre, columnas);
 
+        Seguir(avance);
         db.EjecutarConsulta(QStringLiteral("DELETE FROM %1").arg(Identificador(tabla.nombre)));
         Avisar(avance.paso);
 
@@ -160,10 +188,13 @@ void CopiarTablasNucleos(Database &db, LectorNucleos &lector, const AvanceImport
                 throw ErrorBD(QStringLiteral("No se pudo copiar una fila de la tabla %1: %2")
                                   .arg(tabla.nombre, TextoError(insercion.lastError())));
             Avisar(avance.fila);
+            if (++copiadas % 1024 == 0)
+                Seguir(avance);
         }
         insercion.finish();
         Avisar(avance.paso);
     }
+    Seguir(avance);
     transaccion.confirmar();
 }
 

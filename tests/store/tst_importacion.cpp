@@ -35,6 +35,8 @@ struct Resultado {
     int filas = 0;
 };
 
+QString DatoReal(const QString &nombre);
+
 // The whole import as the window runs it: extract, open, copy.
 Resultado Importar(BaseDePrueba &base, const QString &dat)
 {
@@ -42,10 +44,38 @@ Resultado Importar(BaseDePrueba &base, const QString &dat)
     store::AvanceImportacion avance;
     avance.paso = [&r] { ++r.pasos; };
     avance.fila = [&r] { ++r.filas; };
-    const QString mdb = store::ExtraerNucleos(dat, base.carpeta());
-    const auto lector = store::AbrirLectorNucleos(mdb);
-    store::CopiarTablasNucleos(base.db, *lector, avance);
+    store::ImportarNucleos(base.db, dat, base.carpeta(), avance);
     return r;
+}
+
+// What an import left beside the store under a nuclei name.
+QStringList Sobrantes(const BaseDePrueba &base)
+{
+    return QDir(base.carpeta()).entryList({ QStringLiteral("nucleos*") }, QDir::Files | QDir::Hidden);
+}
+
+// A reader program that never answers, as libmdb on some damaged files.
+QString LectorColgado(const QTemporaryDir &dir)
+{
+    const QString ruta = dir.filePath(QStringLiteral("lector-colgado"));
+    QFile f(ruta);
+    if (!f.open(QIODevice::WriteOnly))
+        return {};
+    f.write("#!/bin/sh\nexec sleep 60\n");
+    f.close();
+    f.setPermissions(f.permissions() | QFile::ExeOwner | QFile::ExeUser);
+    return ruta;
+}
+
+// A nuclei archive holding an Access file (the real Northwind one, which has
+// none of the six tables but is read by the reader program all the same).
+QString DatAccess(const QTemporaryDir &dir)
+{
+    QFile mdb(DatoReal(QStringLiteral("nwind.mdb")));
+    mdb.open(QIODevice::ReadOnly);
+    const QString dat = dir.filePath(QStringLiteral("access.dat"));
+    ZipDePrueba(dat, { { QStringLiteral("nucleos.mdb"), mdb.readAll() } });
+    return dat;
 }
 
 // The Access files that Microsoft Access wrote, kept beside this test.
@@ -128,6 +158,9 @@ private slots:
     void formatoPorCabecera_data();
     void formatoPorCabecera();
     void accessIlegibleSeInforma();
+    void lectorQueNoAvanzaSeDetiene();
+    void cancelarNoCambiaNada_data();
+    void cancelarNoCambiaNada();
 
 private:
     QTemporaryDir m_locales;
@@ -205,29 +238,34 @@ void TstImportacion::accessComoMdbExportEnLocaleDeComa()
     QVERIFY(csv.size() > 1);
     const QStringList columnas = csv.first();
 
-    const auto lector = store::AbrirLectorNucleos(ruta);
-    const QList<QVariantList> filas = lector->leerTabla(tabla, columnas);
-    QCOMPARE(filas.size(), csv.size() - 1);
+    // The reader program that the import starts, and the reader it runs, in this very process.
+    const std::unique_ptr<store::LectorNucleos> lectores[]
+        = { store::AbrirLectorNucleos(ruta), store::AbrirLectorMdbDirecto(ruta) };
     int numeros = 0;
-    for (qsizetype f = 0; f < filas.size(); ++f) {
-        const QStringList &esperada = csv[f + 1];
-        QCOMPARE(esperada.size(), columnas.size());
-        for (qsizetype c = 0; c < columnas.size(); ++c) {
-            const QVariant &valor = filas[f][c];
-            const QString donde = QStringLiteral("%1, fila %2, %3").arg(tabla).arg(f + 1).arg(columnas[c]);
-            const int tipo = valor.typeId();
-            if (tipo == QMetaType::Double || tipo == QMetaType::LongLong) {
-                bool ok = false;
-                const double d = QLocale::c().toDouble(esperada[c], &ok);
-                QVERIFY2(ok, qPrintable(donde));
-                QVERIFY2(valor.toDouble() == d,
-                    qPrintable(donde + QStringLiteral(": %1 en vez de %2").arg(valor.toString(), esperada[c])));
-                ++numeros;
-            } else if (valor.isNull()) {
-                QVERIFY2(esperada[c].isEmpty(), qPrintable(donde));
-            } else {
-                QVERIFY2(valor.toString() == esperada[c],
-                    qPrintable(donde + QStringLiteral(": \"%1\" en vez de \"%2\"").arg(valor.toString(), esperada[c])));
+    for (const auto &lector : lectores) {
+        const QList<QVariantList> filas = lector->leerTabla(tabla, columnas);
+        QCOMPARE(filas.size(), csv.size() - 1);
+        for (qsizetype f = 0; f < filas.size(); ++f) {
+            const QStringList &esperada = csv[f + 1];
+            QCOMPARE(esperada.size(), columnas.size());
+            for (qsizetype c = 0; c < columnas.size(); ++c) {
+                const QVariant &valor = filas[f][c];
+                const QString donde = QStringLiteral("%1, fila %2, %3").arg(tabla).arg(f + 1).arg(columnas[c]);
+                const int tipo = valor.typeId();
+                if (tipo == QMetaType::Double || tipo == QMetaType::LongLong) {
+                    bool ok = false;
+                    const double d = QLocale::c().toDouble(esperada[c], &ok);
+                    QVERIFY2(ok, qPrintable(donde));
+                    QVERIFY2(valor.toDouble() == d,
+                        qPrintable(donde + QStringLiteral(": %1 en vez de %2").arg(valor.toString(), esperada[c])));
+                    ++numeros;
+                } else if (valor.isNull()) {
+                    QVERIFY2(esperada[c].isEmpty(), qPrintable(donde));
+                } else {
+                    QVERIFY2(valor.toString() == esperada[c],
+                        qPrintable(
+                            donde + QStringLiteral(": \"%1\" en vez de \"%2\"").arg(valor.toString(), esperada[c])));
+                }
             }
         }
     }
@@ -292,7 +330,8 @@ void TstImportacion::reemplazaLasSeisTablasYNadaMas()
         QVERIFY2(despues[i].second == antes[i].second, qPrintable(antes[i].first));
     }
     QCOMPARE(base.estado.precioTrigo(), 180.5);
-    QVERIFY(QFile::exists(base.carpeta() + QStringLiteral("nucleos.mdb")));
+    // The extracted database is gone; the archive is where it was.
+    QCOMPARE(Sobrantes(base), QStringList());
     QVERIFY(QFile::exists(dat));
 }
 
@@ -356,6 +395,10 @@ void TstImportacion::archivoQueNoSirveNoTocaNada_data()
                                  << "No se puede abrir el archivo";
     QTest::newRow("miembro dañado") << "crc"
                                     << "dañado";
+    QTest::newRow("miembro que se expande mil veces") << "expande"
+                                                      << "se expande más de 250 veces";
+    QTest::newRow("Curvas es una vista recursiva") << "vista"
+                                                   << "Curvas de nucleos.mdb no es una tabla";
     QTest::newRow("sin nucleos.mdb") << "sinmiembro"
                                      << "no contiene la base de datos de núcleos nucleos.mdb";
     QTest::newRow("nucleos.mdb no es base") << "nobase"
@@ -381,8 +424,14 @@ void TstImportacion::archivoQueNoSirveNoTocaNada()
     QFETCH(QString, fragmento);
     BaseDePrueba base(BaseDePrueba::Contenido::Muestra, kDatosDelUsuario);
     QTemporaryDir origen;
-    // A nucleos.mdb left by an earlier import must not be taken for the archive's.
-    store::ExtraerNucleos(DatDePrueba(origen.path(), DatosNucleos(), QStringLiteral("viejo.dat")), base.carpeta());
+    // A nucleos.mdb left by an earlier version of the program must neither be
+    // taken for the archive's nor be replaced or removed.
+    const QByteArray viejo = MdbDePrueba(origen.path(), EsquemaNucleos() + DatosNucleos());
+    {
+        QFile f(base.carpeta() + QStringLiteral("nucleos.mdb"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(viejo);
+    }
     const Instantanea_t antes = Instantanea(base.db);
 
     const QString dat = origen.filePath(QStringLiteral("nucleos.dat"));
@@ -405,6 +454,10 @@ void TstImportacion::archivoQueNoSirveNoTocaNada()
         }
         f.resize(0);
         f.write(bytes);
+    } else if (caso == QLatin1String("expande")) {
+        QByteArray bomba(16 << 20, '\0');
+        bomba.replace(0, 16, QByteArray("SQLite format 3\0", 16));
+        QVERIFY(ZipDePrueba(dat, { { QStringLiteral("nucleos.mdb"), bomba } }));
     } else if (caso == QLatin1String("sinmiembro")) {
         QVERIFY(ZipDePrueba(dat, { { QStringLiteral("nucleos.txt"), bueno } }));
     } else if (caso == QLatin1String("nobase")) {
@@ -426,6 +479,15 @@ void TstImportacion::archivoQueNoSirveNoTocaNada()
             datos.replace(QStringLiteral("(6, 40, 'Pe2'"), QStringLiteral("(5, 40, 'Pe2'"));
         } else if (caso == QLatin1String("numero")) {
             datos.replace(QStringLiteral("'Peyrano', 12.5"), QStringLiteral("'Peyrano', 'mucho'"));
+        } else if (caso == QLatin1String("vista")) {
+            // A view that never ends: without a limit it fills the disk with temporary rows.
+            esquema.replace(QStringLiteral("CREATE TABLE Curvas ("), QStringLiteral("CREATE TABLE CurvasReales ("));
+            esquema += QStringLiteral(
+                "CREATE VIEW Curvas AS WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) "
+                "SELECT i AS CurvaID, 'x' AS CurvaNucleo, 'x' AS CurvaCultivar, 'x' AS CurvaCondicionHidrica, "
+                "'x' AS CurvaSerie, 'P80' AS CurvaCurva, 1.0 AS CurvaValorA, 2.0 AS CurvaValorB, 3.0 AS CurvaValorC "
+                "FROM n ORDER BY i DESC;");
+            datos.replace(QStringLiteral("INTO Curvas "), QStringLiteral("INTO CurvasReales "));
         } else if (caso == QLatin1String("coma")) {
             datos.replace(QStringLiteral("1500.5, 30.25"), QStringLiteral("1500.5, '1,125'"));
         } else if (caso == QLatin1String("comadecimal")) {
@@ -441,6 +503,10 @@ void TstImportacion::archivoQueNoSirveNoTocaNada()
         QVERIFY2(e.texto().contains(fragmento), qPrintable(e.texto()));
     }
     QVERIFY(Instantanea(base.db) == antes);
+    QCOMPARE(Sobrantes(base), QStringList { QStringLiteral("nucleos.mdb") });
+    QFile dejado(base.carpeta() + QStringLiteral("nucleos.mdb"));
+    QVERIFY(dejado.open(QIODevice::ReadOnly));
+    QVERIFY(dejado.readAll() == viejo);
     QVERIFY(base.estado.isOpen());
     // The store takes changes again: no transaction was left open.
     base.estado.setPrecioTrigo(200);
@@ -486,6 +552,64 @@ void TstImportacion::accessIlegibleSeInforma()
     } catch (const store::ErrorBD &e) {
         QVERIFY2(e.texto().contains(QStringLiteral("nucleos.mdb")), qPrintable(e.texto()));
     }
+}
+
+void TstImportacion::lectorQueNoAvanzaSeDetiene()
+{
+    BaseDePrueba base(BaseDePrueba::Contenido::Muestra, kDatosDelUsuario);
+    const Instantanea_t antes = Instantanea(base.db);
+    QTemporaryDir dir;
+    store::ControlLectura control;
+    control.programa = LectorColgado(dir);
+    control.sinAvanceMs = 300;
+    QElapsedTimer reloj;
+    reloj.start();
+    try {
+        store::ImportarNucleos(base.db, DatAccess(dir), base.carpeta(), {}, control);
+        QFAIL("the import should have failed");
+    } catch (const store::ErrorBD &e) {
+        QVERIFY2(e.texto().contains(QStringLiteral("no avanzó")), qPrintable(e.texto()));
+        QVERIFY2(e.texto().contains(QStringLiteral("nucleos.mdb")), qPrintable(e.texto()));
+    }
+    QVERIFY(reloj.elapsed() < 20000);
+    QVERIFY(Instantanea(base.db) == antes);
+    QCOMPARE(Sobrantes(base), QStringList());
+}
+
+void TstImportacion::cancelarNoCambiaNada_data()
+{
+    QTest::addColumn<bool>("access");
+    QTest::newRow("mientras el lector de Access lee") << true;
+    QTest::newRow("copiadas ya las seis tablas") << false;
+}
+
+void TstImportacion::cancelarNoCambiaNada()
+{
+    QFETCH(bool, access);
+    BaseDePrueba base(BaseDePrueba::Contenido::Muestra, kDatosDelUsuario);
+    const Instantanea_t antes = Instantanea(base.db);
+    QTemporaryDir dir;
+    store::ControlLectura control;
+    control.programa = LectorColgado(dir);
+    control.sinAvanceMs = 60000;
+    int pasos = 0;
+    int preguntas = 0;
+    store::AvanceImportacion avance;
+    avance.paso = [&] { ++pasos; };
+    // Access: the user cancels while the reader hangs; SQLite: at the very last moment.
+    avance.seguir = [&] { return access ? ++preguntas < 5 : pasos < 12; };
+    QElapsedTimer reloj;
+    reloj.start();
+    const QString dat = access ? DatAccess(dir) : DatDePrueba(dir.path());
+    QVERIFY_THROWS_EXCEPTION(
+        store::ImportacionCancelada, store::ImportarNucleos(base.db, dat, base.carpeta(), avance, control));
+    QVERIFY(reloj.elapsed() < 20000);
+    QCOMPARE(pasos, access ? 0 : 12);
+    QVERIFY(Instantanea(base.db) == antes);
+    QCOMPARE(Sobrantes(base), QStringList());
+    // The store takes changes again: no transaction was left open.
+    base.estado.setPrecioTrigo(200);
+    QCOMPARE(base.db.escalar(QStringLiteral("SELECT PrecioTrigo FROM Estado")).toDouble(), 200.0);
 }
 
 QTEST_MAIN(TstImportacion)
