@@ -181,6 +181,7 @@ private slots:
     void agregarSinIdentificadoresLibres_data();
     void agregarSinIdentificadoresLibres();
     void archivoViejoSinMiembroNoSeLee();
+    void miembrosFueraDeLosLimites();
 };
 
 void TstRespaldo::textoReal_data()
@@ -710,6 +711,44 @@ void TstRespaldo::archivoViejoSinMiembroNoSeLee()
     QCOMPARE(TemporalesPresentes(base), QStringList { QStringLiteral("estado.txt") });
     QVERIFY(viejo.open(QIODevice::ReadOnly));
     QCOMPARE(viejo.readAll(), QByteArray("\"1\";\"1\";\"1\"\r\n"));
+}
+
+void TstRespaldo::miembrosFueraDeLosLimites()
+{
+    BaseDePrueba base(BaseDePrueba::Contenido::Vacia, QString::fromUtf8(kFixture));
+    QTemporaryDir dir;
+
+    // A backup member that expands a thousandfold is refused before the store is touched.
+    const QString bomba = ArchivoDeRespaldo(dir, QByteArray(16 << 20, ' '), QByteArray(), QByteArray());
+    for (bool agregando : { false, true }) {
+        try {
+            agregando ? store::RestaurarAgregando(base.db, base.estado, bomba)
+                      : store::RestaurarReemplazando(base.db, base.estado, bomba);
+            QFAIL("the restore should have failed");
+        } catch (const store::ErrorBD &e) {
+            QVERIFY2(
+                e.texto().contains(QStringLiteral("analisis.txt")) && e.texto().contains(QStringLiteral("se expande")),
+                qPrintable(e.texto()));
+        }
+    }
+    QCOMPARE(Cantidad(base.db, QStringLiteral("Analisis")), 2);
+
+    // Past the size limit, whatever the headers say: nothing is kept, no file is left.
+    const QString zip = ArchivoConMiembros(
+        dir, { { QStringLiteral("nucleos.mdb"), QByteArray(5000, 'x') } }, QStringLiteral("grande.zip"));
+    const store::LimitesMiembro pequenos { 4096, 0, 1000000 };
+    QVERIFY_THROWS_EXCEPTION(store::ErrorBD, store::LeerDeZip(zip, { QStringLiteral("nucleos.mdb") }, pequenos));
+    const QString destino = dir.filePath(QStringLiteral("extraido.mdb"));
+    try {
+        store::ExtraerMiembro(zip, QStringLiteral("nucleos.mdb"), destino, pequenos);
+        QFAIL("the extraction should have failed");
+    } catch (const store::ErrorBD &e) {
+        QVERIFY2(e.texto().contains(QStringLiteral("ocupa más de")), qPrintable(e.texto()));
+    }
+    QVERIFY(!QFile::exists(destino));
+    // Within the limits it is written whole.
+    QVERIFY(store::ExtraerMiembro(zip, QStringLiteral("NUCLEOS.MDB"), destino, { 5000, 0, 1000000 }));
+    QCOMPARE(QFileInfo(destino).size(), 5000);
 }
 
 QTEST_GUILESS_MAIN(TstRespaldo)
