@@ -173,9 +173,14 @@ void CrearZip(const QString &archivoZip, const QList<QPair<QString, QByteArray>>
         // libzip reads the bytes when the archive is closed; the list outlives that.
         zip_source_t *fuente = zip_source_buffer(zip, datos.constData(), zip_uint64_t(datos.size()), 0);
         const QByteArray nombreUtf8 = nombre.toUtf8();
-        if (!fuente || zip_file_add(zip, nombreUtf8.constData(), fuente, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) < 0) {
+        zip_int64_t indice = -1;
+        if (!fuente
+            || (indice = zip_file_add(zip, nombreUtf8.constData(), fuente, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8)) < 0
+            // Deflate at its fastest setting: the members are repetitive text,
+            // which it still shrinks about tenfold, in a fraction of the time.
+            || zip_set_file_compression(zip, zip_uint64_t(indice), ZIP_CM_DEFLATE, 1) < 0) {
             const QString texto = TextoErrorZip(zip_get_error(zip));
-            if (fuente)
+            if (fuente && indice < 0)
                 zip_source_free(fuente);
             zip_discard(zip);
             QFile::remove(temporal);

@@ -4,6 +4,7 @@
 #include "Database.h"
 #include "Error.h"
 #include "LectorNucleos.h"
+#include "Sentencia.h"
 
 #include <QDir>
 #include <QFile>
@@ -111,12 +112,6 @@ QString Identificador(const QString &nombre)
     return QLatin1Char('"') + nombre + QLatin1Char('"');
 }
 
-QString TextoError(const QSqlError &error)
-{
-    QString texto = error.databaseText().trimmed();
-    return texto.isEmpty() ? error.text().trimmed() : texto;
-}
-
 void Avisar(const std::function<void()> &aviso)
 {
     if (aviso)
@@ -176,22 +171,25 @@ void CopiarTablasNucleos(Database &db, LectorNucleos &lector, const AvanceImport
         db.EjecutarConsulta(QStringLiteral("DELETE FROM %1").arg(Identificador(tabla.nombre)));
         Avisar(avance.paso);
 
-        QSqlQuery insercion(db.conexion());
         const QString marcas = QStringList(columnas.size(), QStringLiteral("?")).join(QStringLiteral(", "));
-        if (!insercion.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                   .arg(Identificador(tabla.nombre), nombres.join(QStringLiteral(", ")), marcas)))
-            throw ErrorBD(TextoError(insercion.lastError()));
+        Sentencia insercion(db,
+            QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                .arg(Identificador(tabla.nombre), nombres.join(QStringLiteral(", ")), marcas));
+        QVariantList valores;
         for (const QVariantList &fila : filas) {
+            valores.clear();
             for (int i = 0; i < tabla.columnas.size(); ++i)
-                insercion.bindValue(i, Convertir(fila.value(i), tabla, tabla.columnas[i]));
-            if (!insercion.exec())
-                throw ErrorBD(QStringLiteral("No se pudo copiar una fila de la tabla %1: %2")
-                                  .arg(tabla.nombre, TextoError(insercion.lastError())));
+                valores.append(Convertir(fila.value(i), tabla, tabla.columnas[i]));
+            try {
+                insercion.ejecutar(valores);
+            } catch (const ErrorBD &e) {
+                throw ErrorBD(
+                    QStringLiteral("No se pudo copiar una fila de la tabla %1: %2").arg(tabla.nombre, e.texto()));
+            }
             Avisar(avance.fila);
             if (++copiadas % 1024 == 0)
                 Seguir(avance);
         }
-        insercion.finish();
         Avisar(avance.paso);
     }
     Seguir(avance);

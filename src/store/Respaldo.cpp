@@ -200,8 +200,11 @@ QVariant ValorCampo(const QString &texto, ClaseCampo clase)
     auto invalido = [&texto](const char *clase) {
         return ErrorBD(QStringLiteral("\"%1\" no es un %2.").arg(texto, QString::fromUtf8(clase)));
     };
-    QLocale c = QLocale::c();
-    c.setNumberOptions(QLocale::RejectGroupSeparator);
+    static const QLocale c = [] {
+        QLocale l = QLocale::c();
+        l.setNumberOptions(QLocale::RejectGroupSeparator);
+        return l;
+    }();
     bool ok = false;
     switch (clase) {
     case ClaseCampo::Entero: {

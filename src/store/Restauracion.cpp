@@ -6,7 +6,9 @@
 #include "Error.h"
 #include "Estado.h"
 #include "Respaldo.h"
+#include "Sentencia.h"
 
+#include <QHash>
 #include <QMap>
 #include <QVariantList>
 #include <new>
@@ -127,31 +129,37 @@ ResultadoRestauracion RestaurarAgregando(Database &db, Estado &estado, const QSt
                               .arg(kMaximoIdentificador));
         qlonglong siguiente = qMax<qlonglong>(guardado, 0) + 1;
 
-        const QString insertarAnalisis = Insercion(QStringLiteral("Analisis"), CamposAnalisis(), 0);
+        // analisistemporal keeps the pairs as it always has; the lookups go
+        // to the same pairs in memory, the first pair of an identifier
+        // winning as in the table.
+        QHash<qlonglong, qlonglong> nuevos;
+        nuevos.reserve(respaldo.analisis.size());
+        Sentencia par(
+            db, QStringLiteral("INSERT INTO analisistemporal (analisisanterior, analisisnuevo) VALUES (?, ?)"));
+        Sentencia insertarAnalisis(db, Insercion(QStringLiteral("Analisis"), CamposAnalisis(), 0));
         for (const FilaRespaldo &fila : respaldo.analisis) {
-            db.EjecutarConsulta(
-                QStringLiteral("INSERT INTO analisistemporal (analisisanterior, analisisnuevo) VALUES (?, ?)"),
-                { Identificador(fila, 0, kArchivoAnalisis), siguiente });
+            const qlonglong anterior = Identificador(fila, 0, kArchivoAnalisis);
+            par.ejecutar({ anterior, siguiente });
+            if (!nuevos.contains(anterior))
+                nuevos.insert(anterior, siguiente);
             QVariantList valores = Valores(fila, CamposAnalisis(), 1, kArchivoAnalisis);
             valores.prepend(siguiente);
-            db.EjecutarConsulta(insertarAnalisis, valores);
+            insertarAnalisis.ejecutar(valores);
             ++siguiente;
         }
 
         // The scenario's own identifier (field 1) is not kept: the table gives a new one.
-        const QString insertarEscenario = Insercion(QStringLiteral("Escenarios"), CamposEscenarios(), 1);
-        const QString buscar = QStringLiteral(
-            "SELECT analisisnuevo FROM analisistemporal WHERE analisisanterior = ? ORDER BY rowid LIMIT 1");
+        Sentencia insertarEscenario(db, Insercion(QStringLiteral("Escenarios"), CamposEscenarios(), 1));
         for (const FilaRespaldo &fila : respaldo.escenarios) {
-            const QVariant nuevo = db.escalar(buscar, { Identificador(fila, 1, kArchivoEscenarios) });
-            if (!nuevo.isValid())
+            const auto nuevo = nuevos.constFind(Identificador(fila, 1, kArchivoEscenarios));
+            if (nuevo == nuevos.constEnd())
                 throw ErrorBD(QStringLiteral("Línea %1 de \"%2\": el escenario \"%3\" pertenece al análisis %4, "
                                              "que no está en el respaldo.")
                                   .arg(fila.linea)
                                   .arg(kArchivoEscenarios, fila.campos[2], fila.campos[1]));
             QVariantList valores = Valores(fila, CamposEscenarios(), 2, kArchivoEscenarios);
-            valores.prepend(nuevo);
-            db.EjecutarConsulta(insertarEscenario, valores);
+            valores.prepend(*nuevo);
+            insertarEscenario.ejecutar(valores);
         }
 
         // The archive's selected analysis now bears its new identifier; one
@@ -159,10 +167,10 @@ ResultadoRestauracion RestaurarAgregando(Database &db, Estado &estado, const QSt
         // selection stays.
         for (const FilaRespaldo &fila : respaldo.estado) {
             QVariantList valores = Valores(fila, CamposEstado(), 0, kArchivoEstado);
-            const QVariant nuevo = valores[0].isNull() ? QVariant() : db.escalar(buscar, { valores[0] });
-            if (nuevo.isValid())
+            const auto nuevo = valores[0].isNull() ? nuevos.constEnd() : nuevos.constFind(valores[0].toLongLong());
+            if (nuevo != nuevos.constEnd())
                 db.EjecutarConsulta(QStringLiteral("UPDATE Estado SET AnalisisId = ?, PrecioTrigo = ?, RegionId = ?"),
-                    { nuevo, valores[1], valores[2] });
+                    { *nuevo, valores[1], valores[2] });
             else
                 db.EjecutarConsulta(
                     QStringLiteral("UPDATE Estado SET PrecioTrigo = ?, RegionId = ?"), { valores[1], valores[2] });
@@ -178,17 +186,17 @@ ResultadoRestauracion RestaurarReemplazando(Database &db, Estado &estado, const 
         db.EjecutarConsulta(QStringLiteral("DELETE FROM Analisis"));
         db.EjecutarConsulta(QStringLiteral("DELETE FROM Escenarios"));
 
-        const QString insertarAnalisis = Insercion(QStringLiteral("Analisis"), CamposAnalisis(), 0);
+        Sentencia insertarAnalisis(db, Insercion(QStringLiteral("Analisis"), CamposAnalisis(), 0));
         for (const FilaRespaldo &fila : respaldo.analisis) {
             Identificador(fila, 0, kArchivoAnalisis);
-            db.EjecutarConsulta(insertarAnalisis, Valores(fila, CamposAnalisis(), 0, kArchivoAnalisis));
+            insertarAnalisis.ejecutar(Valores(fila, CamposAnalisis(), 0, kArchivoAnalisis));
         }
 
-        const QString insertarEscenario = Insercion(QStringLiteral("Escenarios"), CamposEscenarios(), 0);
+        Sentencia insertarEscenario(db, Insercion(QStringLiteral("Escenarios"), CamposEscenarios(), 0));
         for (const FilaRespaldo &fila : respaldo.escenarios) {
             Identificador(fila, 0, kArchivoEscenarios);
             Identificador(fila, 1, kArchivoEscenarios);
-            db.EjecutarConsulta(insertarEscenario, Valores(fila, CamposEscenarios(), 0, kArchivoEscenarios));
+            insertarEscenario.ejecutar(Valores(fila, CamposEscenarios(), 0, kArchivoEscenarios));
         }
 
         // Estado holds exactly one row: the archive's last line replaces it,

@@ -1,3 +1,4 @@
+#include "ArchivoNucleosPrueba.h"
 #include "Fixture.h"
 #include "store/ArchivoZip.h"
 #include "store/Consulta.h"
@@ -719,7 +720,11 @@ void TstRespaldo::miembrosFueraDeLosLimites()
     QTemporaryDir dir;
 
     // A backup member that expands a thousandfold is refused before the store is touched.
-    const QString bomba = ArchivoDeRespaldo(dir, QByteArray(16 << 20, ' '), QByteArray(), QByteArray());
+    // Made at libzip's usual level of deflation, which shrinks blanks about a thousandfold.
+    const QString bomba = dir.filePath(QStringLiteral("bomba.zip"));
+    QVERIFY(ZipDePrueba(bomba,
+        { { QStringLiteral("analisis.txt"), QByteArray(16 << 20, ' ') }, { QStringLiteral("escenario.txt"), {} },
+            { QStringLiteral("estado.txt"), {} } }));
     for (bool agregando : { false, true }) {
         try {
             agregando ? store::RestaurarAgregando(base.db, base.estado, bomba)
