@@ -14,6 +14,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProgressBar>
+#include <QWindow>
 #include <memory>
 #include <new>
 
@@ -50,8 +51,12 @@ protected:
         case QEvent::Wheel:
         case QEvent::ContextMenu:
         case QEvent::Close: {
-            const auto *w = qobject_cast<const QWidget *>(objeto);
-            return !(w && w->window() == m_progreso);
+            // Input reaches the window system's window first, then the widget.
+            if (const auto *w = qobject_cast<const QWidget *>(objeto))
+                return w->window() != m_progreso;
+            if (const auto *v = qobject_cast<const QWindow *>(objeto))
+                return v != m_progreso->windowHandle();
+            return true; // a shortcut of some other window
         }
         default:
             return false;

@@ -245,7 +245,9 @@ void TstMantenimientoNucleos::cancelarLaImportacion()
             if (auto *p = qobject_cast<TFProgreso *>(w); p && p->isVisible()) {
                 boton = p->btnCancelar->text() == QStringLiteral("Cancelar") && p->btnCancelar->isVisible()
                     && p->rect().contains(p->btnCancelar->geometry());
-                QTest::mouseClick(p->btnCancelar, Qt::LeftButton);
+                // As the window system delivers it: to the window first, then to the button.
+                QTest::mouseClick(
+                    p->windowHandle(), Qt::LeftButton, Qt::NoModifier, p->btnCancelar->geometry().center());
                 pulsar.stop();
             }
     });
