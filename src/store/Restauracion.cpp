@@ -26,7 +26,7 @@ struct Respaldo {
 // The three members, read from the archive into memory: nothing is written
 // into the application folder, so no file of the user's of the same name is
 // ever replaced or removed, and none left there is taken for the archive's.
-Respaldo LeerArchivo(const QString &archivoZip, QMap<QString, QByteArray> &miembros)
+Respaldo LeerMiembros(QMap<QString, QByteArray> &miembros)
 {
     auto leer = [&](const QString &nombre, qsizetype campos) {
         const auto it = miembros.constFind(nombre);
@@ -36,7 +36,6 @@ Respaldo LeerArchivo(const QString &archivoZip, QMap<QString, QByteArray> &miemb
         miembros.remove(nombre);
         return filas;
     };
-    Q_UNUSED(archivoZip);
     Respaldo r;
     r.analisis = leer(kArchivoAnalisis, CamposAnalisis().size());
     r.escenarios = leer(kArchivoEscenarios, CamposEscenarios().size());
@@ -92,7 +91,7 @@ ResultadoRestauracion Restaurar(Database &db, Estado &estado, const QString &arc
     // An archive that cannot be read ends here, before the database is touched.
     QMap<QString, QByteArray> miembros = LeerDeZip(archivoZip, ArchivosRespaldo(), kLimitesRespaldo);
     try {
-        const Respaldo respaldo = LeerArchivo(archivoZip, miembros);
+        const Respaldo respaldo = LeerMiembros(miembros);
         Transaccion transaccion(db);
         pasos(respaldo);
         transaccion.confirmar();
