@@ -22,8 +22,9 @@ struct LimitesMiembro {
     qint64 relacionMaxima;
 };
 
-// Backup members: text files of a few megabytes even for thousands of analyses.
-inline constexpr LimitesMiembro kLimitesRespaldo { 256LL << 20, 8LL << 20, 250 };
+// Backup members: 10,000 analyses with their scenarios take some 15 MB, and
+// a member is read whole into memory, where its text takes several times that.
+inline constexpr LimitesMiembro kLimitesRespaldo { 64LL << 20, 8LL << 20, 250 };
 // A nuclei database: a few megabytes of tables.
 inline constexpr LimitesMiembro kLimitesNucleos { 1LL << 30, 8LL << 20, 250 };
 

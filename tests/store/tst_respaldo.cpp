@@ -171,6 +171,7 @@ private slots:
     void textosVaciosVuelvenComoTexto_data();
     void textosVaciosVuelvenComoTexto();
     void agregarRenumeraPorAnalisisTemporal();
+    void agregarConAnalisisElegidoAjeno();
     void agregarSinAnalisisGuardadosEmpiezaEnUno();
     void agregarDosVecesGuardaDosVeces();
     void agregarIgnoraParesDeUnaCorridaAnterior();
@@ -478,6 +479,22 @@ void TstRespaldo::agregarRenumeraPorAnalisisTemporal()
     QCOMPARE(base.estado.precioTrigo(), 210.75);
     QCOMPARE(base.estado.regionId(), 3);
     QCOMPARE(TemporalesPresentes(base), QStringList());
+}
+
+void TstRespaldo::agregarConAnalisisElegidoAjeno()
+{
+    // The archive's Estado names an analysis it does not hold: that number
+    // means nothing here, and the stored selection stays.
+    BaseDePrueba base(BaseDePrueba::Contenido::Vacia,
+        QStringLiteral("INSERT INTO Analisis (AnalisisID, AnalisisNombre) VALUES (3, 'tres');"
+                       "UPDATE Estado SET AnalisisId = 3;"));
+    QTemporaryDir dir;
+    const QString zip = ArchivoDeRespaldo(dir, LineaAnalisis(1, "uno"), QByteArray(), "\"99\";\"210.75\";\"4\"\r\n");
+    const store::ResultadoRestauracion r = store::RestaurarAgregando(base.db, base.estado, zip);
+    QVERIFY2(r.completa, qPrintable(r.error));
+    QCOMPARE(base.estado.analisisId(), 3);
+    QCOMPARE(base.estado.precioTrigo(), 210.75);
+    QCOMPARE(base.estado.regionId(), 4);
 }
 
 void TstRespaldo::agregarSinAnalisisGuardadosEmpiezaEnUno()
