@@ -66,11 +66,21 @@ QStringList LineasDe(Database &db, const QString &sql, const QList<CampoRespaldo
     AbrirConsulta(consulta, sql);
     QStringList lineas;
     lineas.reserve(consulta.recordCount());
+    if (consulta.eof())
+        return lineas;
+    // Each column found once by its name, not once per row.
+    QList<int> indices;
+    for (const CampoRespaldo &campo : campos) {
+        const int indice = consulta.fieldIndex(campo.columna);
+        if (indice < 0)
+            throw ErrorBD(QStringLiteral("La tabla no tiene la columna %1.").arg(campo.columna));
+        indices.append(indice);
+    }
     QStringList textos;
     for (; !consulta.eof(); consulta.next()) {
         textos.clear();
-        for (const CampoRespaldo &campo : campos)
-            textos.append(TextoCampo(consulta.value(campo.columna), campo.clase));
+        for (qsizetype i = 0; i < campos.size(); ++i)
+            textos.append(TextoCampo(consulta.value(indices[i]), campos[i].clase));
         lineas.append(LineaRespaldo(textos));
     }
     return lineas;
