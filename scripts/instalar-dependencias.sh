@@ -10,6 +10,7 @@ paquetes=(
   qt6-charts-dev qt6-pdf-dev qt6-translations-l10n
   libsqlite3-dev libzip-dev libxlsxwriter-dev mdbtools-dev
   fonts-dejavu-core xvfb xauth
+  mdbtools locales
   libreoffice-calc-nogui
 )
 
@@ -17,10 +18,15 @@ faltan=()
 for p in "${paquetes[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || faltan+=("$p")
 done
-[ ${#faltan[@]} -eq 0 ] && exit 0
-
 como_root=()
 [ "$(id -u)" -eq 0 ] || como_root=(sudo)
 export DEBIAN_FRONTEND=noninteractive
-"${como_root[@]}" apt-get update -q
-"${como_root[@]}" apt-get install -y -q --no-install-recommends "${faltan[@]}"
+if [ ${#faltan[@]} -gt 0 ]; then
+  "${como_root[@]}" apt-get update -q
+  "${como_root[@]}" apt-get install -y -q --no-install-recommends "${faltan[@]}"
+fi
+
+# The tests read files under a decimal-comma desktop locale.
+if ! locale -a 2>/dev/null | grep -qix 'es_AR\.utf-\?8'; then
+  "${como_root[@]}" localedef -i es_AR -f UTF-8 es_AR.UTF-8
+fi

@@ -7,7 +7,9 @@
 #include "ui/Dialogos.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
+#include <new>
 
 namespace {
 
@@ -47,14 +49,22 @@ void Restaurar(
     if (!ui::Dialogos::preguntar(nullptr, QStringLiteral("Atención"), pregunta))
         return;
 
+    const QString nombre = QDir::toNativeSeparators(QFileInfo(archivo).absoluteFilePath());
     store::ResultadoRestauracion resultado;
     {
         CursorEspera cursor;
+        QString fallo;
         try {
             resultado = restaurar(db, estado, archivo);
         } catch (const store::ErrorBD &e) {
+            fallo = e.texto();
+        } catch (const std::bad_alloc &) {
+            fallo = QStringLiteral("No hay memoria suficiente.");
+        }
+        if (!fallo.isEmpty()) {
             cursor.terminar();
-            Aplicacion::MostrarError(e.texto());
+            Aplicacion::MostrarError(
+                QStringLiteral("No se pudieron recuperar los datos del archivo \"%1\". %2").arg(nombre, fallo));
             return;
         }
     }
@@ -62,7 +72,9 @@ void Restaurar(
         ui::Dialogos::informacion(nullptr, QStringLiteral("Se han recuperado los datos"));
     else
         ui::Dialogos::error(nullptr,
-            QStringLiteral("No se han recuperado los datos; los datos guardados quedan como estaban.\n\n")
+            QStringLiteral("No se han recuperado los datos del archivo \"%1\"; los datos guardados quedan como "
+                           "estaban.\n\n")
+                    .arg(nombre)
                 + Aplicacion::TextoDeError(resultado.error));
 }
 
@@ -70,20 +82,33 @@ void Restaurar(
 
 void Guardardatos1Click(QWidget *padre, store::Database &db, store::Estado &)
 {
-    // The dialog starts with the name chosen last. It asks nothing about an
-    // existing file: the archive is the chosen name with ".zip" added, so a
-    // question about the chosen file would be about another one.
+    // The dialog starts with the name chosen last. The dialog itself asks
+    // nothing about an existing file: the archive may be the chosen name with
+    // ".zip" added, so its question could be about another file. The question
+    // is asked here, about the archive that would be replaced.
     static QString ultimoElegido;
     const QString archivo = ui::Dialogos::guardarArchivo(
         padre, QString(), QStringLiteral("backups datos (*.zip)"), QString(), ultimoElegido, false);
     if (archivo.isEmpty())
         return;
     ultimoElegido = archivo;
+    const QString zip = store::NombreArchivoRespaldo(archivo);
+    const QString nombre = QDir::toNativeSeparators(QFileInfo(zip).absoluteFilePath());
+    if (QFileInfo::exists(zip)
+        && !ui::Dialogos::preguntar(padre, QStringLiteral("Atención"),
+            QStringLiteral("El archivo \"%1\" ya existe. ¿Desea reemplazarlo por el respaldo?").arg(nombre)))
+        return;
+    QString fallo;
     try {
-        store::GuardarRespaldo(db, store::NombreArchivoRespaldo(archivo));
+        store::GuardarRespaldo(db, zip);
     } catch (const store::ErrorBD &e) {
-        Aplicacion::MostrarError(e.texto());
+        fallo = e.texto();
+    } catch (const std::bad_alloc &) {
+        fallo = QStringLiteral("No hay memoria suficiente.");
     }
+    if (!fallo.isEmpty())
+        Aplicacion::MostrarError(
+            QStringLiteral("No se pudo guardar el respaldo en el archivo \"%1\". %2").arg(nombre, fallo));
 }
 
 void Agregaraexistentes1Click(QWidget *padre, store::Database &db, store::Estado &estado)

@@ -14,7 +14,9 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProgressBar>
+#include <QWindow>
 #include <memory>
+#include <new>
 
 namespace {
 
@@ -26,14 +28,44 @@ public:
     CursorDeEspera &operator=(const CursorDeEspera &) = delete;
 };
 
-// The windows keep painting while the import runs, but take no clicks or
-// keys: the import holds a transaction open on the one connection, and a
-// second command started meanwhile (another import, an edit) would write
-// into it.
-void DejarCorrerEventos()
-{
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-}
+// While the import runs the windows keep painting, but only the progress
+// window takes clicks and keys: the import holds a transaction open on the
+// one connection, and a second command started meanwhile (another import, an
+// edit) would write into it.
+class SoloProgreso : public QObject {
+public:
+    explicit SoloProgreso(const QWidget *progreso) : m_progreso(progreso) { qApp->installEventFilter(this); }
+    ~SoloProgreso() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *objeto, QEvent *evento) override
+    {
+        switch (evento->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::Shortcut:
+        case QEvent::ShortcutOverride:
+        case QEvent::Wheel:
+        case QEvent::ContextMenu:
+        case QEvent::Close: {
+            // Input reaches the window system's window first, then the widget.
+            if (const auto *w = qobject_cast<const QWidget *>(objeto))
+                return w->window() != m_progreso;
+            if (const auto *v = qobject_cast<const QWindow *>(objeto))
+                return v != m_progreso->windowHandle();
+            return true; // a shortcut of some other window
+        }
+        default:
+            return false;
+        }
+    }
+
+private:
+    const QWidget *m_progreso;
+};
 
 bool importando = false;
 
@@ -57,43 +89,73 @@ void Button3Click(QWidget *padre, store::Database &db, store::Estado &)
 
     importando = true;
     const std::unique_ptr<bool, void (*)(bool *)> fin(&importando, [](bool *b) { *b = false; });
+    QString fallo;
+    bool cancelada = false;
     {
         CursorDeEspera cursor;
         QString carpeta = store::RutaAplicacion();
         if (carpeta.isEmpty())
             carpeta = QFileInfo(db.archivo()).absolutePath();
-        const QString mdb = store::ExtraerNucleos(archivo, carpeta);
-        const std::unique_ptr<store::LectorNucleos> lector = store::AbrirLectorNucleos(mdb);
 
-        const std::unique_ptr<TFProgreso> progreso = std::make_unique<TFProgreso>(padre);
-        progreso->barra->setMinimum(0);
-        progreso->barra->setMaximum(2 * int(store::TablasNucleos().size()));
-        progreso->barra->setValue(0);
-        progreso->setStep(1);
-        progreso->show();
-        DejarCorrerEventos();
-
+        std::unique_ptr<TFProgreso> progreso;
+        std::unique_ptr<SoloProgreso> filtro;
+        auto dejarCorrerEventos = [] { QCoreApplication::processEvents(QEventLoop::AllEvents); };
         // Painting after every row of a large table would cost more than the
         // copy; a few times a second keeps the windows alive.
         QElapsedTimer reloj;
         reloj.start();
         store::AvanceImportacion avance;
+        avance.abierto = [&] {
+            progreso = std::make_unique<TFProgreso>(padre);
+            progreso->barra->setMinimum(0);
+            progreso->barra->setMaximum(2 * int(store::TablasNucleos().size()));
+            progreso->barra->setValue(0);
+            progreso->setStep(1);
+            filtro = std::make_unique<SoloProgreso>(progreso.get());
+            progreso->show();
+            dejarCorrerEventos();
+        };
         avance.paso = [&] {
             progreso->StepIt();
-            DejarCorrerEventos();
+            dejarCorrerEventos();
             reloj.restart();
         };
         avance.fila = [&] {
             if (reloj.elapsed() >= 30) {
-                DejarCorrerEventos();
+                dejarCorrerEventos();
                 reloj.restart();
             }
         };
-        store::CopiarTablasNucleos(db, *lector, avance);
-        progreso->close();
+        avance.seguir = [&] {
+            if (reloj.elapsed() >= 30) {
+                dejarCorrerEventos();
+                reloj.restart();
+            }
+            return !(progreso && progreso->cancelado());
+        };
+        try {
+            store::ImportarNucleos(db, archivo, carpeta, avance);
+        } catch (const store::ImportacionCancelada &) {
+            cancelada = true;
+        } catch (const store::ErrorBD &e) {
+            fallo = e.texto();
+        } catch (const std::bad_alloc &) {
+            fallo = QStringLiteral("No hay memoria suficiente.");
+        }
+        filtro.reset();
+        if (progreso)
+            progreso->close();
     }
-    ui::Dialogos::informacion(nullptr,
-        QStringLiteral("Se han recuperado los datos de núcleos del archivo ") + QDir::toNativeSeparators(archivo));
+    const QString nombre = QDir::toNativeSeparators(archivo);
+    if (!fallo.isEmpty())
+        throw store::ErrorBD(
+            QStringLiteral("No se pudieron importar los núcleos del archivo \"%1\". %2").arg(nombre, fallo));
+    if (cancelada)
+        ui::Dialogos::informacion(
+            nullptr, QStringLiteral("Se canceló la importación de núcleos; los datos quedan como estaban."));
+    else
+        ui::Dialogos::informacion(
+            nullptr, QStringLiteral("Se han recuperado los datos de núcleos del archivo ") + nombre);
 }
 
 void Compactardatos1Click(QWidget *padre, store::Database &db, store::Estado &estado)

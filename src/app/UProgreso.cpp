@@ -1,8 +1,10 @@
 #include "UProgreso.h"
 
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QScreen>
 
 TFProgreso::TFProgreso(QWidget *padre) : QWidget(padre, Qt::Window | Qt::FramelessWindowHint)
@@ -22,6 +24,17 @@ TFProgreso::TFProgreso(QWidget *padre) : QWidget(padre, Qt::Window | Qt::Framele
     barra->setGeometry(24, 40, 369, 16);
     barra->setTextVisible(false);
 
+    // Beside the caption, above the bar's end: the window keeps its size.
+    btnCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
+    btnCancelar->setObjectName(QStringLiteral("btnCancelar"));
+    btnCancelar->setGeometry(318, 10, 75, 25);
+    connect(btnCancelar, &QPushButton::clicked, this, [this] {
+        m_cancelado = true;
+        btnCancelar->setEnabled(false);
+        Label1->setText(QStringLiteral("Cancelando ..."));
+        Label1->adjustSize();
+    });
+
     if (const QScreen *pantalla = padre ? padre->screen() : QGuiApplication::primaryScreen())
         move(pantalla->availableGeometry().center() - rect().center());
 }
@@ -29,4 +42,12 @@ TFProgreso::TFProgreso(QWidget *padre) : QWidget(padre, Qt::Window | Qt::Framele
 void TFProgreso::StepIt()
 {
     barra->setValue(qMin(barra->maximum(), barra->value() + m_step));
+}
+
+void TFProgreso::keyPressEvent(QKeyEvent *evento)
+{
+    if (evento->key() == Qt::Key_Escape && btnCancelar->isEnabled())
+        btnCancelar->click();
+    else
+        QWidget::keyPressEvent(evento);
 }

@@ -38,19 +38,56 @@ public:
 
     ErrorBD errorDe(const QString &que) const
     {
-        return ErrorBD(QStringLiteral("%1 %2: %3")
-                           .arg(que, QFileInfo(m_ruta).fileName(),
-                               m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QStringLiteral("sin memoria")));
+        return ErrorBD(QStringLiteral("%1 %2: %3").arg(que, QFileInfo(m_ruta).fileName(), causa()));
     }
     [[noreturn]] void fallar(const QString &que) const { throw errorDe(que); }
 
+    // What SQLite says, the usual causes in Spanish, its own text after them.
+    QString causa() const
+    {
+        if (!m_db)
+            return QStringLiteral("no hay memoria suficiente");
+        const QString propio = QString::fromUtf8(sqlite3_errmsg(m_db));
+        QString texto;
+        switch (sqlite3_errcode(m_db) & 0xff) {
+        case SQLITE_FULL:
+            texto = QStringLiteral("el disco está lleno");
+            break;
+        case SQLITE_IOERR:
+            texto = QStringLiteral("error de lectura o escritura en el disco");
+            break;
+        case SQLITE_CORRUPT:
+        case SQLITE_NOTADB:
+            texto = QStringLiteral("el archivo está dañado");
+            break;
+        case SQLITE_CANTOPEN:
+            texto = QStringLiteral("no se puede abrir el archivo");
+            break;
+        case SQLITE_READONLY:
+        case SQLITE_PERM:
+            texto = QStringLiteral("no se permite escribir");
+            break;
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            texto = QStringLiteral("otro programa está usando la base de datos");
+            break;
+        case SQLITE_NOMEM:
+            texto = QStringLiteral("no hay memoria suficiente");
+            break;
+        default:
+            return propio;
+        }
+        return QStringLiteral("%1 (%2)").arg(texto, propio);
+    }
+
     // Runs one statement with its text values bound in order and returns the
-    // first column of every row.
-    QStringList columna(const char *sql, const QStringList &valores = {})
+    // first column of every row. que names the step in a failure's text.
+    QStringList columna(
+        const char *sql, const QStringList &valores = {}, const QString &que = QStringLiteral("error al leer"))
     {
         sqlite3_stmt *st = nullptr;
         if (sqlite3_prepare_v2(m_db, sql, -1, &st, nullptr) != SQLITE_OK)
-            fallar(QStringLiteral("error al leer"));
+            fallar(que);
         QList<QByteArray> textos;
         for (int i = 0; i < valores.size(); ++i) {
             textos.append(valores[i].toUtf8());
@@ -61,7 +98,7 @@ public:
         while ((rc = sqlite3_step(st)) == SQLITE_ROW)
             resultado.append(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0))));
         if (rc != SQLITE_DONE) {
-            const ErrorBD error = errorDe(QStringLiteral("error al leer"));
+            const ErrorBD error = errorDe(que);
             sqlite3_finalize(st);
             throw error;
         }
@@ -132,7 +169,9 @@ void CompactarBaseDeDatos(Database &db, Estado &estado)
         {
             Archivo original(archivo, SQLITE_OPEN_READWRITE);
             filasOriginal = original.filasPorTabla();
-            original.columna("VACUUM INTO ?", { temporal });
+            // The original is only read here; what fails is the writing of the copy.
+            original.columna("VACUUM INTO ?", { temporal },
+                QStringLiteral("no se pudo escribir la copia compactada %1 de").arg(QFileInfo(temporal).fileName()));
         }
         {
             Archivo copia(temporal, SQLITE_OPEN_READONLY);

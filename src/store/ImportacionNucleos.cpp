@@ -4,12 +4,16 @@
 #include "Database.h"
 #include "Error.h"
 #include "LectorNucleos.h"
+#include "Sentencia.h"
 
 #include <QDir>
+#include <QFile>
 #include <QLocale>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QUuid>
 #include <cmath>
+#include <memory>
 
 namespace store {
 
@@ -58,6 +62,15 @@ QString Ubicacion(const TablaImportada &tabla, const ColumnaImportada &columna)
     return QStringLiteral("la columna %1 de la tabla %2").arg(columna.nombre, tabla.nombre);
 }
 
+// A number that the file holds as text: "." is the decimal separator and a
+// "," is refused, never read as a group separator ("1,125" is not 1125).
+double NumeroDeTexto(const QString &texto, bool *ok)
+{
+    QLocale c = QLocale::c();
+    c.setNumberOptions(QLocale::RejectGroupSeparator);
+    return c.toDouble(texto.trimmed(), ok);
+}
+
 QVariant Convertir(const QVariant &valor, const TablaImportada &tabla, const ColumnaImportada &columna)
 {
     switch (columna.clase) {
@@ -73,8 +86,8 @@ QVariant Convertir(const QVariant &valor, const TablaImportada &tabla, const Col
         const qlonglong n = valor.toLongLong(&ok);
         if (ok && valor.typeId() != QMetaType::Double)
             return n;
-        const double d = valor.typeId() == QMetaType::QString ? QLocale::c().toDouble(valor.toString().trimmed(), &ok)
-                                                              : valor.toDouble(&ok);
+        const double d
+            = valor.typeId() == QMetaType::QString ? NumeroDeTexto(valor.toString(), &ok) : valor.toDouble(&ok);
         if (ok && std::isfinite(d) && std::fabs(d) < 9.0e18)
             return qlonglong(std::llround(d));
         break;
@@ -83,8 +96,8 @@ QVariant Convertir(const QVariant &valor, const TablaImportada &tabla, const Col
         if (valor.isNull())
             return 0.0;
         bool ok = false;
-        const double d = valor.typeId() == QMetaType::QString ? QLocale::c().toDouble(valor.toString().trimmed(), &ok)
-                                                              : valor.toDouble(&ok);
+        const double d
+            = valor.typeId() == QMetaType::QString ? NumeroDeTexto(valor.toString(), &ok) : valor.toDouble(&ok);
         if (ok)
             return d;
         break;
@@ -99,32 +112,50 @@ QString Identificador(const QString &nombre)
     return QLatin1Char('"') + nombre + QLatin1Char('"');
 }
 
-QString TextoError(const QSqlError &error)
-{
-    QString texto = error.databaseText().trimmed();
-    return texto.isEmpty() ? error.text().trimmed() : texto;
-}
-
 void Avisar(const std::function<void()> &aviso)
 {
     if (aviso)
         aviso();
 }
 
+void Seguir(const AvanceImportacion &avance)
+{
+    if (avance.seguir && !avance.seguir())
+        throw ImportacionCancelada();
+}
+
 } // namespace
 
 QString ExtraerNucleos(const QString &archivo, const QString &carpeta)
 {
-    const QString destino = QDir(carpeta).absolutePath() + QLatin1Char('/');
-    if (ExtraerDeZip(archivo, { QLatin1String(kMiembroNucleos) }, destino).isEmpty())
+    const QString destino = QDir(carpeta).absoluteFilePath(
+        QStringLiteral("nucleos-%1.mdb").arg(QUuid::createUuid().toString(QUuid::Id128).left(12)));
+    if (!ExtraerMiembro(archivo, QLatin1String(kMiembroNucleos), destino, kLimitesNucleos))
         throw ErrorBD(QStringLiteral("El archivo %1 no contiene la base de datos de núcleos %2.")
                           .arg(QDir::toNativeSeparators(archivo), QLatin1String(kMiembroNucleos)));
-    return destino + QLatin1String(kMiembroNucleos);
+    return destino;
+}
+
+void ImportarNucleos(Database &db, const QString &archivo, const QString &carpeta, const AvanceImportacion &avance,
+    ControlLectura control)
+{
+    const QString mdb = ExtraerNucleos(archivo, carpeta);
+    // The extracted copy is the import's alone: gone afterwards, whatever happened.
+    const std::unique_ptr<const QString, void (*)(const QString *)> borrar(
+        &mdb, [](const QString *ruta) { QFile::remove(*ruta); });
+    if (!control.seguir)
+        control.seguir = avance.seguir;
+    if (control.nombre.isEmpty())
+        control.nombre = QLatin1String(kMiembroNucleos);
+    const std::unique_ptr<LectorNucleos> lector = AbrirLectorNucleos(mdb, control);
+    Avisar(avance.abierto);
+    CopiarTablasNucleos(db, *lector, avance);
 }
 
 void CopiarTablasNucleos(Database &db, LectorNucleos &lector, const AvanceImportacion &avance)
 {
     Transaccion transaccion(db);
+    qint64 copiadas = 0;
     for (const TablaImportada &tabla : TablasNucleos()) {
         QStringList columnas;
         QStringList nombres;
@@ -136,25 +167,32 @@ void CopiarTablasNucleos(Database &db, LectorNucleos &lector, const AvanceImport
         // import before the store has lost anything.
         const QList<QVariantList> filas = lector.leerTabla(tabla.nombre, columnas);
 
+        Seguir(avance);
         db.EjecutarConsulta(QStringLiteral("DELETE FROM %1").arg(Identificador(tabla.nombre)));
         Avisar(avance.paso);
 
-        QSqlQuery insercion(db.conexion());
         const QString marcas = QStringList(columnas.size(), QStringLiteral("?")).join(QStringLiteral(", "));
-        if (!insercion.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                   .arg(Identificador(tabla.nombre), nombres.join(QStringLiteral(", ")), marcas)))
-            throw ErrorBD(TextoError(insercion.lastError()));
+        Sentencia insercion(db,
+            QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                .arg(Identificador(tabla.nombre), nombres.join(QStringLiteral(", ")), marcas));
+        QVariantList valores;
         for (const QVariantList &fila : filas) {
+            valores.clear();
             for (int i = 0; i < tabla.columnas.size(); ++i)
-                insercion.bindValue(i, Convertir(fila.value(i), tabla, tabla.columnas[i]));
-            if (!insercion.exec())
-                throw ErrorBD(QStringLiteral("No se pudo copiar una fila de la tabla %1: %2")
-                                  .arg(tabla.nombre, TextoError(insercion.lastError())));
+                valores.append(Convertir(fila.value(i), tabla, tabla.columnas[i]));
+            try {
+                insercion.ejecutar(valores);
+            } catch (const ErrorBD &e) {
+                throw ErrorBD(
+                    QStringLiteral("No se pudo copiar una fila de la tabla %1: %2").arg(tabla.nombre, e.texto()));
+            }
             Avisar(avance.fila);
+            if (++copiadas % 1024 == 0)
+                Seguir(avance);
         }
-        insercion.finish();
         Avisar(avance.paso);
     }
+    Seguir(avance);
     transaccion.confirmar();
 }
 

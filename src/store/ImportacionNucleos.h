@@ -1,5 +1,7 @@
 #pragma once
 
+#include "LectorNucleos.h"
+
 #include <QList>
 #include <QString>
 #include <functional>
@@ -7,7 +9,6 @@
 namespace store {
 
 class Database;
-class LectorNucleos;
 
 // The import of a nuclei archive: a zip file (normally "*.dat") holding the
 // database nucleos.mdb, whose six reference tables replace the store's.
@@ -32,21 +33,34 @@ const QList<TablaImportada> &TablasNucleos();
 // The member of the archive that holds the tables.
 inline constexpr char kMiembroNucleos[] = "nucleos.mdb";
 
-// Told as the copy goes on, so that a window can show progress and keep
-// painting. paso: once when a table has been emptied and once when it has
-// been filled, twelve times in all. fila: after each row copied.
+// Told as the import goes on, so that a window can show progress and keep
+// painting. abierto: once, when the archive's database has been opened.
+// paso: once when a table has been emptied and once when it has been filled,
+// twelve times in all. fila: after each row copied. seguir: asked now and
+// then, also while a table is read; false cancels the import, which then
+// throws ImportacionCancelada and changes nothing.
 struct AvanceImportacion {
+    std::function<void()> abierto;
     std::function<void()> paso;
     std::function<void()> fila;
+    std::function<bool()> seguir;
 };
 
-// Writes the archive's nucleos.mdb into carpeta (replacing a file of that
-// name) and returns its full path. The member is found by its name alone,
-// whatever folder the archive keeps it in. Nothing else of the archive is
-// written. Throws ErrorBD when the file is no zip archive, is damaged, or
-// holds no nucleos.mdb; an earlier nucleos.mdb in carpeta is then never
-// taken for the archive's.
+// Writes the archive's nucleos.mdb into carpeta under a name of its own
+// (so that no file there is replaced) and returns its full path; the caller
+// removes it. The member is found by its name alone, whatever folder the
+// archive keeps it in, streamed within kLimitesNucleos after checking the
+// free space. Nothing else of the archive is written. Throws ErrorBD when the
+// file is no zip archive, is damaged, holds no nucleos.mdb, or the member is
+// too large for the limits or the disk.
 QString ExtraerNucleos(const QString &archivo, const QString &carpeta);
+
+// The whole import: extracts nucleos.mdb into carpeta, reads it (an Access
+// file through the reader program, under the control's watchdog), copies its
+// tables, and removes the extracted file, whatever happened. Throws ErrorBD
+// (ImportacionCancelada when cancelled); the store is then as it was.
+void ImportarNucleos(Database &db, const QString &archivo, const QString &carpeta, const AvanceImportacion &avance = {},
+    ControlLectura control = {});
 
 // Replaces the rows of the six tables by the reader's, keys included, in
 // one transaction: either all six tables hold the archive's rows afterwards,

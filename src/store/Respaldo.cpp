@@ -66,22 +66,24 @@ QStringList LineasDe(Database &db, const QString &sql, const QList<CampoRespaldo
     AbrirConsulta(consulta, sql);
     QStringList lineas;
     lineas.reserve(consulta.recordCount());
+    if (consulta.eof())
+        return lineas;
+    // Each column found once by its name, not once per row.
+    QList<int> indices;
+    for (const CampoRespaldo &campo : campos) {
+        const int indice = consulta.fieldIndex(campo.columna);
+        if (indice < 0)
+            throw ErrorBD(QStringLiteral("La tabla no tiene la columna %1.").arg(campo.columna));
+        indices.append(indice);
+    }
     QStringList textos;
     for (; !consulta.eof(); consulta.next()) {
         textos.clear();
-        for (const CampoRespaldo &campo : campos)
-            textos.append(TextoCampo(consulta.value(campo.columna), campo.clase));
+        for (qsizetype i = 0; i < campos.size(); ++i)
+            textos.append(TextoCampo(consulta.value(indices[i]), campos[i].clase));
         lineas.append(LineaRespaldo(textos));
     }
     return lineas;
-}
-
-void EscribirArchivo(const QString &ruta, const QByteArray &contenido)
-{
-    QFile archivo(ruta);
-    if (!archivo.open(QIODevice::WriteOnly | QIODevice::Truncate) || archivo.write(contenido) != contenido.size()
-        || !archivo.flush())
-        throw ErrorBD(QStringLiteral("No se puede escribir el archivo \"%1\".").arg(ruta));
 }
 
 } // namespace
@@ -208,8 +210,11 @@ QVariant ValorCampo(const QString &texto, ClaseCampo clase)
     auto invalido = [&texto](const char *clase) {
         return ErrorBD(QStringLiteral("\"%1\" no es un %2.").arg(texto, QString::fromUtf8(clase)));
     };
-    QLocale c = QLocale::c();
-    c.setNumberOptions(QLocale::RejectGroupSeparator);
+    static const QLocale c = [] {
+        QLocale l = QLocale::c();
+        l.setNumberOptions(QLocale::RejectGroupSeparator);
+        return l;
+    }();
     bool ok = false;
     switch (clase) {
     case ClaseCampo::Entero: {
@@ -289,32 +294,43 @@ QByteArray CodificarRespaldo(const QStringList &lineas)
     return bytes;
 }
 
+namespace {
+
+struct Lectura {
+    QList<FilaRespaldo> filas;
+    qsizetype comillaAbierta = 0; // the line where a quote is left open, or 0
+};
+
 // The reading of a line is the one that earlier versions used (a delimited
 // text with ";" and double quotes, not strict): a field that begins with a
 // double quote runs to the next lone one, "" inside it reads as one, and
 // what follows it up to the ";" begins a new field; an unquoted field ends at
 // ";" or at a blank. A quoted field left open at the line's end goes on in
 // the next line, which brings back a text with line breaks whole.
-QList<QStringList> LeerRespaldo(const QByteArray &contenido)
+Lectura Leer(const QByteArray &contenido)
 {
     const QString texto
         = contenido.startsWith(kMarcaUtf8) ? QString::fromUtf8(contenido.mid(kMarcaUtf8.size())) : Desde1252(contenido);
     const qsizetype n = texto.size();
     qsizetype p = 0;
+    qsizetype linea = 1;
     auto finDeLinea = [&](qsizetype i) { return i >= n || texto[i] == u'\r' || texto[i] == u'\n'; };
     auto saltarBlancos = [&] {
         while (!finDeLinea(p) && texto[p] <= u' ')
             ++p;
     };
 
-    QList<QStringList> filas;
+    Lectura lectura;
     while (p < n) {
         QStringList campos;
+        const qsizetype inicioDeFila = linea;
         saltarBlancos();
         while (!finDeLinea(p)) {
             QString campo;
             if (texto[p] == u'"') {
+                const qsizetype lineaDeComilla = linea;
                 ++p;
+                bool cerrada = false;
                 while (p < n) {
                     if (texto[p] == u'"') {
                         if (p + 1 < n && texto[p + 1] == u'"') {
@@ -323,10 +339,15 @@ QList<QStringList> LeerRespaldo(const QByteArray &contenido)
                             continue;
                         }
                         ++p;
+                        cerrada = true;
                         break;
                     }
+                    if (texto[p] == u'\n' || (texto[p] == u'\r' && (p + 1 >= n || texto[p + 1] != u'\n')))
+                        ++linea;
                     campo += texto[p++];
                 }
+                if (!cerrada && lectura.comillaAbierta == 0)
+                    lectura.comillaAbierta = lineaDeComilla;
             } else {
                 const qsizetype inicio = p;
                 while (!finDeLinea(p) && texto[p] > u' ' && texto[p] != u';')
@@ -346,10 +367,38 @@ QList<QStringList> LeerRespaldo(const QByteArray &contenido)
             ++p;
         if (p < n && texto[p] == u'\n')
             ++p;
+        ++linea;
         if (!campos.isEmpty())
-            filas.append(campos);
+            lectura.filas.append({ inicioDeFila, campos });
     }
+    return lectura;
+}
+
+} // namespace
+
+QList<QStringList> LeerRespaldo(const QByteArray &contenido)
+{
+    QList<QStringList> filas;
+    for (FilaRespaldo &fila : Leer(contenido).filas)
+        filas.append(std::move(fila.campos));
     return filas;
+}
+
+QList<FilaRespaldo> LeerFilasRespaldo(const QByteArray &contenido, const QString &archivo, qsizetype campos)
+{
+    Lectura lectura = Leer(contenido);
+    if (lectura.comillaAbierta > 0)
+        throw ErrorBD(QStringLiteral("En la línea %1 de \"%2\" se abren comillas que no se cierran.")
+                          .arg(lectura.comillaAbierta)
+                          .arg(archivo));
+    for (const FilaRespaldo &fila : lectura.filas)
+        if (fila.campos.size() != campos)
+            throw ErrorBD(QStringLiteral("La línea %1 de \"%2\" tiene %3 campos; se esperaban %4.")
+                              .arg(fila.linea)
+                              .arg(archivo)
+                              .arg(fila.campos.size())
+                              .arg(campos));
+    return std::move(lectura.filas);
 }
 
 QStringList LineasAnalisis(Database &db)
@@ -378,28 +427,13 @@ QString NombreArchivoRespaldo(const QString &elegido)
 
 void GuardarRespaldo(Database &db, const QString &archivoZip)
 {
-    // Everything is read before a file is written, so a failing query leaves
-    // nothing behind.
-    const QByteArray contenidos[3] = { CodificarRespaldo(LineasAnalisis(db)), CodificarRespaldo(LineasEscenarios(db)),
-        CodificarRespaldo(LineasEstado(db)) };
-
-    // The member files are temporary: gone afterwards, whatever happened.
-    struct Temporales {
-        QStringList rutas;
-        ~Temporales()
-        {
-            for (const QString &ruta : rutas)
-                QFile::remove(ruta);
-        }
-    } temporales;
-
+    // Everything is read before the archive is written, so a failing query
+    // leaves nothing behind.
     const QStringList nombres = ArchivosRespaldo();
-    for (int i = 0; i < 3; ++i) {
-        const QString ruta = RutaAplicacion() + nombres[i];
-        temporales.rutas.append(ruta);
-        EscribirArchivo(ruta, contenidos[i]);
-    }
-    CrearZip(archivoZip, temporales.rutas);
+    CrearZip(archivoZip,
+        { { nombres[0], CodificarRespaldo(LineasAnalisis(db)) },
+            { nombres[1], CodificarRespaldo(LineasEscenarios(db)) },
+            { nombres[2], CodificarRespaldo(LineasEstado(db)) } });
 }
 
 } // namespace store

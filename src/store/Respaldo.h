@@ -69,6 +69,22 @@ QByteArray CodificarRespaldo(const QStringList &lineas);
 // A line without fields (a blank line) gives no row.
 QList<QStringList> LeerRespaldo(const QByteArray &contenido);
 
+// A row of a member file and the line of the file where it begins (from 1).
+struct FilaRespaldo {
+    qsizetype linea;
+    QStringList campos;
+};
+
+// The rows of the member file archivo as the restores take them: each must
+// hold exactly campos fields, and a double quote left open (which would run
+// into the next record and merge the two) is refused. Throws ErrorBD naming
+// the file and the line.
+QList<FilaRespaldo> LeerFilasRespaldo(const QByteArray &contenido, const QString &archivo, qsizetype campos);
+
+// The largest identifier that the store and its windows hold: they keep
+// identifiers as 32-bit integers, so a larger one would be taken for another.
+inline constexpr qlonglong kMaximoIdentificador = 2147483647;
+
 // The lines of one table's file, its rows in the order of their key.
 QStringList LineasAnalisis(Database &db);
 QStringList LineasEscenarios(Database &db);
@@ -79,9 +95,9 @@ QStringList LineasEstado(Database &db);
 QString NombreArchivoRespaldo(const QString &elegido);
 
 // Backs Analisis, Escenarios and Estado up into the archive archivoZip (an
-// archive of that name is replaced). The member files are written in
-// RutaAplicacion() and deleted afterwards, also when a step fails. Nothing
-// in the database changes. Throws ErrorBD.
+// archive of that name is replaced as a whole, once the new one is complete;
+// the caller asks first). The members are made in memory: no file but the
+// archive is written. Nothing in the database changes. Throws ErrorBD.
 void GuardarRespaldo(Database &db, const QString &archivoZip);
 
 } // namespace store

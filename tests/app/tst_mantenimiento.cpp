@@ -67,6 +67,8 @@ private slots:
     void guardarRecuerdaElNombreElegido();
     void guardarCanceladoNoEscribe();
     void guardarFallidoSeInforma();
+    void guardarSobreUnArchivoExistentePregunta_data();
+    void guardarSobreUnArchivoExistentePregunta();
     void restaurar_data();
     void restaurar();
     void restaurarRespondiendoNo_data();
@@ -160,6 +162,54 @@ void TstMantenimiento::guardarFallidoSeInforma()
     QCOMPARE(error.titulo, QStringLiteral("Surcador"));
     QVERIFY2(error.texto.contains(QStringLiteral("carpeta.zip")), qPrintable(error.texto));
     QVERIFY(SinTemporales(base));
+}
+
+void TstMantenimiento::guardarSobreUnArchivoExistentePregunta_data()
+{
+    QTest::addColumn<QString>("elegido");
+    QTest::addColumn<bool>("reemplazar");
+    QTest::newRow("fotos.zip, No") << "fotos.zip" << false;
+    QTest::newRow("fotos.zip, Sí") << "fotos.zip" << true;
+    QTest::newRow("fotos (es fotos.zip), No") << "fotos" << false;
+}
+
+void TstMantenimiento::guardarSobreUnArchivoExistentePregunta()
+{
+    QFETCH(QString, elegido);
+    QFETCH(bool, reemplazar);
+    BaseDePrueba base(BaseDePrueba::Contenido::Vacia, QString::fromUtf8(kFixture));
+    QTemporaryDir dir;
+    const QString fotos = dir.filePath(QStringLiteral("fotos.zip"));
+    QFile f(fotos);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("las fotos del viaje");
+    f.close();
+    const QFile::Permissions permisos
+        = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser | QFile::ReadGroup;
+    QVERIFY(QFile::setPermissions(fotos, permisos));
+
+    Respondedor respondedor;
+    respondedor.responderArchivo(dir.filePath(elegido));
+    respondedor.responder(reemplazar ? QMessageBox::Yes : QMessageBox::No);
+    Guardardatos1Click(nullptr, base.db, base.estado);
+
+    QCOMPARE(respondedor.pedidos().size(), 2);
+    const ui::Pedido &pregunta = respondedor.pedidos().last();
+    QCOMPARE(pregunta.titulo, QStringLiteral("Atención"));
+    QVERIFY2(pregunta.texto.contains(QDir::toNativeSeparators(fotos))
+            && pregunta.texto.contains(QStringLiteral("ya existe")),
+        qPrintable(pregunta.texto));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray ahora = f.readAll();
+    f.close();
+    if (reemplazar) {
+        QVERIFY(ahora.startsWith("PK"));
+        QCOMPARE(QFile::permissions(fotos), permisos);
+    } else {
+        QCOMPARE(ahora, QByteArray("las fotos del viaje"));
+    }
+    // Nothing but the archive beside it: no temporary file left over.
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList({ "fotos.zip" }));
 }
 
 void TstMantenimiento::restaurar_data()

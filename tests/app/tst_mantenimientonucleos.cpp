@@ -4,9 +4,11 @@
 #include "app/MantenimientoNucleos.h"
 #include "app/UProgreso.h"
 #include "store/Error.h"
+#include "store/LectorNucleos.h"
 
 #include <QLabel>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QtTest>
 
 namespace {
@@ -69,6 +71,7 @@ private slots:
     void cancelarOArchivoInexistenteNoHaceNada();
     void errorLlegaAlInformeSinCambiarNada_data();
     void errorLlegaAlInformeSinCambiarNada();
+    void cancelarLaImportacion();
     void compactarAvisa();
     void compactacionFallidaNoAvisaExito();
 };
@@ -131,7 +134,8 @@ void TstMantenimientoNucleos::importaConProgresoYAviso()
     QCOMPARE(FilasDe(base.db, QStringLiteral("Nucleos"), QStringLiteral("NucleoID")),
         (QList<QVariantList> { { 3 }, { 7 } }));
     QVERIFY(QFile::exists(dat));
-    QVERIFY(QFile::exists(base.carpeta() + QStringLiteral("nucleos.mdb")));
+    // The extracted database is removed once it has been read.
+    QCOMPARE(QDir(base.carpeta()).entryList({ QStringLiteral("nucleos*") }, QDir::Files), QStringList());
 }
 
 void TstMantenimientoNucleos::cancelarOArchivoInexistenteNoHaceNada_data()
@@ -192,7 +196,15 @@ void TstMantenimientoNucleos::errorLlegaAlInformeSinCambiarNada()
 
     // The error is left to the application's error report, like every
     // other error of an event handler.
-    QVERIFY_THROWS_EXCEPTION(store::ErrorBD, Button3Click(nullptr, base.db, base.estado));
+    // Its text names the operation and the file, then says what failed.
+    try {
+        Button3Click(nullptr, base.db, base.estado);
+        QFAIL("the import should have failed");
+    } catch (const store::ErrorBD &e) {
+        QVERIFY2(e.texto().startsWith(QStringLiteral("No se pudieron importar los núcleos del archivo \"%1\". ")
+                                          .arg(QDir::toNativeSeparators(dat))),
+            qPrintable(e.texto()));
+    }
 
     QCOMPARE(respondedor.pedidos().size(), 1); // the file dialog; no closing message
     QCOMPARE(espia.mostradas, progresosMostrados);
@@ -201,6 +213,60 @@ void TstMantenimientoNucleos::errorLlegaAlInformeSinCambiarNada()
     QVERIFY(Instantanea(base.db) == antes);
     QVERIFY(base.estado.isOpen());
     QVERIFY(QFile::exists(dat));
+}
+
+void TstMantenimientoNucleos::cancelarLaImportacion()
+{
+    // An Access file whose reader never answers: the user presses "Cancelar".
+    BaseDePrueba base(BaseDePrueba::Contenido::Muestra);
+    const auto antes = Instantanea(base.db);
+    QTemporaryDir origen;
+    const QString colgado = origen.filePath(QStringLiteral("lector-colgado"));
+    {
+        QFile f(colgado);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("#!/bin/sh\nexec sleep 60\n");
+        f.close();
+        QVERIFY(f.setPermissions(f.permissions() | QFile::ExeOwner | QFile::ExeUser));
+    }
+    store::setProgramaLectorMdb(colgado);
+    auto restablecer = qScopeGuard([] { store::setProgramaLectorMdb(QString()); });
+    const QString dat = origen.filePath(QStringLiteral("nucleos.dat"));
+    QVERIFY(ZipDePrueba(dat, { { QStringLiteral("nucleos.mdb"), QByteArray("\0\x01\0\0Standard Jet DB", 19) } }));
+    Respondedor respondedor;
+    respondedor.responderArchivo(dat);
+    QWidget ventana;
+
+    // While the import waits: a click on the main window is not taken, one on "Cancelar" is.
+    bool boton = false;
+    QTimer pulsar;
+    QObject::connect(&pulsar, &QTimer::timeout, [&] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *p = qobject_cast<TFProgreso *>(w); p && p->isVisible()) {
+                boton = p->btnCancelar->text() == QStringLiteral("Cancelar") && p->btnCancelar->isVisible()
+                    && p->rect().contains(p->btnCancelar->geometry());
+                // As the window system delivers it: to the window first, then to the button.
+                QTest::mouseClick(
+                    p->windowHandle(), Qt::LeftButton, Qt::NoModifier, p->btnCancelar->geometry().center());
+                pulsar.stop();
+            }
+    });
+    pulsar.start(50);
+    QElapsedTimer reloj;
+    reloj.start();
+
+    Button3Click(&ventana, base.db, base.estado);
+
+    QVERIFY(reloj.elapsed() < 15000);
+    QVERIFY(boton);
+    QCOMPARE(respondedor.pedidos().size(), 2);
+    QCOMPARE(respondedor.pedidos().last().titulo, QStringLiteral("Información"));
+    QCOMPARE(respondedor.ultimoTexto(),
+        QStringLiteral("Se canceló la importación de núcleos; los datos quedan como estaban."));
+    QCOMPARE(ProgresosVivos(), 0);
+    QVERIFY(!QApplication::overrideCursor());
+    QVERIFY(Instantanea(base.db) == antes);
+    QCOMPARE(QDir(base.carpeta()).entryList({ QStringLiteral("nucleos*") }, QDir::Files), QStringList());
 }
 
 void TstMantenimientoNucleos::compactarAvisa()

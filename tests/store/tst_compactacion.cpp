@@ -5,6 +5,8 @@
 
 #include <QCryptographicHash>
 #include <QtTest>
+#include <csignal>
+#include <sys/resource.h>
 
 namespace {
 
@@ -97,6 +99,10 @@ void TstCompactacion::falloDejaLaBaseComoEstaba_data()
                                                    << "surcador2temp.db";
     QTest::newRow("base dañada") << "dañada"
                                  << "malformed";
+    // The copy is what is written: the text says so, not "error al leer".
+    QTest::newRow("disco lleno") << "lleno"
+                                 << "no se pudo escribir la copia compactada surcador2temp.db de surcador2.db: error "
+                                    "de lectura o escritura en el disco";
 }
 
 void TstCompactacion::falloDejaLaBaseComoEstaba()
@@ -109,6 +115,8 @@ void TstCompactacion::falloDejaLaBaseComoEstaba()
     const QString temporal = base.carpeta() + QStringLiteral("surcador2temp.db");
     if (caso == QLatin1String("carpeta")) {
         QVERIFY(QDir().mkpath(temporal + QStringLiteral("/dentro")));
+    } else if (caso == QLatin1String("lleno")) {
+        // Set below, around the compaction alone.
     } else {
         // Spoil pages of the last analyses stored, at the end of the file;
         // the schema and Estado, on the first pages, still read.
@@ -130,12 +138,33 @@ void TstCompactacion::falloDejaLaBaseComoEstaba()
     const QByteArray huella = Huella(base.archivo());
     base.db.conectar();
 
+    // A disk that fills up half way through the copy: a file of this
+    // process may not grow past half the store's size (the write then fails
+    // with EFBIG, which SQLite reports as an I/O error; a disk really full
+    // reads "el disco está lleno").
+    struct rlimit limiteAntes { };
+    getrlimit(RLIMIT_FSIZE, &limiteAntes);
+    const auto senalAntes = std::signal(SIGXFSZ, SIG_IGN);
+    if (caso == QLatin1String("lleno")) {
+        struct rlimit limite = limiteAntes;
+        limite.rlim_cur = rlim_t(QFileInfo(base.archivo()).size() / 2);
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &limite), 0);
+    }
+    auto devolverLimite = qScopeGuard([&] {
+        setrlimit(RLIMIT_FSIZE, &limiteAntes);
+        std::signal(SIGXFSZ, senalAntes);
+    });
     try {
         store::CompactarBaseDeDatos(base.db, base.estado);
         QFAIL("the compaction should have failed");
     } catch (const store::ErrorBD &e) {
+        devolverLimite.dismiss();
+        setrlimit(RLIMIT_FSIZE, &limiteAntes);
+        std::signal(SIGXFSZ, senalAntes);
         QVERIFY2(e.texto().contains(fragmento), qPrintable(e.texto()));
         QVERIFY2(e.texto().contains(QStringLiteral("quedó como estaba")), qPrintable(e.texto()));
+        QVERIFY2(!e.texto().contains(QStringLiteral("error al leer")) || caso != QLatin1String("lleno"),
+            qPrintable(e.texto()));
     }
 
     QVERIFY(base.db.conectado());

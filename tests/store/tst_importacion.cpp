@@ -6,6 +6,8 @@
 #include "store/LectorNucleos.h"
 
 #include <QtTest>
+#include <clocale>
+#include <cstdio>
 
 using Instantanea_t = QList<QPair<QString, QList<QVariantList>>>;
 
@@ -33,6 +35,8 @@ struct Resultado {
     int filas = 0;
 };
 
+QString DatoReal(const QString &nombre);
+
 // The whole import as the window runs it: extract, open, copy.
 Resultado Importar(BaseDePrueba &base, const QString &dat)
 {
@@ -40,10 +44,99 @@ Resultado Importar(BaseDePrueba &base, const QString &dat)
     store::AvanceImportacion avance;
     avance.paso = [&r] { ++r.pasos; };
     avance.fila = [&r] { ++r.filas; };
-    const QString mdb = store::ExtraerNucleos(dat, base.carpeta());
-    const auto lector = store::AbrirLectorNucleos(mdb);
-    store::CopiarTablasNucleos(base.db, *lector, avance);
+    store::ImportarNucleos(base.db, dat, base.carpeta(), avance);
     return r;
+}
+
+// What an import left beside the store under a nuclei name.
+QStringList Sobrantes(const BaseDePrueba &base)
+{
+    return QDir(base.carpeta()).entryList({ QStringLiteral("nucleos*") }, QDir::Files | QDir::Hidden);
+}
+
+// A reader program that never answers, as libmdb on some damaged files.
+QString LectorColgado(const QTemporaryDir &dir)
+{
+    const QString ruta = dir.filePath(QStringLiteral("lector-colgado"));
+    QFile f(ruta);
+    if (!f.open(QIODevice::WriteOnly))
+        return {};
+    f.write("#!/bin/sh\nexec sleep 60\n");
+    f.close();
+    f.setPermissions(f.permissions() | QFile::ExeOwner | QFile::ExeUser);
+    return ruta;
+}
+
+// A nuclei archive holding an Access file (the real Northwind one, which has
+// none of the six tables but is read by the reader program all the same).
+QString DatAccess(const QTemporaryDir &dir)
+{
+    QFile mdb(DatoReal(QStringLiteral("nwind.mdb")));
+    mdb.open(QIODevice::ReadOnly);
+    const QString dat = dir.filePath(QStringLiteral("access.dat"));
+    ZipDePrueba(dat, { { QStringLiteral("nucleos.mdb"), mdb.readAll() } });
+    return dat;
+}
+
+// The Access files that Microsoft Access wrote, kept beside this test.
+QString DatoReal(const QString &nombre)
+{
+    return QStringLiteral(SURCADOR_TESTS_DIR "/store/datos/") + nombre;
+}
+
+// Puts a decimal-comma locale in force for the whole process, as a desktop
+// set to Spanish (Argentina) does; the reader processes it starts inherit it.
+// A machine without that locale gets it made into a temporary folder.
+bool PonerLocaleDeComa(const QString &carpetaTemporal)
+{
+    qputenv("LC_ALL", "es_AR.UTF-8");
+    if (std::setlocale(LC_ALL, "es_AR.UTF-8"))
+        return true;
+    QProcess::execute(QStringLiteral("localedef"),
+        { QStringLiteral("-i"), QStringLiteral("es_AR"), QStringLiteral("-f"), QStringLiteral("UTF-8"),
+            carpetaTemporal + QStringLiteral("/es_AR.UTF-8") });
+    qputenv("LOCPATH", QFile::encodeName(carpetaTemporal));
+    return std::setlocale(LC_ALL, "es_AR.UTF-8") != nullptr;
+}
+
+// The rows of mdb-export's CSV: "," between fields, text between double
+// quotes with "" for one, a line break inside quotes belonging to the text.
+QList<QStringList> LeerCsv(const QString &texto)
+{
+    QList<QStringList> filas;
+    QStringList fila;
+    QString campo;
+    bool entreComillas = false;
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+        const QChar c = texto[i];
+        if (entreComillas) {
+            if (c == u'"' && i + 1 < texto.size() && texto[i + 1] == u'"') {
+                campo += c;
+                ++i;
+            } else if (c == u'"') {
+                entreComillas = false;
+            } else {
+                campo += c;
+            }
+        } else if (c == u'"') {
+            entreComillas = true;
+        } else if (c == u',') {
+            fila.append(campo);
+            campo.clear();
+        } else if (c == u'\n') {
+            fila.append(campo);
+            filas.append(fila);
+            fila.clear();
+            campo.clear();
+        } else if (c != u'\r') {
+            campo += c;
+        }
+    }
+    if (!campo.isEmpty() || !fila.isEmpty()) {
+        fila.append(campo);
+        filas.append(fila);
+    }
+    return filas;
 }
 
 } // namespace
@@ -52,6 +145,10 @@ class TstImportacion : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
+    void accessComoMdbExportEnLocaleDeComa_data();
+    void accessComoMdbExportEnLocaleDeComa();
+    void accessSinLasTablasDeNucleosSeRechaza();
     void reemplazaLasSeisTablasYNadaMas();
     void tablaVaciaEnElArchivo();
     void miembroEnUnaCarpetaDelArchivo();
@@ -61,7 +158,137 @@ private slots:
     void formatoPorCabecera_data();
     void formatoPorCabecera();
     void accessIlegibleSeInforma();
+    void lectorQueNoAvanzaSeDetiene();
+    void cancelarNoCambiaNada_data();
+    void cancelarNoCambiaNada();
+
+private:
+    QTemporaryDir m_locales;
 };
+
+void TstImportacion::initTestCase()
+{
+    QVERIFY2(PonerLocaleDeComa(m_locales.path()), "no se pudo poner en vigor es_AR.UTF-8");
+    // The test means something only if printf itself writes a decimal comma.
+    char texto[16];
+    std::snprintf(texto, sizeof texto, "%.2f", 0.5);
+    QCOMPARE(QByteArray(texto), QByteArray("0,50"));
+}
+
+void TstImportacion::accessComoMdbExportEnLocaleDeComa_data()
+{
+    QTest::addColumn<QString>("archivo");
+    QTest::addColumn<QString>("tabla");
+    QTest::addColumn<QString>("esperado"); // a value that the export must hold
+    // Single, Currency and Double values, a name outside ASCII, dates, Jet 3 and Jet 4.
+    QTest::newRow("Order Details") << "nwind.mdb"
+                                   << "Order Details"
+                                   << "0.15000001";
+    // The same table with a few discounts changed to values whose decimal
+    // comma reads like a group separator: "1,125" and "-0,045".
+    QTest::newRow("Order Details con 1.125 y -0.045") << "nwind-cambiado.mdb"
+                                                      << "Order Details"
+                                                      << "1.125";
+    QTest::newRow("Products") << "nwind.mdb"
+                              << "Products"
+                              << "";
+    QTest::newRow("Umsätze") << "nwind.mdb"
+                             << "Umsätze"
+                             << "";
+    QTest::newRow("Orders") << "nwind.mdb"
+                            << "Orders"
+                            << "";
+    QTest::newRow("DateTest (Jet 4)") << "DateTestDatabase.mdb"
+                                      << "DateTest"
+                                      << "";
+}
+
+void TstImportacion::accessComoMdbExportEnLocaleDeComa()
+{
+    QFETCH(QString, archivo);
+    QFETCH(QString, tabla);
+    QFETCH(QString, esperado);
+    QString ruta = DatoReal(archivo);
+    QTemporaryDir dir;
+    if (archivo == QLatin1String("nwind-cambiado.mdb")) {
+        // Jet 3 pages carry no checksum: the Single values 0.15 and 0.05
+        // (little-endian IEEE bytes) become 1.125 and -0.045 wherever they lie.
+        QFile original(DatoReal(QStringLiteral("nwind.mdb")));
+        QVERIFY(original.open(QIODevice::ReadOnly));
+        QByteArray bytes = original.readAll();
+        bytes.replace(QByteArray("\x9a\x99\x19\x3e", 4), QByteArray("\x00\x00\x90\x3f", 4));
+        bytes.replace(QByteArray("\xcd\xcc\x4c\x3d", 4), QByteArray("\xec\x51\x38\xbd", 4));
+        ruta = dir.filePath(archivo);
+        QFile cambiado(ruta);
+        QVERIFY(cambiado.open(QIODevice::WriteOnly));
+        cambiado.write(bytes);
+    }
+
+    QProcess exportar;
+    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+    // C.UTF-8: numbers as in the C locale, and a table name outside ASCII still passes.
+    entorno.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    exportar.setProcessEnvironment(entorno);
+    exportar.start(QStringLiteral("mdb-export"), { ruta, tabla });
+    QVERIFY2(exportar.waitForFinished(60000), "mdb-export no terminó");
+    QCOMPARE(exportar.exitCode(), 0);
+    const QByteArray salida = exportar.readAllStandardOutput();
+    QVERIFY2(salida.contains(esperado.toUtf8()), qPrintable(esperado));
+    const QList<QStringList> csv = LeerCsv(QString::fromUtf8(salida));
+    QVERIFY(csv.size() > 1);
+    const QStringList columnas = csv.first();
+
+    // The reader program that the import starts, and the reader it runs, in this very process.
+    const std::unique_ptr<store::LectorNucleos> lectores[]
+        = { store::AbrirLectorNucleos(ruta), store::AbrirLectorMdbDirecto(ruta) };
+    int numeros = 0;
+    for (const auto &lector : lectores) {
+        const QList<QVariantList> filas = lector->leerTabla(tabla, columnas);
+        QCOMPARE(filas.size(), csv.size() - 1);
+        for (qsizetype f = 0; f < filas.size(); ++f) {
+            const QStringList &esperada = csv[f + 1];
+            QCOMPARE(esperada.size(), columnas.size());
+            for (qsizetype c = 0; c < columnas.size(); ++c) {
+                const QVariant &valor = filas[f][c];
+                const QString donde = QStringLiteral("%1, fila %2, %3").arg(tabla).arg(f + 1).arg(columnas[c]);
+                const int tipo = valor.typeId();
+                if (tipo == QMetaType::Double || tipo == QMetaType::LongLong) {
+                    bool ok = false;
+                    const double d = QLocale::c().toDouble(esperada[c], &ok);
+                    QVERIFY2(ok, qPrintable(donde));
+                    QVERIFY2(valor.toDouble() == d,
+                        qPrintable(donde + QStringLiteral(": %1 en vez de %2").arg(valor.toString(), esperada[c])));
+                    ++numeros;
+                } else if (valor.isNull()) {
+                    QVERIFY2(esperada[c].isEmpty(), qPrintable(donde));
+                } else {
+                    QVERIFY2(valor.toString() == esperada[c],
+                        qPrintable(
+                            donde + QStringLiteral(": \"%1\" en vez de \"%2\"").arg(valor.toString(), esperada[c])));
+                }
+            }
+        }
+    }
+    QVERIFY(numeros > 0);
+}
+
+void TstImportacion::accessSinLasTablasDeNucleosSeRechaza()
+{
+    BaseDePrueba base(BaseDePrueba::Contenido::Muestra, kDatosDelUsuario);
+    const Instantanea_t antes = Instantanea(base.db);
+    QTemporaryDir origen;
+    QFile mdb(DatoReal(QStringLiteral("nwind.mdb")));
+    QVERIFY(mdb.open(QIODevice::ReadOnly));
+    const QString dat = origen.filePath(QStringLiteral("nwind.dat"));
+    QVERIFY(ZipDePrueba(dat, { { QStringLiteral("nucleos.mdb"), mdb.readAll() } }));
+    try {
+        Importar(base, dat);
+        QFAIL("the import should have failed");
+    } catch (const store::ErrorBD &e) {
+        QVERIFY2(e.texto().contains(QStringLiteral("La tabla Nucleos no está")), qPrintable(e.texto()));
+    }
+    QVERIFY(Instantanea(base.db) == antes);
+}
 
 void TstImportacion::reemplazaLasSeisTablasYNadaMas()
 {
@@ -103,7 +330,8 @@ void TstImportacion::reemplazaLasSeisTablasYNadaMas()
         QVERIFY2(despues[i].second == antes[i].second, qPrintable(antes[i].first));
     }
     QCOMPARE(base.estado.precioTrigo(), 180.5);
-    QVERIFY(QFile::exists(base.carpeta() + QStringLiteral("nucleos.mdb")));
+    // The extracted database is gone; the archive is where it was.
+    QCOMPARE(Sobrantes(base), QStringList());
     QVERIFY(QFile::exists(dat));
 }
 
@@ -167,6 +395,10 @@ void TstImportacion::archivoQueNoSirveNoTocaNada_data()
                                  << "No se puede abrir el archivo";
     QTest::newRow("miembro dañado") << "crc"
                                     << "dañado";
+    QTest::newRow("miembro que se expande mil veces") << "expande"
+                                                      << "se expande más de 250 veces";
+    QTest::newRow("Curvas es una vista recursiva") << "vista"
+                                                   << "Curvas de nucleos.mdb no es una tabla";
     QTest::newRow("sin nucleos.mdb") << "sinmiembro"
                                      << "no contiene la base de datos de núcleos nucleos.mdb";
     QTest::newRow("nucleos.mdb no es base") << "nobase"
@@ -179,6 +411,11 @@ void TstImportacion::archivoQueNoSirveNoTocaNada_data()
                                                        << "UnidadesCartograficas";
     QTest::newRow("texto en una columna de número") << "numero"
                                                     << "\"mucho\"";
+    // A "," is no group separator: "1,125" is not 1125, and "12,5" no number either.
+    QTest::newRow("coma en un número real") << "coma"
+                                            << "\"1,125\"";
+    QTest::newRow("coma decimal en un número real") << "comadecimal"
+                                                    << "\"12,5\"";
 }
 
 void TstImportacion::archivoQueNoSirveNoTocaNada()
@@ -187,8 +424,14 @@ void TstImportacion::archivoQueNoSirveNoTocaNada()
     QFETCH(QString, fragmento);
     BaseDePrueba base(BaseDePrueba::Contenido::Muestra, kDatosDelUsuario);
     QTemporaryDir origen;
-    // A nucleos.mdb left by an earlier import must not be taken for the archive's.
-    store::ExtraerNucleos(DatDePrueba(origen.path(), DatosNucleos(), QStringLiteral("viejo.dat")), base.carpeta());
+    // A nucleos.mdb left by an earlier version of the program must neither be
+    // taken for the archive's nor be replaced or removed.
+    const QByteArray viejo = MdbDePrueba(origen.path(), EsquemaNucleos() + DatosNucleos());
+    {
+        QFile f(base.carpeta() + QStringLiteral("nucleos.mdb"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(viejo);
+    }
     const Instantanea_t antes = Instantanea(base.db);
 
     const QString dat = origen.filePath(QStringLiteral("nucleos.dat"));
@@ -211,6 +454,10 @@ void TstImportacion::archivoQueNoSirveNoTocaNada()
         }
         f.resize(0);
         f.write(bytes);
+    } else if (caso == QLatin1String("expande")) {
+        QByteArray bomba(16 << 20, '\0');
+        bomba.replace(0, 16, QByteArray("SQLite format 3\0", 16));
+        QVERIFY(ZipDePrueba(dat, { { QStringLiteral("nucleos.mdb"), bomba } }));
     } else if (caso == QLatin1String("sinmiembro")) {
         QVERIFY(ZipDePrueba(dat, { { QStringLiteral("nucleos.txt"), bueno } }));
     } else if (caso == QLatin1String("nobase")) {
@@ -232,6 +479,19 @@ void TstImportacion::archivoQueNoSirveNoTocaNada()
             datos.replace(QStringLiteral("(6, 40, 'Pe2'"), QStringLiteral("(5, 40, 'Pe2'"));
         } else if (caso == QLatin1String("numero")) {
             datos.replace(QStringLiteral("'Peyrano', 12.5"), QStringLiteral("'Peyrano', 'mucho'"));
+        } else if (caso == QLatin1String("vista")) {
+            // A view that never ends: without a limit it fills the disk with temporary rows.
+            esquema.replace(QStringLiteral("CREATE TABLE Curvas ("), QStringLiteral("CREATE TABLE CurvasReales ("));
+            esquema += QStringLiteral(
+                "CREATE VIEW Curvas AS WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) "
+                "SELECT i AS CurvaID, 'x' AS CurvaNucleo, 'x' AS CurvaCultivar, 'x' AS CurvaCondicionHidrica, "
+                "'x' AS CurvaSerie, 'P80' AS CurvaCurva, 1.0 AS CurvaValorA, 2.0 AS CurvaValorB, 3.0 AS CurvaValorC "
+                "FROM n ORDER BY i DESC;");
+            datos.replace(QStringLiteral("INTO Curvas "), QStringLiteral("INTO CurvasReales "));
+        } else if (caso == QLatin1String("coma")) {
+            datos.replace(QStringLiteral("1500.5, 30.25"), QStringLiteral("1500.5, '1,125'"));
+        } else if (caso == QLatin1String("comadecimal")) {
+            datos.replace(QStringLiteral("'Peyrano', 12.5"), QStringLiteral("'Peyrano', '12,5'"));
         }
         QVERIFY(ZipDePrueba(dat, { { QStringLiteral("nucleos.mdb"), MdbDePrueba(origen.path(), esquema + datos) } }));
     }
@@ -243,6 +503,10 @@ void TstImportacion::archivoQueNoSirveNoTocaNada()
         QVERIFY2(e.texto().contains(fragmento), qPrintable(e.texto()));
     }
     QVERIFY(Instantanea(base.db) == antes);
+    QCOMPARE(Sobrantes(base), QStringList { QStringLiteral("nucleos.mdb") });
+    QFile dejado(base.carpeta() + QStringLiteral("nucleos.mdb"));
+    QVERIFY(dejado.open(QIODevice::ReadOnly));
+    QVERIFY(dejado.readAll() == viejo);
     QVERIFY(base.estado.isOpen());
     // The store takes changes again: no transaction was left open.
     base.estado.setPrecioTrigo(200);
@@ -288,6 +552,64 @@ void TstImportacion::accessIlegibleSeInforma()
     } catch (const store::ErrorBD &e) {
         QVERIFY2(e.texto().contains(QStringLiteral("nucleos.mdb")), qPrintable(e.texto()));
     }
+}
+
+void TstImportacion::lectorQueNoAvanzaSeDetiene()
+{
+    BaseDePrueba base(BaseDePrueba::Contenido::Muestra, kDatosDelUsuario);
+    const Instantanea_t antes = Instantanea(base.db);
+    QTemporaryDir dir;
+    store::ControlLectura control;
+    control.programa = LectorColgado(dir);
+    control.sinAvanceMs = 300;
+    QElapsedTimer reloj;
+    reloj.start();
+    try {
+        store::ImportarNucleos(base.db, DatAccess(dir), base.carpeta(), {}, control);
+        QFAIL("the import should have failed");
+    } catch (const store::ErrorBD &e) {
+        QVERIFY2(e.texto().contains(QStringLiteral("no avanzó")), qPrintable(e.texto()));
+        QVERIFY2(e.texto().contains(QStringLiteral("nucleos.mdb")), qPrintable(e.texto()));
+    }
+    QVERIFY(reloj.elapsed() < 20000);
+    QVERIFY(Instantanea(base.db) == antes);
+    QCOMPARE(Sobrantes(base), QStringList());
+}
+
+void TstImportacion::cancelarNoCambiaNada_data()
+{
+    QTest::addColumn<bool>("access");
+    QTest::newRow("mientras el lector de Access lee") << true;
+    QTest::newRow("copiadas ya las seis tablas") << false;
+}
+
+void TstImportacion::cancelarNoCambiaNada()
+{
+    QFETCH(bool, access);
+    BaseDePrueba base(BaseDePrueba::Contenido::Muestra, kDatosDelUsuario);
+    const Instantanea_t antes = Instantanea(base.db);
+    QTemporaryDir dir;
+    store::ControlLectura control;
+    control.programa = LectorColgado(dir);
+    control.sinAvanceMs = 60000;
+    int pasos = 0;
+    int preguntas = 0;
+    store::AvanceImportacion avance;
+    avance.paso = [&] { ++pasos; };
+    // Access: the user cancels while the reader hangs; SQLite: at the very last moment.
+    avance.seguir = [&] { return access ? ++preguntas < 5 : pasos < 12; };
+    QElapsedTimer reloj;
+    reloj.start();
+    const QString dat = access ? DatAccess(dir) : DatDePrueba(dir.path());
+    QVERIFY_THROWS_EXCEPTION(
+        store::ImportacionCancelada, store::ImportarNucleos(base.db, dat, base.carpeta(), avance, control));
+    QVERIFY(reloj.elapsed() < 20000);
+    QCOMPARE(pasos, access ? 0 : 12);
+    QVERIFY(Instantanea(base.db) == antes);
+    QCOMPARE(Sobrantes(base), QStringList());
+    // The store takes changes again: no transaction was left open.
+    base.estado.setPrecioTrigo(200);
+    QCOMPARE(base.db.escalar(QStringLiteral("SELECT PrecioTrigo FROM Estado")).toDouble(), 200.0);
 }
 
 QTEST_MAIN(TstImportacion)

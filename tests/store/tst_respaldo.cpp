@@ -1,3 +1,4 @@
+#include "ArchivoNucleosPrueba.h"
 #include "Fixture.h"
 #include "store/ArchivoZip.h"
 #include "store/Consulta.h"
@@ -17,7 +18,7 @@ using store::Consulta;
 namespace {
 
 // A NULL as the store reads it.
-const QVariant kNulo(QMetaType(QMetaType::QString));
+const QVariant kNulo { QMetaType(QMetaType::QString) };
 
 // A small store whose rows exercise every kind of field: texts with an
 // accent, NULL columns, whole numbers, negative ones, floats in both of their
@@ -170,6 +171,7 @@ private slots:
     void textosVaciosVuelvenComoTexto_data();
     void textosVaciosVuelvenComoTexto();
     void agregarRenumeraPorAnalisisTemporal();
+    void agregarConAnalisisElegidoAjeno();
     void agregarSinAnalisisGuardadosEmpiezaEnUno();
     void agregarDosVecesGuardaDosVeces();
     void agregarIgnoraParesDeUnaCorridaAnterior();
@@ -178,7 +180,10 @@ private slots:
     void zipDanadoNoTocaLaBase();
     void zipAjenoNoEscribeOtrosArchivos();
     void estadoVacioConservaLaFila();
+    void agregarSinIdentificadoresLibres_data();
+    void agregarSinIdentificadoresLibres();
     void archivoViejoSinMiembroNoSeLee();
+    void miembrosFueraDeLosLimites();
 };
 
 void TstRespaldo::textoReal_data()
@@ -469,11 +474,27 @@ void TstRespaldo::agregarRenumeraPorAnalisisTemporal()
         QList<QVariantList>({ { "guardado", 12, 0, kNulo, kNulo, kNulo }, { "e9", 14, 1, 1, 2500.5, kNulo },
             { "e5a", 13, 1, 1, 2500.5, kNulo }, { "e5b", 13, 1, 1, 2500.5, kNulo } }));
     QCOMPARE(Cantidad(base.db, QStringLiteral("analisistemporal")), 0);
-    // Estado takes the archive's values as they stand.
-    QCOMPARE(base.estado.analisisId(), 5);
+    // Estado takes the archive's values, its selected analysis 5 under its new identifier.
+    QCOMPARE(base.estado.analisisId(), 13);
     QCOMPARE(base.estado.precioTrigo(), 210.75);
     QCOMPARE(base.estado.regionId(), 3);
     QCOMPARE(TemporalesPresentes(base), QStringList());
+}
+
+void TstRespaldo::agregarConAnalisisElegidoAjeno()
+{
+    // The archive's Estado names an analysis it does not hold: that number
+    // means nothing here, and the stored selection stays.
+    BaseDePrueba base(BaseDePrueba::Contenido::Vacia,
+        QStringLiteral("INSERT INTO Analisis (AnalisisID, AnalisisNombre) VALUES (3, 'tres');"
+                       "UPDATE Estado SET AnalisisId = 3;"));
+    QTemporaryDir dir;
+    const QString zip = ArchivoDeRespaldo(dir, LineaAnalisis(1, "uno"), QByteArray(), "\"99\";\"210.75\";\"4\"\r\n");
+    const store::ResultadoRestauracion r = store::RestaurarAgregando(base.db, base.estado, zip);
+    QVERIFY2(r.completa, qPrintable(r.error));
+    QCOMPARE(base.estado.analisisId(), 3);
+    QCOMPARE(base.estado.precioTrigo(), 210.75);
+    QCOMPARE(base.estado.regionId(), 4);
 }
 
 void TstRespaldo::agregarSinAnalisisGuardadosEmpiezaEnUno()
@@ -549,6 +570,26 @@ void TstRespaldo::restauracionFallidaNoCambiaNada_data()
         QTest::addRow("%s: decimal con coma", modo) << agregando << bien + numeroMalo << escenario << estado << "12,5";
         QTest::addRow("%s: estado corto", modo)
             << agregando << bien << escenario << QByteArray("\"1\"\r\n") << "estado.txt";
+        // A text whose closing quote is missing runs into the next record;
+        // the two together are no record, and nothing is stored.
+        QByteArray abierta = LineaAnalisis(2, "dos");
+        abierta.remove(abierta.indexOf("dos") + 3, 1);
+        QTest::addRow("%s: comilla sin cerrar", modo) << agregando << bien + abierta + LineaAnalisis(3, "tres")
+                                                      << escenario << estado << "línea 2 de \"analisis.txt\"";
+        QTest::addRow("%s: comilla sin cerrar al final", modo)
+            << agregando << bien + LineaAnalisis(2, "dos") << escenario + "\"2\";\"1\";\"sin fin" << estado
+            << "línea 2 de \"escenario.txt\" se abren comillas";
+        QTest::addRow("%s: campo de más", modo)
+            << agregando << bien + LineaAnalisis(2, "dos").replace("\r\n", ";\"\"\r\n") << escenario << estado
+            << "tiene 48 campos";
+        QTest::addRow("%s: identificador de análisis de 33 bits", modo)
+            << agregando << bien + LineaAnalisis(2, "dos").replace("\"2\"", "\"4294967297\"") << escenario << estado
+            << "4294967297";
+        QTest::addRow("%s: escenario de un análisis de 33 bits", modo)
+            << agregando << bien << escenario + LineaEscenario(2, 1, "e").replace(";\"1\";", ";\"4294967297\";")
+            << estado << "4294967297";
+        QTest::addRow("%s: identificador negativo", modo)
+            << agregando << bien + LineaAnalisis(-1, "menos") << escenario << estado << "-1";
     }
     // Adding gives scenarios new keys, so only the replacing restore meets a repeated one.
     QTest::newRow("reemplazando: clave repetida")
@@ -633,6 +674,29 @@ void TstRespaldo::zipAjenoNoEscribeOtrosArchivos()
     QCOMPARE(Cantidad(base.db, QStringLiteral("Analisis")), 2);
 }
 
+void TstRespaldo::agregarSinIdentificadoresLibres_data()
+{
+    QTest::addColumn<QString>("guardado");
+    QTest::newRow("el mayor de 32 bits") << "2147483647";
+    QTest::newRow("cerca de 2^63") << "9223372036854775806";
+    QTest::newRow("2^63 - 1") << "9223372036854775807";
+}
+
+void TstRespaldo::agregarSinIdentificadoresLibres()
+{
+    // New identifiers beyond what the windows hold would be read back as another analysis's.
+    QFETCH(QString, guardado);
+    BaseDePrueba base(BaseDePrueba::Contenido::Vacia,
+        QStringLiteral("INSERT INTO Analisis (AnalisisID, AnalisisNombre) VALUES (%1, 'grande');").arg(guardado));
+    QTemporaryDir dir;
+    const QString zip = ArchivoDeRespaldo(dir, LineaAnalisis(1, "uno"), LineaEscenario(1, 1, "e"), QByteArray());
+    const store::ResultadoRestauracion r = store::RestaurarAgregando(base.db, base.estado, zip);
+    QVERIFY(!r.completa);
+    QVERIFY2(r.error.contains(QStringLiteral("2147483647")), qPrintable(r.error));
+    QCOMPARE(Cantidad(base.db, QStringLiteral("Analisis")), 1);
+    QCOMPARE(Cantidad(base.db, QStringLiteral("Escenarios")), 0);
+}
+
 void TstRespaldo::estadoVacioConservaLaFila()
 {
     BaseDePrueba base(BaseDePrueba::Contenido::Vacia, QString::fromUtf8(kFixture));
@@ -648,7 +712,7 @@ void TstRespaldo::estadoVacioConservaLaFila()
 void TstRespaldo::archivoViejoSinMiembroNoSeLee()
 {
     // An estado.txt left in the folder by something else is not taken for
-    // the archive's missing one.
+    // the archive's missing one, and stays as it was: it is not the restore's.
     BaseDePrueba base(BaseDePrueba::Contenido::Vacia, QString::fromUtf8(kFixture));
     QFile viejo(base.carpeta() + QStringLiteral("estado.txt"));
     QVERIFY(viejo.open(QIODevice::WriteOnly));
@@ -662,7 +726,51 @@ void TstRespaldo::archivoViejoSinMiembroNoSeLee()
     QVERIFY(!r.completa);
     QVERIFY2(r.error.contains(QStringLiteral("estado.txt")), qPrintable(r.error));
     QCOMPARE(Cantidad(base.db, QStringLiteral("Analisis")), 2);
-    QCOMPARE(TemporalesPresentes(base), QStringList());
+    QCOMPARE(TemporalesPresentes(base), QStringList { QStringLiteral("estado.txt") });
+    QVERIFY(viejo.open(QIODevice::ReadOnly));
+    QCOMPARE(viejo.readAll(), QByteArray("\"1\";\"1\";\"1\"\r\n"));
+}
+
+void TstRespaldo::miembrosFueraDeLosLimites()
+{
+    BaseDePrueba base(BaseDePrueba::Contenido::Vacia, QString::fromUtf8(kFixture));
+    QTemporaryDir dir;
+
+    // A backup member that expands a thousandfold is refused before the store is touched.
+    // Made at libzip's usual level of deflation, which shrinks blanks about a thousandfold.
+    const QString bomba = dir.filePath(QStringLiteral("bomba.zip"));
+    QVERIFY(ZipDePrueba(bomba,
+        { { QStringLiteral("analisis.txt"), QByteArray(16 << 20, ' ') }, { QStringLiteral("escenario.txt"), {} },
+            { QStringLiteral("estado.txt"), {} } }));
+    for (bool agregando : { false, true }) {
+        try {
+            agregando ? store::RestaurarAgregando(base.db, base.estado, bomba)
+                      : store::RestaurarReemplazando(base.db, base.estado, bomba);
+            QFAIL("the restore should have failed");
+        } catch (const store::ErrorBD &e) {
+            QVERIFY2(
+                e.texto().contains(QStringLiteral("analisis.txt")) && e.texto().contains(QStringLiteral("se expande")),
+                qPrintable(e.texto()));
+        }
+    }
+    QCOMPARE(Cantidad(base.db, QStringLiteral("Analisis")), 2);
+
+    // Past the size limit, whatever the headers say: nothing is kept, no file is left.
+    const QString zip = ArchivoConMiembros(
+        dir, { { QStringLiteral("nucleos.mdb"), QByteArray(5000, 'x') } }, QStringLiteral("grande.zip"));
+    const store::LimitesMiembro pequenos { 4096, 0, 1000000 };
+    QVERIFY_THROWS_EXCEPTION(store::ErrorBD, store::LeerDeZip(zip, { QStringLiteral("nucleos.mdb") }, pequenos));
+    const QString destino = dir.filePath(QStringLiteral("extraido.mdb"));
+    try {
+        store::ExtraerMiembro(zip, QStringLiteral("nucleos.mdb"), destino, pequenos);
+        QFAIL("the extraction should have failed");
+    } catch (const store::ErrorBD &e) {
+        QVERIFY2(e.texto().contains(QStringLiteral("ocupa más de")), qPrintable(e.texto()));
+    }
+    QVERIFY(!QFile::exists(destino));
+    // Within the limits it is written whole.
+    QVERIFY(store::ExtraerMiembro(zip, QStringLiteral("NUCLEOS.MDB"), destino, { 5000, 0, 1000000 }));
+    QCOMPARE(QFileInfo(destino).size(), 5000);
 }
 
 QTEST_GUILESS_MAIN(TstRespaldo)
