@@ -1,6 +1,7 @@
 #include "ArchivoZip.h"
 
 #include "Error.h"
+#include "ReemplazarArchivo.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,8 +10,6 @@
 #include <QStorageInfo>
 #include <QUuid>
 #include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <functional>
 #include <zip.h>
 
@@ -194,14 +193,9 @@ void CrearZip(const QString &archivoZip, const QList<QPair<QString, QByteArray>>
         QFile::remove(temporal);
         throw ErrorBD(QStringLiteral("No se puede escribir el archivo \"%1\": %2.").arg(Nativo(archivoZip), texto));
     }
-    if (destino.exists())
-        QFile::setPermissions(temporal, QFile::permissions(archivoZip));
-    // rename() puts the complete archive in place in one step.
-    if (std::rename(QFile::encodeName(temporal).constData(), QFile::encodeName(archivoZip).constData()) != 0) {
-        const QString texto = QString::fromLocal8Bit(std::strerror(errno));
-        QFile::remove(temporal);
-        throw ErrorBD(QStringLiteral("No se puede escribir el archivo \"%1\": %2.").arg(Nativo(archivoZip), texto));
-    }
+    QString motivo;
+    if (!ReemplazarArchivo(temporal, archivoZip, &motivo))
+        throw ErrorBD(QStringLiteral("No se puede escribir el archivo \"%1\": %2.").arg(Nativo(archivoZip), motivo));
 }
 
 void CrearZip(const QString &archivoZip, const QStringList &archivos)

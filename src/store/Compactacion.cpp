@@ -3,13 +3,13 @@
 #include "Database.h"
 #include "Error.h"
 #include "Estado.h"
+#include "ReemplazarArchivo.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sqlite3.h>
@@ -182,16 +182,16 @@ void CompactarBaseDeDatos(Database &db, Estado &estado)
             if (copia.filasPorTabla() != filasOriginal)
                 throw ErrorBD(QStringLiteral("la copia compactada no tiene las mismas filas que la base de datos"));
         }
-        QFile::setPermissions(temporal, QFile::permissions(archivo));
         if (!Sincronizar(temporal))
             throw ErrorBD(QStringLiteral("no se pudo escribir en el disco la copia compactada: %1")
                               .arg(QString::fromLocal8Bit(std::strerror(errno))));
 
-        // rename() replaces the file in one step: at every moment the store
-        // is either the old file or the checked copy, never a part of one.
-        if (std::rename(QFile::encodeName(temporal).constData(), QFile::encodeName(archivo).constData()) != 0)
+        // At every moment the store is either the old file or the checked
+        // copy, never a part of one.
+        QString motivo;
+        if (!ReemplazarArchivo(temporal, archivo, &motivo))
             throw ErrorBD(QStringLiteral("no se pudo reemplazar %1 por la copia compactada: %2")
-                              .arg(QFileInfo(archivo).fileName(), QString::fromLocal8Bit(std::strerror(errno))));
+                              .arg(QFileInfo(archivo).fileName(), motivo));
         Sincronizar(QFileInfo(archivo).absolutePath()); // the rename itself; the file is in place either way
     } catch (const ErrorBD &e) {
         QFile::remove(temporal);

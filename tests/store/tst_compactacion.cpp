@@ -52,12 +52,17 @@ void TstCompactacion::achicaYConservaTodo()
     LlenarYBorrar(base.db);
     const auto antes = Instantanea(base.db);
     const qint64 tamanioAntes = QFileInfo(base.archivo()).size();
+    // The compacted file is a new one: it must still be closed to others.
+    const QFile::Permissions permisos = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup;
+    QVERIFY(QFile::setPermissions(base.archivo(), permisos));
+    const QFile::Permissions permisosAntes = QFile::permissions(base.archivo());
 
     store::CompactarBaseDeDatos(base.db, base.estado);
 
     QVERIFY2(QFileInfo(base.archivo()).size() < tamanioAntes / 2,
         qPrintable(QStringLiteral("%1 -> %2").arg(tamanioAntes).arg(QFileInfo(base.archivo()).size())));
     QVERIFY(!QFile::exists(base.carpeta() + QStringLiteral("surcador2temp.db")));
+    QCOMPARE(QFile::permissions(base.archivo()), permisosAntes);
     QVERIFY(base.db.conectado());
     QVERIFY(base.estado.isOpen());
     QCOMPARE(base.estado.analisisId(), 12);

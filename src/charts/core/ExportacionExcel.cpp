@@ -6,6 +6,7 @@
 #include "ModeloRespuesta.h"
 #include "store/Consulta.h"
 #include "store/Database.h"
+#include "store/ReemplazarArchivo.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,7 +18,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <memory>
 
 namespace charts {
@@ -469,10 +469,7 @@ bool EscribirLibroExcel(const DatosExcel &datos, const QString &archivo, QString
         if (cierre != LXW_NO_ERROR)
             return fallar(QStringLiteral("No se pudo guardar el libro de Excel: %1").arg(TextoError(cierre)));
     }
-    // The new workbook takes the permissions of the one it replaces.
-    if (QFileInfo(destino.absoluteFilePath()).isFile())
-        QFile::setPermissions(temporal.fileName(), QFile::permissions(destino.absoluteFilePath()));
-    if (std::rename(nombreTemporal.constData(), QFile::encodeName(destino.absoluteFilePath()).constData()) != 0)
+    if (!store::ReemplazarArchivo(temporal.fileName(), destino.absoluteFilePath()))
         return fallar(QStringLiteral("No se pudo guardar el archivo %1.")
                           .arg(QDir::toNativeSeparators(destino.absoluteFilePath())));
     return true;
