@@ -154,6 +154,23 @@ void LeerMiembro(zip_t *zip, zip_uint64_t indice, const QString &nombre, const Q
                           .arg(Nativo(archivoZip), nombre, errorMiembro));
 }
 
+// A file that could not be written, named as the caller named it, with the
+// system's reason.
+ErrorBD ErrorEscritura(const QFileDevice &salida)
+{
+    return ErrorBD(QStringLiteral("No se puede escribir el archivo \"%1\": %2.")
+                       .arg(Nativo(salida.fileName()), salida.errorString()));
+}
+
+// Hands a member's blocks, as LeerMiembro reads them, on to an open file.
+std::function<void(const char *, qint64)> EscribirEn(QFileDevice &salida)
+{
+    return [&salida](const char *bloque, qint64 largo) {
+        if (salida.write(bloque, largo) != largo)
+            throw ErrorEscritura(salida);
+    };
+}
+
 } // namespace
 
 void CrearZip(const QString &archivoZip, const QList<QPair<QString, QByteArray>> &miembros)
@@ -234,14 +251,9 @@ QStringList ExtraerDeZip(
         QSaveFile salida(destino);
         if (!salida.open(QIODevice::WriteOnly))
             throw ErrorBD(QStringLiteral("No se puede escribir el archivo \"%1\".").arg(Nativo(destino)));
-        LeerMiembro(zip.zip(), indice, nombre, archivoZip, limites, [&](const char *bloque, qint64 largo) {
-            if (salida.write(bloque, largo) != largo)
-                throw ErrorBD(QStringLiteral("No se puede escribir el archivo \"%1\": %2.")
-                                  .arg(Nativo(destino), salida.errorString()));
-        });
+        LeerMiembro(zip.zip(), indice, nombre, archivoZip, limites, EscribirEn(salida));
         if (!salida.commit())
-            throw ErrorBD(QStringLiteral("No se puede escribir el archivo \"%1\": %2.")
-                              .arg(Nativo(destino), salida.errorString()));
+            throw ErrorEscritura(salida);
         if (!escritos.contains(nombre))
             escritos.append(nombre);
     }
@@ -273,17 +285,11 @@ bool ExtraerMiembro(
 
     QFile salida(destino);
     if (!salida.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        throw ErrorBD(
-            QStringLiteral("No se puede escribir el archivo \"%1\": %2.").arg(Nativo(destino), salida.errorString()));
+        throw ErrorEscritura(salida);
     try {
-        LeerMiembro(zip.zip(), indice, nombre, archivoZip, limites, [&](const char *bloque, qint64 largo) {
-            if (salida.write(bloque, largo) != largo)
-                throw ErrorBD(QStringLiteral("No se puede escribir el archivo \"%1\": %2.")
-                                  .arg(Nativo(destino), salida.errorString()));
-        });
+        LeerMiembro(zip.zip(), indice, nombre, archivoZip, limites, EscribirEn(salida));
         if (!salida.flush())
-            throw ErrorBD(QStringLiteral("No se puede escribir el archivo \"%1\": %2.")
-                              .arg(Nativo(destino), salida.errorString()));
+            throw ErrorEscritura(salida);
     } catch (...) {
         salida.close();
         QFile::remove(destino);
