@@ -1,35 +1,15 @@
 #include "Mantenimiento.h"
 
 #include "Aplicacion.h"
-#include "store/Error.h"
+#include "OperacionLarga.h"
 #include "store/Respaldo.h"
 #include "store/Restauracion.h"
 #include "ui/Dialogos.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <new>
 
 namespace {
-
-// The hourglass while a restore works, the default cursor on every way out.
-class CursorEspera {
-public:
-    CursorEspera() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~CursorEspera() { terminar(); }
-    void terminar()
-    {
-        if (m_activo)
-            QApplication::restoreOverrideCursor();
-        m_activo = false;
-    }
-    CursorEspera(const CursorEspera &) = delete;
-    CursorEspera &operator=(const CursorEspera &) = delete;
-
-private:
-    bool m_activo = true;
-};
 
 using Restauracion = store::ResultadoRestauracion (*)(store::Database &, store::Estado &, const QString &);
 
@@ -53,14 +33,7 @@ void Restaurar(
     store::ResultadoRestauracion resultado;
     {
         CursorEspera cursor;
-        QString fallo;
-        try {
-            resultado = restaurar(db, estado, archivo);
-        } catch (const store::ErrorBD &e) {
-            fallo = e.texto();
-        } catch (const std::bad_alloc &) {
-            fallo = QStringLiteral("No hay memoria suficiente.");
-        }
+        const QString fallo = TextoDeFallo([&] { resultado = restaurar(db, estado, archivo); });
         if (!fallo.isEmpty()) {
             cursor.terminar();
             Aplicacion::MostrarError(
@@ -98,14 +71,7 @@ void Guardardatos1Click(QWidget *padre, store::Database &db, store::Estado &)
         && !ui::Dialogos::preguntar(padre, QStringLiteral("Atención"),
             QStringLiteral("El archivo \"%1\" ya existe. ¿Desea reemplazarlo por el respaldo?").arg(nombre)))
         return;
-    QString fallo;
-    try {
-        store::GuardarRespaldo(db, zip);
-    } catch (const store::ErrorBD &e) {
-        fallo = e.texto();
-    } catch (const std::bad_alloc &) {
-        fallo = QStringLiteral("No hay memoria suficiente.");
-    }
+    const QString fallo = TextoDeFallo([&] { store::GuardarRespaldo(db, zip); });
     if (!fallo.isEmpty())
         Aplicacion::MostrarError(
             QStringLiteral("No se pudo guardar el respaldo en el archivo \"%1\". %2").arg(nombre, fallo));

@@ -1,5 +1,6 @@
 #include "MantenimientoNucleos.h"
 
+#include "OperacionLarga.h"
 #include "UProgreso.h"
 #include "store/Compactacion.h"
 #include "store/Consulta.h"
@@ -16,17 +17,8 @@
 #include <QProgressBar>
 #include <QWindow>
 #include <memory>
-#include <new>
 
 namespace {
-
-class CursorDeEspera {
-public:
-    CursorDeEspera() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~CursorDeEspera() { QApplication::restoreOverrideCursor(); }
-    CursorDeEspera(const CursorDeEspera &) = delete;
-    CursorDeEspera &operator=(const CursorDeEspera &) = delete;
-};
 
 // While the import runs the windows keep painting, but only the progress
 // window takes clicks and keys: the import holds a transaction open on the
@@ -92,7 +84,7 @@ void Button3Click(QWidget *padre, store::Database &db, store::Estado &)
     QString fallo;
     bool cancelada = false;
     {
-        CursorDeEspera cursor;
+        CursorEspera cursor;
         QString carpeta = store::RutaAplicacion();
         if (carpeta.isEmpty())
             carpeta = QFileInfo(db.archivo()).absolutePath();
@@ -133,15 +125,13 @@ void Button3Click(QWidget *padre, store::Database &db, store::Estado &)
             }
             return !(progreso && progreso->cancelado());
         };
-        try {
-            store::ImportarNucleos(db, archivo, carpeta, avance);
-        } catch (const store::ImportacionCancelada &) {
-            cancelada = true;
-        } catch (const store::ErrorBD &e) {
-            fallo = e.texto();
-        } catch (const std::bad_alloc &) {
-            fallo = QStringLiteral("No hay memoria suficiente.");
-        }
+        fallo = TextoDeFallo([&] {
+            try {
+                store::ImportarNucleos(db, archivo, carpeta, avance);
+            } catch (const store::ImportacionCancelada &) {
+                cancelada = true;
+            }
+        });
         filtro.reset();
         if (progreso)
             progreso->close();
