@@ -227,6 +227,7 @@ private slots:
     void textoQueNoCabeEnUnaLinea();
     void pdfLeido();
     void pdfQueNoSePuedeEscribir();
+    void pdfReemplazaConLosPermisosDelAnterior();
 
     void botonInforme();
     void botonInformeSinCostoDelN_data();
@@ -585,6 +586,25 @@ void TestInforme::pdfQueNoSePuedeEscribir()
     QString error;
     QVERIFY(!charts::ExportarPdf(charts::DocumentoInforme(DatosDePrueba(1)), dir.filePath("no/hay/x.pdf"), &error));
     QVERIFY(!error.isEmpty());
+}
+
+void TestInforme::pdfReemplazaConLosPermisosDelAnterior()
+{
+    QTemporaryDir dir;
+    const QString archivo = dir.filePath("informe.pdf");
+    QFile viejo(archivo);
+    QVERIFY(viejo.open(QIODevice::WriteOnly));
+    viejo.write("viejo");
+    viejo.close();
+    // Kept from others by whoever wrote it: the new report stays so.
+    QVERIFY(viejo.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+    const QFile::Permissions permisos = QFile::permissions(archivo);
+    QString error;
+    QVERIFY(charts::ExportarPdf(charts::DocumentoInforme(DatosDePrueba(1)), archivo, &error));
+    QCOMPARE(QFile::permissions(archivo), permisos);
+    QVERIFY(viejo.open(QIODevice::ReadOnly));
+    QVERIFY(viejo.read(5) == "%PDF-");
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList { "informe.pdf" });
 }
 
 // --- the buttons ---------------------------------------------------------------------
