@@ -662,7 +662,7 @@ void TestExcel::botonPreguntaAntesDeReemplazar()
     r.responder(QMessageBox::No); // not opened
     v.w->Button7->click();
     QVERIFY(r.pedidos().size() >= 2);
-    QCOMPARE(r.pedidos()[1].texto, QStringLiteral("El archivo \"Lote.xlsx\" ya existe. ¿Desea reemplazarlo?"));
+    QCOMPARE(r.pedidos()[1].texto, QStringLiteral("El archivo Lote.xlsx ya existe, desea reemplazarlo?"));
     QCOMPARE(r.pedidos()[1].icono, QMessageBox::Question);
     QCOMPARE(libro::Leer(archivo).valido, reemplaza);
     QCOMPARE(r.pedidos().size(), reemplaza ? 3 : 2);

@@ -836,8 +836,7 @@ void TestInforme::guardarPdfSobreOtro()
     QCOMPARE(charts::GuardarPdf(nullptr, charts::DocumentoInforme(DatosDePrueba(1))), reemplaza);
     QCOMPARE(r.pedidos()[0].tipo, ui::Pedido::Tipo::GuardarArchivo);
     if (existe) {
-        QCOMPARE(
-            r.pedidos()[1].texto, QStringLiteral("El archivo \"%1\" ya existe. ¿Desea reemplazarlo?").arg(escrito));
+        QCOMPARE(r.pedidos()[1].texto, QStringLiteral("El archivo %1 ya existe, desea reemplazarlo?").arg(escrito));
         QCOMPARE(r.pedidos()[1].icono, QMessageBox::Question);
     }
     if (soloLectura) {

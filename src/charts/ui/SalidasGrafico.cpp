@@ -97,7 +97,7 @@ bool PuedeReemplazarse(QWidget *padre, const QString &archivo)
     if (!QFileInfo::exists(archivo))
         return true;
     if (!ui::Dialogos::preguntar(padre, QStringLiteral("Confirmación"),
-            QStringLiteral("El archivo \"%1\" ya existe. ¿Desea reemplazarlo?").arg(QFileInfo(archivo).fileName())))
+            QStringLiteral("El archivo %1 ya existe, desea reemplazarlo?").arg(QFileInfo(archivo).fileName())))
         return false;
     if (EsSoloLectura(archivo)) {
         ui::Dialogos::atencion(padre, TextoSoloLectura(archivo));
