@@ -24,6 +24,8 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QValueAxis>
+#include <cmath>
 #include <memory>
 
 using charts::Chart;
@@ -76,6 +78,29 @@ QList<int> EnLeyenda(Chart *chart, int indice)
         if (chart->series(indice + i)->enLeyenda())
             offsets.append(i);
     return offsets;
+}
+
+// How many labels a Qt axis lays out for its range.
+double MarcasQt(const QValueAxis *eje)
+{
+    if (eje->tickType() != QValueAxis::TicksDynamic)
+        return eje->tickCount();
+    if (eje->tickInterval() <= 0)
+        return 1e300;
+    const double primera
+        = eje->tickAnchor() - std::floor((eje->tickAnchor() - eje->min()) / eje->tickInterval()) * eje->tickInterval();
+    return std::floor((eje->max() - primera) / eje->tickInterval()) + 1;
+}
+
+// Every axis that Qt Charts draws for the chart, with its range, readable.
+void VerificarEjesQt(Chart *chart)
+{
+    for (QAbstractAxis *a : chart->qchart()->axes()) {
+        auto *eje = static_cast<QValueAxis *>(a);
+        QVERIFY2(std::isfinite(eje->min()) && std::isfinite(eje->max()) && eje->min() < eje->max(),
+            qPrintable(QStringLiteral("%1..%2").arg(eje->min()).arg(eje->max())));
+        QVERIFY2(MarcasQt(eje) <= 12, qPrintable(QString::number(MarcasQt(eje))));
+    }
 }
 
 } // namespace
@@ -854,6 +879,62 @@ private slots:
         v.clic(1, TFGrafico::colNombre);
         QCOMPARE(v.w->grilla->item(1, 3)->background().color(), celeste);
         QVERIFY(v.w->grilla->item(0, 1)->background().style() == Qt::NoBrush);
+    }
+
+    // Shows the enlarged economic chart: after every test that needs it never shown.
+    // Whatever number the user types, the window redraws with axes Qt can lay
+    // out: the automatic margin axis follows the curves into any magnitude.
+    void numerosExtremosNoCongelan_data()
+    {
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("precio 1E300") << "EPrecio"
+                                      << "1E300";
+        QTest::newRow("precio 1e5") << "EPrecio"
+                                    << "100000";
+        QTest::newRow("costo 1e6") << "ECostoFert"
+                                   << "1000000";
+    }
+    void numerosExtremosNoCongelan()
+    {
+        QFETCH(QString, edit);
+        QFETCH(QString, texto);
+        Escenario a, b;
+        a.margen = true;
+        a.incremento = true;
+        b.id = 2;
+        b.margen = true;
+        Ventana v(datos::Analisis(1, QStringLiteral("Trigo")) + Escenarios({ a, b }));
+        Respondedor r;
+        QLineEdit *campo = edit == QLatin1String("EPrecio") ? v.w->EPrecio : v.w->ECostoFert;
+        campo->setFocus();
+        campo->selectAll();
+        QTest::keyClicks(campo, texto);
+        if (campo == v.w->EPrecio)
+            v.w->EPrecioExit();
+        else
+            v.w->ECostoFertExit();
+        QApplication::processEvents();
+        QVERIFY(r.pedidos().isEmpty());
+        VerificarEjesQt(v.w->Grafico);
+        VerificarEjesQt(v.w->Grafico2);
+        v.w->Grafico2->sincronizar();
+        v.w->Grafico2->toImage(); // drawn through
+        // The enlarged copy shows the same axes.
+        Chart *ampliado = frmGraficoAnalisis->graficoAnalisis;
+        Guion guion;
+        guion.luego<TfrmGraficoAnalisis>([&](TfrmGraficoAnalisis *d) {
+            QApplication::processEvents();
+            VerificarEjesQt(ampliado);
+            d->reject();
+        });
+        v.w->Grafico2Click();
+        QVERIFY(guion.completo());
+        const QValueAxis *origen = static_cast<QValueAxis *>(v.w->Grafico2->qchart()->axes(Qt::Vertical).last());
+        const QValueAxis *copia = static_cast<QValueAxis *>(ampliado->qchart()->axes(Qt::Vertical).last());
+        QCOMPARE(copia->min(), origen->min());
+        QCOMPARE(copia->max(), origen->max());
+        QCOMPARE(copia->tickInterval(), origen->tickInterval());
     }
 };
 

@@ -168,11 +168,55 @@ void Axis::setLineVisible(bool visible)
     cambiado();
 }
 
+QPair<double, double> Axis::rangoDibujado() const
+{
+    double minimo = minimum();
+    double maximo = maximum();
+    if (!std::isfinite(minimo) || !std::isfinite(maximo)) {
+        minimo = std::isfinite(minimo) ? minimo : 0;
+        maximo = std::isfinite(maximo) ? maximo : minimo;
+    }
+    if (minimo < maximo)
+        return { minimo, maximo };
+    // Equal ends are widened to a span that shows the value in the middle: one
+    // label step to each side, or one unit when the axis chooses its labels.
+    // Beyond the precision of the value one unit would vanish, so the span then
+    // grows with it.
+    double medio = m_increment > 0 ? m_increment : 1;
+    medio = std::max(medio, std::abs(minimo) * 1e-9);
+    return { minimo - medio, maximo + medio };
+}
+
+double Axis::pasoEtiquetas() const
+{
+    if (m_increment <= 0)
+        return 0;
+    const auto [minimo, maximo] = rangoDibujado();
+    const double rango = maximo - minimo;
+    if (!std::isfinite(rango) || rango <= 0)
+        return 0;
+    // Labels closer than the axis can show them are thinned to a round
+    // multiple of the increment (1, 2 or 5 times a power of ten), so that a
+    // tiny interval over a huge range never asks for millions of ticks.
+    const double marcas = rango / m_increment;
+    if (marcas <= kMaximoMarcas)
+        return m_increment;
+    const double factor = marcas / kMaximoMarcas;
+    const double potencia = std::pow(10.0, std::floor(std::log10(factor)));
+    double redondo = 10 * potencia;
+    for (double m : { 1.0, 2.0, 5.0 })
+        if (m * potencia >= factor) {
+            redondo = m * potencia;
+            break;
+        }
+    const double paso = m_increment * redondo;
+    return std::isfinite(paso) && rango / paso <= kMaximoMarcas * 1.0001 ? paso : 0;
+}
+
 double Axis::calcPosValue(double valor) const
 {
     const QRectF area = m_chart->plotArea();
-    const double minimo = minimum();
-    const double maximo = maximum();
+    const auto [minimo, maximo] = rangoDibujado();
     const double rango = maximo - minimo;
     if (rango == 0)
         return m_tipo == Tipo::Inferior ? area.left() : area.bottom();
@@ -185,8 +229,7 @@ double Axis::calcPosValue(double valor) const
 double Axis::calcPosPoint(double pixel) const
 {
     const QRectF area = m_chart->plotArea();
-    const double minimo = minimum();
-    const double maximo = maximum();
+    const auto [minimo, maximo] = rangoDibujado();
     if (m_tipo == Tipo::Inferior)
         return area.width() == 0 ? minimo : minimo + (pixel - area.left()) / area.width() * (maximo - minimo);
     return area.height() == 0 ? minimo : minimo + (area.bottom() - pixel) / area.height() * (maximo - minimo);
@@ -377,6 +420,8 @@ QPair<double, double> Chart::rangoAutomatico(const Axis &eje) const
             continue;
         for (const QPointF &p : serie->points()) {
             const double v = eje.m_tipo == Axis::Tipo::Inferior ? p.x() : p.y();
+            if (!std::isfinite(v))
+                continue;
             if (!hay) {
                 minimo = maximo = v;
                 hay = true;
@@ -396,30 +441,37 @@ QPair<double, double> Chart::rangoAutomatico(const Axis &eje) const
 void Chart::sincronizarEje(const Axis &eje, QValueAxis *qeje)
 {
     // Every property set on a Qt Charts axis lays its series out again, so
-    // only what differs is set.
-    const double minimo = eje.minimum();
-    const double maximo = eje.maximum();
-    if (qeje->min() != minimo || qeje->max() != maximo)
-        qeje->setRange(minimo, maximo);
-    const double rango = maximo - minimo;
-    if (eje.m_increment > 0 && rango > 0) {
-        // Labels closer than the axis can show them are thinned to a multiple
-        // of the increment.
-        double paso = eje.m_increment;
-        if (rango / paso > kMaximoMarcas)
-            paso *= std::ceil(rango / paso / kMaximoMarcas);
-        const double ancla = eje.m_automatic ? std::ceil(minimo / paso) * paso : minimo;
-        if (qeje->tickType() != QValueAxis::TicksDynamic)
-            qeje->setTickType(QValueAxis::TicksDynamic);
+    // only what differs is set. Qt lays the axis out with whatever interval
+    // is in force when the range changes, so the interval goes first, and
+    // never below the old one while the old range stands: at no step is Qt
+    // asked for more ticks than the layer allows.
+    const auto [minimo, maximo] = eje.rangoDibujado();
+    const double paso = eje.pasoEtiquetas();
+    if (paso > 0) {
+        // Labels fall on multiples of the step, as on the axis's enlarged copy.
+        const double ancla = std::ceil(minimo / paso) * paso;
+        const bool dinamico = qeje->tickType() == QValueAxis::TicksDynamic;
+        // While fixed ticks are in force the interval is not used yet; while
+        // dynamic ones are, the larger of the two intervals keeps both the old
+        // and the new range within the allowed labels.
+        const double transicion = dinamico ? std::max(paso, qeje->tickInterval()) : paso;
+        if (qeje->tickInterval() != transicion)
+            qeje->setTickInterval(transicion);
         if (qeje->tickAnchor() != ancla)
             qeje->setTickAnchor(ancla);
+        if (qeje->min() != minimo || qeje->max() != maximo)
+            qeje->setRange(minimo, maximo);
         if (qeje->tickInterval() != paso)
             qeje->setTickInterval(paso);
+        if (!dinamico)
+            qeje->setTickType(QValueAxis::TicksDynamic);
     } else {
         if (qeje->tickType() != QValueAxis::TicksFixed)
             qeje->setTickType(QValueAxis::TicksFixed);
         if (qeje->tickCount() != 5)
             qeje->setTickCount(5);
+        if (qeje->min() != minimo || qeje->max() != maximo)
+            qeje->setRange(minimo, maximo);
     }
     if (qeje->titleText() != eje.m_title)
         qeje->setTitleText(eje.m_title);

@@ -110,6 +110,13 @@ public:
     double calcPosValue(double valor) const;
     double calcPosPoint(double pixel) const;
 
+    // The range as drawn: minimum() to maximum(), equal ends widened to a span
+    // the chart can show. Positions and values of pixels are measured on it.
+    QPair<double, double> rangoDibujado() const;
+    // The spacing of the labels drawn: the increment, or a round multiple of
+    // it when the increment would crowd the axis; 0 when the axis chooses.
+    double pasoEtiquetas() const;
+
 private:
     friend class Chart;
     enum class Tipo { Inferior, Izquierdo, Derecho };

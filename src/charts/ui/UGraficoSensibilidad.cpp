@@ -51,12 +51,14 @@ QSlider *Slider(const char *nombre, QWidget *padre)
     return slider;
 }
 
-// Values of the bottom and left axes to the chart's pixels. Taken once per
-// polygon: each axis conversion lays the chart out and reads its range.
+// Values of the bottom and left axes to the chart's pixels, on the ranges as
+// drawn. Taken once per polygon: each axis conversion lays the chart out and
+// reads its range.
 struct Escala {
     explicit Escala(charts::Chart *chart)
-        : area(chart->plotArea()), xMin(chart->bottomAxis().minimum()), xMax(chart->bottomAxis().maximum()),
-          yMin(chart->leftAxis().minimum()), yMax(chart->leftAxis().maximum())
+        : area(chart->plotArea()), xMin(chart->bottomAxis().rangoDibujado().first),
+          xMax(chart->bottomAxis().rangoDibujado().second), yMin(chart->leftAxis().rangoDibujado().first),
+          yMax(chart->leftAxis().rangoDibujado().second)
     {
     }
     QPointF pixel(const QPointF &valor) const
