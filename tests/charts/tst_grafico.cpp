@@ -19,6 +19,8 @@
 #include <QChart>
 #include <QClipboard>
 #include <QComboBox>
+#include <QLegend>
+#include <QLegendMarker>
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QPushButton>
@@ -318,17 +320,17 @@ private slots:
                                                                 << "- - - - - -" << QList<int> {} << "00000";
         QTest::newRow("on while another holds the entry") << "01000" << 4 << "P20 - - - Prom -"
                                                           << "P20 - - - Prom -" << QList<int> { 4 } << "01100";
-        QTest::newRow("only P80 shown, P20 on: still unlisted") << "10000" << 4 << "P20 - P80 - - -"
-                                                                << "P20 - P80 - - -" << QList<int> {} << "10100";
-        QTest::newRow("only P80 shown, Prom on: listed under Prom")
-            << "10000" << 3 << "- - P80 - Prom -"
-            << "- - P80 - Prom -" << QList<int> { 4 } << "11000";
+        // Drawn alone after a rebuild, P80 holds the entry and keeps it.
+        QTest::newRow("only P80 shown, P20 on: listed under P80") << "10000" << 4 << "P20 - P80 - - -"
+                                                                  << "P20 - P80 - - -" << QList<int> { 2 } << "10100";
+        QTest::newRow("only P80 shown, Prom on: still under P80") << "10000" << 3 << "- - P80 - Prom -"
+                                                                  << "- - P80 - Prom -" << QList<int> { 2 } << "11000";
         QTest::newRow("Prom on with Incremento, not Margen") << "00010" << 3 << "- - - - Prom prom"
                                                              << "- - - - Prom -" << QList<int> { 4 } << "01010";
         QTest::newRow("Incremento with no curve shown") << "00000" << 5 << "- - - - - -"
                                                         << "- - - - - -" << QList<int> {} << "00010";
         QTest::newRow("Incremento off with P80 and P20 shown") << "10111" << 5 << "P20 - P80 - - -"
-                                                               << "P20 p20 P80 p80 - -" << QList<int> {} << "10101";
+                                                               << "P20 p20 P80 p80 - -" << QList<int> { 2 } << "10101";
         QTest::newRow("Margen on") << "11100" << 6 << "P20 - P80 - Prom -"
                                    << "P20 p20 P80 p80 Prom prom" << QList<int> { 4 } << "11101";
         QTest::newRow("Nombre: nothing") << "11111" << 1 << "P20 p20 P80 p80 Prom prom"
@@ -382,6 +384,47 @@ private slots:
         QVERIFY(r.pedidos().isEmpty());
     }
 
+    // Every scenario drawn is listed once after a rebuild: the entry sits on
+    // Prom. when it is drawn, else on the first curve drawn (P80, Prom., P20).
+    void leyendaAlReconstruir_data()
+    {
+        QTest::addColumn<QString>("banderas"); // P80 Prom P20
+        QTest::addColumn<QList<int>>("leyenda"); // block offsets listed
+        QTest::newRow("las tres") << "111" << QList<int> { 4 };
+        QTest::newRow("solo P20") << "001" << QList<int> { 0 };
+        QTest::newRow("P80 y P20") << "101" << QList<int> { 2 };
+        QTest::newRow("solo P80") << "100" << QList<int> { 2 };
+        QTest::newRow("Prom y P20") << "011" << QList<int> { 4 };
+        QTest::newRow("ninguna") << "000" << QList<int> {};
+    }
+    void leyendaAlReconstruir()
+    {
+        QFETCH(QString, banderas);
+        QFETCH(QList<int>, leyenda);
+        Escenario otro, e;
+        otro.id = 1;
+        e.id = 2;
+        e.nombre = QStringLiteral("Segundo");
+        e.p80 = banderas[0] == QLatin1Char('1');
+        e.prom = banderas[1] == QLatin1Char('1');
+        e.p20 = banderas[2] == QLatin1Char('1');
+        Ventana v(datos::Analisis(1, QStringLiteral("Trigo")) + Escenarios({ otro, e }));
+        v.w->FormShow();
+        for (Chart *chart : v.cuatro()) {
+            QCOMPARE(EnLeyenda(chart, 6), leyenda);
+            QCOMPARE(chart->legendEntries().count(QStringLiteral("Segundo")), leyenda.size());
+        }
+        // What Qt Charts lists on the window's charts.
+        for (Chart *chart : { v.w->Grafico, v.w->Grafico2 }) {
+            chart->plotArea(); // laid out: markers read as hidden before
+            int marcas = 0;
+            for (QLegendMarker *m : chart->qchart()->legend()->markers())
+                if (m->isVisible() && m->label() == QLatin1String("Segundo"))
+                    ++marcas;
+            QCOMPARE(marcas, leyenda.size());
+        }
+    }
+
     void incrementoMarcadoSeVeAlEncenderCurva()
     {
         Escenario e;
@@ -392,8 +435,10 @@ private slots:
         v.clic(0, TFGrafico::colP80);
         QCOMPARE(Activas(v.w->Grafico, 0), QStringLiteral("- - P80 p80 - -"));
         QCOMPARE(Activas(frmGraficoAmpliado->graficoRendimiento, 0), QStringLiteral("- - P80 p80 - -"));
-        // The hidden Prom. main series still holds the entry: not listed.
-        QCOMPARE(v.w->Grafico->legendEntries(), QStringList());
+        // The entry left on the hidden Prom. main series comes over to the
+        // curve drawn, and stays the scenario's only one.
+        QCOMPARE(v.w->Grafico->legendEntries(), QStringList { QStringLiteral("Escenario 1") });
+        QCOMPARE(EnLeyenda(v.w->Grafico, 0), QList<int> { 2 });
         v.clic(0, TFGrafico::colProm);
         QCOMPARE(v.w->Grafico->legendEntries(), QStringList { QStringLiteral("Escenario 1") });
         QCOMPARE(Activas(v.w->Grafico, 0), QStringLiteral("- - P80 p80 Prom prom"));
