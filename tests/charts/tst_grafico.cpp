@@ -717,10 +717,10 @@ private slots:
         QCOMPARE(v.base.estado.precioTrigo(), 250.5);
         QVERIFY(Cerca(v.w->Grafico2->series(2)->points().first().y(), (55 - 0.4 * 40) * 250.5 / 1000));
 
-        // Only the characters of a number go in: a thousands separator (the
-        // point here) or a letter other than the exponent's is not taken.
+        // Only the characters of a number go in: a letter other than the
+        // exponent's is not taken.
         v.w->EPrecio->clear();
-        QTest::keyClicks(v.w->EPrecio, QStringLiteral("1.200,5x"));
+        QTest::keyClicks(v.w->EPrecio, QStringLiteral("1200,5x"));
         QCOMPARE(v.w->EPrecio->text(), QStringLiteral("1200,5"));
         v.w->EPrecioExit();
         QCOMPARE(v.base.estado.precioTrigo(), 1200.5);
@@ -732,11 +732,6 @@ private slots:
         QTest::keyClicks(v.w->EPrecio, QStringLiteral("250,5"));
         v.w->EPrecioExit();
 
-        // A sign alone is no price: refused, nothing written, no error.
-        v.w->EPrecio->clear();
-        QTest::keyClicks(v.w->EPrecio, QStringLiteral("-"));
-        v.w->EPrecioExit();
-        QCOMPARE(v.base.estado.precioTrigo(), 250.5);
         QVERIFY(r.pedidos().isEmpty());
 
         // Empty: the price column is emptied, nothing rebuilt.
@@ -745,6 +740,70 @@ private slots:
         v.w->EPrecioExit();
         QVERIFY(v.base.db.escalar(QStringLiteral("SELECT PrecioTrigo FROM Estado")).isNull());
         QCOMPARE(v.w->EPrecio->text(), QString());
+    }
+
+    // A text that is no price is refused with a word when the edit is left:
+    // nothing written, the focus back in the edit. The other decimal
+    // separator is named, never dropped ("200.5" is not 2005).
+    void precioQueNoEsNumero_data()
+    {
+        QTest::addColumn<QString>("tecleado");
+        QTest::addColumn<QString>("mensaje");
+        QTest::newRow("signo solo") << "-"
+                                    << "\"-\" no es un número válido.";
+        QTest::newRow("exponente sin cifras") << "1e"
+                                              << "\"1e\" no es un número válido.";
+        QTest::newRow("punto decimal") << "200.5"
+                                       << "\"200.5\" no es un número válido. El separador decimal es \",\".";
+        QTest::newRow("punto de miles") << "1.200,5"
+                                        << "\"1.200,5\" no es un número válido. El separador decimal es \",\".";
+    }
+    void precioQueNoEsNumero()
+    {
+        QFETCH(QString, tecleado);
+        QFETCH(QString, mensaje);
+        Ventana v(datos::Analisis(1, QStringLiteral("Trigo")) + Escenarios({ Escenario {} }));
+        Respondedor r;
+        v.w->EPrecio->selectAll();
+        QTest::keyClicks(v.w->EPrecio, tecleado);
+        QCOMPARE(v.w->EPrecio->text(), tecleado);
+        v.w->ENDispRef->setFocus();
+        v.w->EPrecioExit();
+        QCOMPARE(r.textos(), QStringList { mensaje });
+        QCOMPARE(v.base.estado.precioTrigo(), 200.0);
+        QCOMPARE(v.w->focusWidget(), v.w->EPrecio);
+        QCOMPARE(v.w->EPrecio->text(), tecleado);
+    }
+
+    // An empty stored price shows as an empty edit, also after a rebuild;
+    // leaving it empty puts the focus back, with no message.
+    void precioVacioQuedaVacio()
+    {
+        Ventana v(datos::Analisis(1, QStringLiteral("Trigo")) + Escenarios({ Escenario {} })
+            + QStringLiteral("UPDATE Estado SET PrecioTrigo = NULL;\n"));
+        Respondedor r;
+        QCOMPARE(v.w->EPrecio->text(), QString());
+        v.w->FormShow();
+        QCOMPARE(v.w->EPrecio->text(), QString());
+        v.w->ENDispRef->setFocus();
+        v.w->EPrecioExit();
+        QCOMPARE(v.w->focusWidget(), v.w->EPrecio);
+        QVERIFY(r.pedidos().isEmpty());
+        QVERIFY(v.base.db.escalar(QStringLiteral("SELECT PrecioTrigo FROM Estado")).isNull());
+    }
+
+    // A negative cost pasted into the digits-only edit is refused there, and
+    // never stored.
+    void costoNegativoRechazado()
+    {
+        Ventana v(datos::Analisis(1, QStringLiteral("Trigo")) + Escenarios({ Escenario {} }));
+        const double antes = v.base.db.escalar(QStringLiteral("SELECT AnalisisCostoFertTn FROM Analisis")).toDouble();
+        v.w->ECostoFert->selectAll();
+        v.w->ECostoFert->insert(QStringLiteral("-500"));
+        QVERIFY(!v.w->ECostoFert->text().contains(QLatin1Char('-')));
+        v.w->ECostoFert->setText(QStringLiteral("-500")); // as only a program could
+        v.w->ECostoFertExit();
+        QCOMPARE(v.base.db.escalar(QStringLiteral("SELECT AnalisisCostoFertTn FROM Analisis")).toDouble(), antes);
     }
 
     void elegirFertilizanteGuardaSuId()
@@ -924,6 +983,35 @@ private slots:
         v.clic(1, TFGrafico::colNombre);
         QCOMPARE(v.w->grilla->item(1, 3)->background().color(), celeste);
         QVERIFY(v.w->grilla->item(0, 1)->background().style() == Qt::NoBrush);
+    }
+
+    // After a rebuild only the current row is tinted, whatever rows were
+    // marked before; it is the row the buttons act on.
+    void filaActualTrasReconstruir()
+    {
+        QList<Escenario> lista;
+        for (int i = 1; i <= 4; ++i) {
+            Escenario e;
+            e.id = i;
+            lista.append(e);
+        }
+        Ventana v(datos::Analisis(1, QStringLiteral("Trigo")) + Escenarios(lista));
+        Respondedor r;
+        v.clic(2, TFGrafico::colNombre);
+        v.w->ECostoFert->setFocus();
+        v.w->ECostoFert->setText(QStringLiteral("480"));
+        QTest::keyClick(v.w->ECostoFert, Qt::Key_Return);
+        v.clic(3, TFGrafico::colNombre);
+        v.w->FormShow();
+        QList<int> tenidas;
+        for (int fila = 0; fila < v.w->grilla->rowCount(); ++fila)
+            for (int c = 0; c < v.w->grilla->columnCount(); ++c)
+                if (v.w->grilla->item(fila, c)->background().style() != Qt::NoBrush) {
+                    tenidas.append(fila);
+                    break;
+                }
+        QCOMPARE(tenidas, QList<int> { v.w->qryGrilla.recNo() - 1 });
+        QCOMPARE(v.w->grilla->currentRow(), tenidas.first());
     }
 
     // Shows the enlarged economic chart: after every test that needs it never shown.

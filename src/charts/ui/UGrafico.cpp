@@ -52,16 +52,34 @@ protected:
     }
 };
 
-// Whole texts that are numbers in the locale (or nothing): a paste of words
-// into a number edit is refused where it is typed.
+// Whole texts that are numbers of no sign in the locale (or nothing): a paste
+// of words or of a negative number into a digits-only edit is refused where it
+// is typed.
 class ValidadorNumero : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString &texto, int &) const override
+    {
+        if (texto.trimmed().isEmpty())
+            return Acceptable;
+        const std::optional<double> valor = charts::LeerNumero(texto);
+        if (valor && *valor >= 0 && !texto.contains(QLatin1Char('-')) && !texto.contains(QLatin1Char('+')))
+            return Acceptable;
+        return Invalid;
+    }
+};
+
+// The price takes the characters of a real number; one that does not read
+// as a number yet (a lone sign, "1e", the other decimal separator) is kept so
+// that leaving the edit can say what is wrong with it.
+class ValidadorPrecio : public QValidator {
 public:
     using QValidator::QValidator;
     State validate(QString &texto, int &) const override
     {
         if (texto.trimmed().isEmpty() || charts::LeerNumero(texto))
             return Acceptable;
-        return Invalid;
+        return charts::CaracteresDeNumero(texto) ? Intermediate : Invalid;
     }
 };
 
@@ -198,15 +216,7 @@ void TFGrafico::construir()
         edit->installEventFilter(soloDigitos);
         edit->setValidator(new ValidadorNumero(edit));
     }
-    // The characters of a real number: digits, sign, exponent and the decimal
-    // separator, never the thousands separator, which the price would not be
-    // read with.
-    auto *validadorPrecio = new QDoubleValidator(EPrecio);
-    validadorPrecio->setNotation(QDoubleValidator::ScientificNotation);
-    QLocale sinMiles;
-    sinMiles.setNumberOptions(sinMiles.numberOptions() | QLocale::RejectGroupSeparator);
-    validadorPrecio->setLocale(sinMiles);
-    EPrecio->setValidator(validadorPrecio);
+    EPrecio->setValidator(new ValidadorPrecio(EPrecio));
     for (QLineEdit *edit : { ECostoFert, EPrecio, ENDispRef })
         edit->installEventFilter(this);
 
