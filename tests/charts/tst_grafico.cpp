@@ -16,14 +16,18 @@
 #include "store/Consulta.h"
 
 #include <QApplication>
+#include <QBoxLayout>
 #include <QChart>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFontMetricsF>
+#include <QLabel>
 #include <QLegend>
 #include <QLegendMarker>
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QPushButton>
+#include <QSlider>
 #include <QTableWidget>
 #include <QTest>
 #include <QValueAxis>
@@ -959,6 +963,63 @@ private slots:
         QCOMPARE(v.w->Panel5->width(), 443);
         QCOMPARE(v.w->Panel6->width(), 1046 - 159 - 443);
         QCOMPARE(v.w->sPanel1->width(), 159);
+    }
+
+    void barraSuperiorEnOrden()
+    {
+        Ventana v(datos::Analisis(1, QStringLiteral("Trigo")));
+        auto *barra = qobject_cast<QBoxLayout *>(v.w->dbComboAnalisis->parentWidget()->layout());
+        QStringList botones;
+        for (int i = 0; i < barra->count(); ++i)
+            if (auto *b = qobject_cast<QPushButton *>(barra->itemAt(i)->widget()))
+                botones.append(b->text());
+        QCOMPARE(botones,
+            (QStringList { "Cambiar títulos", "Ajustar ejes", "Informe", "Imprimir gráficos", "Copiar gráfico",
+                "Calculadora", "Exportar Excel" }));
+    }
+
+    // At the window's design size every control of the right panel reads:
+    // none covers another, no label is cut, the sliders keep room to move;
+    // and an axis title longer than its axis is broken into lines, not cut.
+    void disposicionATamanioDeDisenio()
+    {
+        Ventana v(datos::Analisis(1, QStringLiteral("Trigo")) + Escenarios({ Escenario {} }));
+        v.w->showNormal();
+        v.w->resize(1045, 684);
+        QApplication::processEvents();
+        QCOMPARE(v.w->size(), QSize(1045, 684));
+        QWidget *panel = v.w->sPanel1;
+        QVERIFY(panel->minimumSizeHint().height() <= panel->height());
+        QList<QWidget *> controles;
+        for (QWidget *w : panel->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            if (w->isVisible())
+                controles.append(w);
+        for (int i = 0; i < controles.size(); ++i) {
+            QWidget *a = controles[i];
+            QVERIFY2(panel->rect().contains(a->geometry()), qPrintable(a->objectName()));
+            for (int j = i + 1; j < controles.size(); ++j)
+                QVERIFY2(!a->geometry().intersects(controles[j]->geometry()),
+                    qPrintable(a->objectName() + QLatin1Char('/') + controles[j]->objectName()));
+            if (auto *rotulo = qobject_cast<QLabel *>(a)) {
+                const int alto
+                    = rotulo->wordWrap() ? rotulo->heightForWidth(rotulo->width()) : rotulo->sizeHint().height();
+                QVERIFY2(
+                    rotulo->wordWrap() || rotulo->sizeHint().width() <= rotulo->width(), qPrintable(rotulo->text()));
+                QVERIFY2(alto <= rotulo->height(), qPrintable(rotulo->text()));
+            }
+        }
+        for (QSlider *s : { v.w->rxSMax1, v.w->rxSMin1, v.w->rxSMax2, v.w->rxSMin2 })
+            QVERIFY(s->height() >= 30);
+
+        for (Chart *chart : { v.w->Grafico, v.w->Grafico2 }) {
+            const QRectF area = chart->plotArea();
+            for (QAbstractAxis *eje : chart->qchart()->axes()) {
+                const double largo = eje->orientation() == Qt::Vertical ? area.height() : area.width();
+                const QFontMetricsF medida(eje->titleFont());
+                for (const QString &linea : eje->titleText().split(QStringLiteral("<br>")))
+                    QVERIFY2(medida.horizontalAdvance(linea) <= largo, qPrintable(linea));
+            }
+        }
     }
 
     void copiarGraficos()

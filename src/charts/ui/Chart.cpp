@@ -2,6 +2,7 @@
 
 #include <QChart>
 #include <QChartView>
+#include <QFontMetricsF>
 #include <QGraphicsLayout>
 #include <QLegend>
 #include <QLegendMarker>
@@ -25,6 +26,29 @@ quint64 NuevaVersion()
 }
 // Beyond this many labels an axis of a window's chart gets crowded.
 constexpr double kMaximoMarcas = 12;
+
+// The title as it fits an axis of the given length: as it stands when it
+// fits, else broken into lines at its blanks (rich text, so escaped).
+QString TituloEnLineas(const QString &titulo, const QFont &fuente, double largo)
+{
+    const QFontMetricsF medida(fuente);
+    if (largo <= 0 || medida.horizontalAdvance(titulo) <= largo)
+        return titulo;
+    QStringList lineas;
+    QString linea;
+    for (const QString &palabra : titulo.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const QString mas = linea.isEmpty() ? palabra : linea + QLatin1Char(' ') + palabra;
+        if (!linea.isEmpty() && medida.horizontalAdvance(mas) > largo) {
+            lineas.append(linea.toHtmlEscaped());
+            linea = palabra;
+        } else {
+            linea = mas;
+        }
+    }
+    if (!linea.isEmpty())
+        lineas.append(linea.toHtmlEscaped());
+    return lineas.join(QStringLiteral("<br>"));
+}
 } // namespace
 
 // --- LineSeries -------------------------------------------------------------
@@ -473,8 +497,15 @@ void Chart::sincronizarEje(const Axis &eje, QValueAxis *qeje)
         if (qeje->min() != minimo || qeje->max() != maximo)
             qeje->setRange(minimo, maximo);
     }
-    if (qeje->titleText() != eje.m_title)
-        qeje->setTitleText(eje.m_title);
+    // Qt Charts cuts a title longer than its axis; it is broken into lines
+    // at the blanks instead, so that the whole title reads.
+    double largo = eje.m_tipo == Axis::Tipo::Inferior ? m_qchart->plotArea().width() : m_qchart->plotArea().height();
+    if (largo <= 0)
+        largo = eje.m_tipo == Axis::Tipo::Inferior ? width() * 0.75 : height() * 0.65;
+    // Qt keeps a margin at both ends of the title.
+    const QString titulo = TituloEnLineas(eje.m_title, qeje->titleFont(), largo * 0.9);
+    if (qeje->titleText() != titulo)
+        qeje->setTitleText(titulo);
     if (qeje->isVisible() != eje.m_visible)
         qeje->setVisible(eje.m_visible);
     if (qeje->isGridLineVisible() != eje.m_grid)
@@ -631,6 +662,8 @@ void Chart::showEvent(QShowEvent *evento)
 void Chart::resizeEvent(QResizeEvent *evento)
 {
     QWidget::resizeEvent(evento);
+    // The axis titles are broken into lines by the length of their axes.
+    marcar();
 }
 
 } // namespace charts

@@ -185,23 +185,23 @@ void TFGrafico::construir()
     sPanel1 = new QWidget(medio);
     sPanel1->setObjectName(QStringLiteral("sPanel1"));
     auto *derecha = new QVBoxLayout(sPanel1);
-    derecha->setContentsMargins(6, 6, 6, 6);
+    derecha->setContentsMargins(6, 4, 6, 4);
     derecha->setSpacing(3);
     derecha->addWidget(Etiqueta(QStringLiteral("Fertilizantes"), sPanel1));
     CBFertilizantes = new QComboBox(sPanel1);
     CBFertilizantes->setObjectName(QStringLiteral("CBFertilizantes"));
     derecha->addWidget(CBFertilizantes);
-    derecha->addSpacing(6);
+    derecha->addSpacing(3);
     derecha->addWidget(Etiqueta(QStringLiteral("Costo fertilizante u$s/tn"), sPanel1));
     ECostoFert = new QLineEdit(sPanel1);
     ECostoFert->setObjectName(QStringLiteral("ECostoFert"));
     derecha->addWidget(ECostoFert);
-    derecha->addSpacing(6);
+    derecha->addSpacing(3);
     derecha->addWidget(Etiqueta(QStringLiteral("Precio neto del grano u$s/tn"), sPanel1));
     EPrecio = new QLineEdit(sPanel1);
     EPrecio->setObjectName(QStringLiteral("EPrecio"));
     derecha->addWidget(EPrecio);
-    derecha->addSpacing(6);
+    derecha->addSpacing(3);
     derecha->addWidget(Etiqueta(QStringLiteral("N disp. de referencia kg/ha"), sPanel1));
     ENDispRef = new QLineEdit(sPanel1);
     ENDispRef->setObjectName(QStringLiteral("ENDispRef"));
@@ -268,6 +268,7 @@ void TFGrafico::construir()
     construirAjustes();
     construirSensibilidad();
     construirEscenarios();
+    ordenarBarra();
 
     connect(dbComboAnalisis, &ComboBusqueda::elegido, this, [this] { dbComboAnalisisClick(); });
     connect(btnCopiarGrafico, &QPushButton::clicked, this, &TFGrafico::btnCopiarGraficoClick);

@@ -36,7 +36,7 @@ QLineEdit *EditPorcentaje(const char *nombre, const QString &texto, QWidget *pad
     edit->setReadOnly(true);
     edit->setFocusPolicy(Qt::NoFocus);
     edit->setAlignment(Qt::AlignRight);
-    edit->setFixedWidth(44);
+    edit->setFixedWidth(40);
     return edit;
 }
 
@@ -47,7 +47,7 @@ QSlider *Slider(const char *nombre, QWidget *padre)
     slider->setRange(0, charts::kSliderMaximo);
     slider->setSingleStep(1);
     slider->setPageStep(10);
-    slider->setMinimumHeight(60);
+    slider->setMinimumHeight(34);
     return slider;
 }
 
@@ -112,13 +112,20 @@ void TFGrafico::construirSensibilidad()
     titulo->setWordWrap(true); // the panel is narrower than the bold heading
     derecha->insertWidget(posicion++, titulo);
 
+    // The column headings share the panel's width between them: "Fertilizante"
+    // is wider than its column of edits.
+    auto *encabezados = new QHBoxLayout;
+    encabezados->setSpacing(0);
+    encabezados->addWidget(Rotulo(QStringLiteral("Grano"), sPanel1, Qt::AlignRight | Qt::AlignVCenter), 1);
+    encabezados->addSpacing(8);
+    encabezados->addWidget(Rotulo(QStringLiteral("Fertilizante"), sPanel1, Qt::AlignRight | Qt::AlignVCenter), 1);
+    derecha->insertLayout(posicion++, encabezados);
+
     auto *bloque = new QGridLayout;
     bloque->setHorizontalSpacing(2);
-    bloque->setVerticalSpacing(2);
-    bloque->addWidget(Rotulo(QStringLiteral("Grano"), sPanel1, Qt::AlignCenter), 0, 1, 1, 2);
-    bloque->addWidget(Rotulo(QStringLiteral("Fertilizante"), sPanel1, Qt::AlignCenter), 0, 3, 1, 2);
-    bloque->addWidget(Rotulo(QStringLiteral("Max"), sPanel1), 1, 0);
-    bloque->addWidget(Rotulo(QStringLiteral("Min"), sPanel1), 5, 0);
+    bloque->setVerticalSpacing(1);
+    bloque->addWidget(Rotulo(QStringLiteral("Max"), sPanel1), 0, 0);
+    bloque->addWidget(Rotulo(QStringLiteral("Min"), sPanel1), 4, 0);
 
     edtMax1 = EditPorcentaje("edtMax1", charts::kMaximoInicial, sPanel1);
     edtMed1 = EditPorcentaje("edtMed1", QString(), sPanel1);
@@ -138,15 +145,18 @@ void TFGrafico::construirSensibilidad()
     } columnas[2]
         = { { edtMax1, edtMed1, edtMin1, rxSMax1, rxSMin1, 1 }, { edtMax2, edtMed2, edtMin2, rxSMax2, rxSMin2, 3 } };
     for (const auto &c : columnas) {
-        bloque->addWidget(c.max, 1, c.columna);
-        bloque->addWidget(Rotulo(QStringLiteral("%"), sPanel1), 1, c.columna + 1);
-        bloque->addWidget(c.sMax, 2, c.columna, Qt::AlignHCenter);
-        bloque->addWidget(c.med, 3, c.columna);
-        bloque->addWidget(c.sMin, 4, c.columna, Qt::AlignHCenter);
-        bloque->addWidget(c.min, 5, c.columna);
-        bloque->addWidget(Rotulo(QStringLiteral("%"), sPanel1), 5, c.columna + 1);
+        bloque->addWidget(c.max, 0, c.columna);
+        bloque->addWidget(Rotulo(QStringLiteral("%"), sPanel1), 0, c.columna + 1);
+        bloque->addWidget(c.sMax, 1, c.columna, Qt::AlignHCenter);
+        bloque->addWidget(c.med, 2, c.columna);
+        bloque->addWidget(c.sMin, 3, c.columna, Qt::AlignHCenter);
+        bloque->addWidget(c.min, 4, c.columna);
+        bloque->addWidget(Rotulo(QStringLiteral("%"), sPanel1), 4, c.columna + 1);
     }
-    derecha->insertLayout(posicion++, bloque);
+    // The sliders take what height the panel has left.
+    bloque->setRowStretch(1, 1);
+    bloque->setRowStretch(3, 1);
+    derecha->insertLayout(posicion++, bloque, 3);
 
     chkarea = new QCheckBox(QStringLiteral("Graficar"), sPanel1);
     chkarea->setObjectName(QStringLiteral("chkarea"));
