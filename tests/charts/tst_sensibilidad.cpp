@@ -423,17 +423,21 @@ private slots:
     void minimoDelGranoEnCienYPrimerMovimiento()
     {
         // Stored 100: the slider stays at 0, where it was made, and reports no
-        // change; the user's first move must still show and store its value.
+        // change; the user's first move is that first change, and keeps the
+        // stored 100; the next one shows and stores the slider's value.
         Ventana v(
             datos::Analisis(1, QStringLiteral("Trigo")) + Porcentajes(100, 100, 0, 100) + Escenarios({ Escenario {} }));
         QCOMPARE(v.w->rxSMin1->value(), 0);
         QCOMPARE(v.w->edtMin1->text(), QStringLiteral("100"));
         QVERIFY(v.w->PrimerCambioMin1);
         v.w->chkarea->setChecked(true);
+        v.w->rxSMin1->setValue(1);
+        QCOMPARE(v.w->edtMin1->text(), QStringLiteral("100"));
+        QCOMPARE(v.analisis(QStringLiteral("AnalisisMinimoGrano")).toInt(), 100);
+        QVERIFY(!v.w->PrimerCambioMin1);
         v.w->rxSMin1->setValue(30);
         QCOMPARE(v.w->edtMin1->text(), QStringLiteral("70"));
         QCOMPARE(v.analisis(QStringLiteral("AnalisisMinimoGrano")).toInt(), 70);
-        QVERIFY(!v.w->PrimerCambioMin1);
     }
 
     void porcentajeFueraDeRangoSeConserva()

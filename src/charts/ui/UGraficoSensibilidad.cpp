@@ -247,10 +247,12 @@ void TFGrafico::rxSMax1Change()
 
 void TFGrafico::rxSMin1Change()
 {
-    // The show handler's first placing keeps the stored text: a percentage the
-    // slider cannot show (out of range, with decimals) is not rewritten by it.
-    // A move by the user always shows and stores the slider's percentage.
-    const bool conservar = PrimerCambioMin1 && m_colocandoSliders;
+    // The first change after the window is made keeps the stored text: at the
+    // show handler's first placing, a percentage the slider cannot show (out of
+    // range, with decimals) is not rewritten by it; when that placing left the
+    // slider where it was made (a stored 100 %), the user's first move keeps the
+    // stored value too, as the grain minimum always has.
+    const bool conservar = PrimerCambioMin1;
     PrimerCambioMin1 = false;
     if (conservar) {
         Grafico2->redibujar();

@@ -355,7 +355,7 @@ charts::CalculoNDisp TFNDispReferencia::Calculo() const
     const EditNumerico *densidades[3] = { Densidad0020, Densidad2040, Densidad4060 };
     for (int i = 0; i < charts::kCapas; ++i) {
         c.nitratosPpm[i] = nitratos[i]->value();
-        c.densidadesKgM3[i] = charts::DensidadEfectivaKgM3(densidades[i]->value());
+        c.densidadesKgM3[i] = densidades[i]->value();
     }
     // The dialog's own catalogue, read again after "Nuevo Fertilizante", so a
     // fertiliser added there is stored by its identifier too.
