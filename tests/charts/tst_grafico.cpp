@@ -965,6 +965,42 @@ private slots:
         QCOMPARE(v.w->sPanel1->width(), 159);
     }
 
+    // Qt Charts spends its time per series handed new points: a re-run of the
+    // show handler hands over none, a change of price only the economic
+    // series (the yield curves do not depend on it).
+    void reconstruccionEntregaSoloLoQueCambia()
+    {
+        Escenario a, b;
+        a.margen = a.incremento = true;
+        b.id = 2;
+        b.margen = true;
+        Ventana v(datos::Analisis(1, QStringLiteral("Trigo")) + Escenarios({ a, b }));
+        QApplication::processEvents();
+        const QList<Chart *> cuatro = v.cuatro();
+        auto entregas = [&] {
+            QList<int> n;
+            for (Chart *chart : cuatro) {
+                chart->sincronizar();
+                n.append(chart->puntosEntregados());
+            }
+            return n;
+        };
+        const QList<int> antes = entregas();
+        v.w->FormShow();
+        QCOMPARE(entregas(), antes);
+
+        v.w->EPrecio->selectAll();
+        QTest::keyClicks(v.w->EPrecio, QStringLiteral("260"));
+        v.w->EPrecioExit();
+        QCOMPARE(v.base.estado.precioTrigo(), 260.0);
+        const QList<int> despues = entregas();
+        QCOMPARE(despues[0], antes[0]); // yield chart
+        QCOMPARE(despues[2], antes[2]); // its enlarged copy (hidden: nothing handed at all)
+        // The economic chart: the marginal income and the margin of each
+        // curve of both scenarios; the cost line does not depend on the price.
+        QCOMPARE(despues[1] - antes[1], 2 * 3 * 2);
+    }
+
     void barraSuperiorEnOrden()
     {
         Ventana v(datos::Analisis(1, QStringLiteral("Trigo")));
