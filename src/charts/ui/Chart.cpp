@@ -523,9 +523,12 @@ void Chart::sincronizar()
 
     while (m_espejos.size() < m_series.size()) {
         auto *qserie = new QLineSeries;
-        m_qchart->addSeries(qserie);
-        qserie->attachAxis(m_qinferior); // the vertical axis follows its first series below
         const int indice = int(m_espejos.size());
+        // Both axes while it is empty: attaching an axis lays the series out.
+        const LineSeries::Eje eje = m_series.at(indice)->verticalAxis();
+        m_qchart->addSeries(qserie);
+        qserie->attachAxis(m_qinferior);
+        qserie->attachAxis(eje == LineSeries::Eje::Derecho ? m_qderecho : m_qizquierdo);
         connect(qserie, &QLineSeries::hovered, this, [this, indice](const QPointF &, bool entra) {
             if (LineSeries *serie = series(indice)) {
                 if (entra) {
@@ -537,7 +540,7 @@ void Chart::sincronizar()
                 }
             }
         });
-        m_espejos.append(Espejo { qserie, nullptr, 0, LineSeries::Eje::Izquierdo, false, -1 });
+        m_espejos.append(Espejo { qserie, nullptr, 0, eje, true, -1 });
     }
 
     // The axes before the points: a new range lays every series out again,
@@ -566,13 +569,6 @@ void Chart::sincronizar()
                 espejo.marca = 0;
             }
             continue;
-        }
-        if (espejo.version != serie->m_version) {
-            if (qserie->points() != serie->points()) {
-                qserie->replace(serie->points());
-                ++m_entregas;
-            }
-            espejo.version = serie->m_version;
         }
         if (!espejo.conEje || espejo.eje != serie->verticalAxis()) {
             const bool derecho = serie->verticalAxis() == LineSeries::Eje::Derecho;
@@ -605,6 +601,30 @@ void Chart::sincronizar()
         m_qchart->setTitle(m_title);
     if (m_qchart->backgroundBrush().color() != m_fondo)
         m_qchart->setBackgroundBrush(m_fondo);
+
+    // The points last, into a chart already laid out: Qt Charts computes a
+    // series' geometry (and strokes its hover shape) whenever its points, its
+    // axes or the plot area change, so each series is computed once here
+    // rather than again when the legend and the axes settle.
+    bool disponer = true;
+    for (qsizetype i = 0; i < m_series.size(); ++i) {
+        Espejo &espejo = m_espejos[i];
+        const LineSeries *serie = m_series.at(i);
+        if (espejo.version == serie->m_version)
+            continue;
+        if (espejo.serie->points() != serie->points()) {
+            if (disponer) {
+                disponer = false;
+                if (m_qchart->size() != QSizeF(size()) && !size().isEmpty())
+                    m_qchart->resize(size());
+                if (QGraphicsLayout *disposicion = m_qchart->layout())
+                    disposicion->activate();
+            }
+            espejo.serie->replace(serie->points());
+            ++m_entregas;
+        }
+        espejo.version = serie->m_version;
+    }
     m_vista->viewport()->update();
 }
 
