@@ -4,6 +4,7 @@
 #include <QChartView>
 #include <QFontMetricsF>
 #include <QGraphicsLayout>
+#include <QGraphicsScene>
 #include <QLegend>
 #include <QLegendMarker>
 #include <QLineSeries>
@@ -272,6 +273,12 @@ public:
         setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         setRenderHint(QPainter::Antialiasing);
         setMouseTracking(true);
+        // The whole chart is painted at each change anyway: no region per
+        // changed item, and no spatial index of hundreds of curves kept up
+        // to date as their geometry changes.
+        setViewportUpdateMode(QGraphicsView::FullViewportUpdate);
+        if (scene())
+            scene()->setItemIndexMethod(QGraphicsScene::NoIndex);
     }
 
 protected:
@@ -540,7 +547,14 @@ void Chart::sincronizar()
                 }
             }
         });
-        m_espejos.append(Espejo { qserie, nullptr, 0, eje, true, -1 });
+        Espejo espejo;
+        espejo.serie = qserie;
+        espejo.eje = eje;
+        espejo.conEje = true;
+        // Its one marker, kept: looking it up goes through every marker of the chart.
+        const QList<QLegendMarker *> marcas = m_qchart->legend()->markers(qserie);
+        espejo.marcador = marcas.isEmpty() ? nullptr : marcas.first();
+        m_espejos.append(espejo);
     }
 
     // The axes before the points: a new range lays every series out again,
@@ -564,8 +578,7 @@ void Chart::sincronizar()
             if (qserie->isVisible())
                 qserie->setVisible(false);
             if (espejo.marca != 0) {
-                for (QLegendMarker *m : leyenda->markers(qserie))
-                    m->setVisible(false);
+                marcarLeyenda(espejo, false);
                 espejo.marca = 0;
             }
             continue;
@@ -591,8 +604,7 @@ void Chart::sincronizar()
         // state is kept here rather than asked of it.
         const int marca = serie->enLeyenda() ? 1 : 0;
         if (espejo.marca != marca) {
-            for (QLegendMarker *m : leyenda->markers(qserie))
-                m->setVisible(marca == 1);
+            marcarLeyenda(espejo, marca == 1);
             espejo.marca = marca;
         }
     }
@@ -626,6 +638,16 @@ void Chart::sincronizar()
         espejo.version = serie->m_version;
     }
     m_vista->viewport()->update();
+}
+
+void Chart::marcarLeyenda(Espejo &espejo, bool visible)
+{
+    if (!espejo.marcador) {
+        const QList<QLegendMarker *> marcas = m_qchart->legend()->markers(espejo.serie);
+        espejo.marcador = marcas.isEmpty() ? nullptr : marcas.first();
+    }
+    if (espejo.marcador)
+        espejo.marcador->setVisible(visible);
 }
 
 void Chart::redibujar()

@@ -10,6 +10,7 @@
 
 class QChart;
 class QChartView;
+class QLegendMarker;
 class QLineSeries;
 class QPainter;
 class QValueAxis;
@@ -235,7 +236,9 @@ private:
         LineSeries::Eje eje = LineSeries::Eje::Izquierdo;
         bool conEje = false; // attached to its vertical axis yet
         int marca = -1; // legend marker last set shown (1) or hidden (0); -1 unknown
+        QPointer<QLegendMarker> marcador; // the series' legend marker
     };
+    void marcarLeyenda(Espejo &espejo, bool visible);
     QList<Espejo> m_espejos;
     bool m_sucio = true;
     bool m_pendiente = false;
