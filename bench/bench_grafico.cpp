@@ -137,6 +137,9 @@ int main(int argc, char *argv[])
             nueva.dbComboAnalisis->setKeyValue(analisis);
             nueva.show();
             QCoreApplication::processEvents();
+            // Measured only when the curves were handed to Qt Charts and drawn.
+            if (nueva.Grafico->puntosEntregados() == 0 || nueva.Grafico2->puntosEntregados() == 0)
+                std::fprintf(stderr, "El primer mostrar no entregó las curvas\n");
             nueva.close();
         });
         salida << "show-first scenarios=" << escenarios << " median_ms=" << QString::number(primera, 'f', 1)

@@ -301,6 +301,13 @@ protected:
             emit m_chart->clicked(evento->position().toPoint());
         m_presionado = false;
     }
+    void paintEvent(QPaintEvent *evento) override
+    {
+        m_chart->m_pintado = true;
+        if (m_chart->m_sucio || m_chart->m_puntosPendientes)
+            m_chart->sincronizar(true);
+        QChartView::paintEvent(evento);
+    }
     void mouseMoveEvent(QMouseEvent *evento) override
     {
         QChartView::mouseMoveEvent(evento);
@@ -433,7 +440,8 @@ void Chart::marcar(bool)
     m_sucio = true;
     if (isVisible() && !m_pendiente) {
         m_pendiente = true;
-        QMetaObject::invokeMethod(this, &Chart::sincronizar, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { sincronizar(m_pintado); }, Qt::QueuedConnection);
     }
 }
 
@@ -523,8 +531,13 @@ void Chart::sincronizarEje(const Axis &eje, QValueAxis *qeje)
 
 void Chart::sincronizar()
 {
+    sincronizar(true);
+}
+
+void Chart::sincronizar(bool puntos)
+{
     m_pendiente = false;
-    if (!m_sucio)
+    if (!m_sucio && !(puntos && m_puntosPendientes))
         return;
     m_sucio = false;
 
@@ -618,8 +631,12 @@ void Chart::sincronizar()
     // series' geometry (and strokes its hover shape) whenever its points, its
     // axes or the plot area change, so each series is computed once here
     // rather than again when the legend and the axes settle.
+    // Before the chart is first painted its size is not settled yet (a window
+    // shown maximised is resized after it is shown): the points wait for the
+    // first paint, so that the curves are not laid out at a size never drawn.
+    m_puntosPendientes = !puntos;
     bool disponer = true;
-    for (qsizetype i = 0; i < m_series.size(); ++i) {
+    for (qsizetype i = 0; i < m_series.size() && puntos; ++i) {
         Espejo &espejo = m_espejos[i];
         const LineSeries *serie = m_series.at(i);
         if (espejo.version == serie->m_version)
@@ -698,7 +715,7 @@ QImage Chart::toImage(const QSize &tamanio)
 void Chart::showEvent(QShowEvent *evento)
 {
     QWidget::showEvent(evento);
-    sincronizar();
+    sincronizar(m_pintado);
 }
 
 void Chart::resizeEvent(QResizeEvent *evento)

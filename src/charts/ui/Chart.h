@@ -211,6 +211,7 @@ private:
 
     void marcar(bool estructura = false);
     void preparar(); // synchronises and lays out, also while hidden
+    void sincronizar(bool puntos);
     void sincronizarEje(const Axis &eje, QValueAxis *qeje);
     QPair<double, double> rangoAutomatico(const Axis &eje) const;
 
@@ -242,6 +243,8 @@ private:
     QList<Espejo> m_espejos;
     bool m_sucio = true;
     bool m_pendiente = false;
+    bool m_pintado = false; // painted once: its size is settled
+    bool m_puntosPendientes = false; // points held back until the first paint
     int m_entregas = 0;
 };
 
