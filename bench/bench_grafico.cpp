@@ -6,7 +6,8 @@
 // to the painting limit (LimitePintura.h), measured in the same run at the
 // window's size and plot areas: "ratio <what> scenarios=<n> value=<r>".
 //
-//   bench_grafico [database]   (default: surcador2.db beside the program)
+//   bench_grafico [database [scenarios ...]]
+//   (default: surcador2.db beside the program; 5, 20, 50 and 150 scenarios)
 
 #include "LimitePintura.h"
 #include "charts/ui/Chart.h"
@@ -98,8 +99,13 @@ int main(int argc, char *argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
 
-    const QString origen
-        = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QCoreApplication::applicationDirPath() + "/surcador2.db";
+    const QString origen = argc > 1 && argv[1][0] != '\0' ? QString::fromLocal8Bit(argv[1])
+                                                         : QCoreApplication::applicationDirPath() + "/surcador2.db";
+    QList<int> cantidades;
+    for (int i = 2; i < argc; ++i)
+        cantidades.append(QString::fromLocal8Bit(argv[i]).toInt());
+    if (cantidades.isEmpty())
+        cantidades = { 5, 20, 50, 150 };
     QTemporaryDir carpeta;
     const QString archivo = carpeta.filePath(QStringLiteral("surcador2.db"));
     if (!QFile::copy(origen, archivo)) {
@@ -126,7 +132,7 @@ int main(int argc, char *argv[])
         salida << "ratio " << que << " scenarios=" << escenarios << " value=" << QString::number(ms / limiteMs, 'f', 2)
                << Qt::endl;
     };
-    for (int escenarios : { 5, 20, 50, 150 }) {
+    for (int escenarios : cantidades) {
         kRepeticiones = escenarios > 50 ? 5 : 15;
         const qint64 analisis = CrearAnalisis(db, escenarios, combinaciones);
         estado.setAnalisisId(int(analisis));
