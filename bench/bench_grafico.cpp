@@ -100,7 +100,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
 
     const QString origen = argc > 1 && argv[1][0] != '\0' ? QString::fromLocal8Bit(argv[1])
-                                                         : QCoreApplication::applicationDirPath() + "/surcador2.db";
+                                                          : QCoreApplication::applicationDirPath() + "/surcador2.db";
     QList<int> cantidades;
     for (int i = 2; i < argc; ++i)
         cantidades.append(QString::fromLocal8Bit(argv[i]).toInt());

@@ -24,8 +24,15 @@ class QValueAxis;
 // (sincronizar), when the chart is on screen and the event loop runs, or when
 // it is drawn into an image or asked for pixel positions. Qt Charts spends its
 // time per series on geometry, so its series are kept and reused, their points
-// replaced in one call and only when they differ; a hidden chart is not laid
-// out at all until it is shown.
+// replaced in one call and only when they differ, after the axes and the
+// legend, into a chart already laid out (on a first show, at the first paint,
+// when the window's size is settled); a hidden chart is not laid out at all
+// until it is shown.
+//
+// Axes keep the values they are given; what Qt draws is derived from them:
+// equal ends widened to a span (rangoDibujado), labels no closer than a dozen
+// per axis (pasoEtiquetas), the label interval handed to Qt before the range,
+// so that no number typed can make Qt lay out millions of ticks.
 namespace charts {
 
 class Chart;
