@@ -293,6 +293,31 @@ private slots:
         }
     }
 
+    // A point beyond any pixel is handed to Qt a thousand spans past the
+    // drawn range (Qt draws such lines escaping the chart); the layer keeps
+    // it as given, and a range that takes it in hands it over as it is.
+    void puntosLejanosRecortados()
+    {
+        Chart chart;
+        chart.resize(500, 400);
+        chart.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&chart));
+        chart.bottomAxis().setMinMax(0, 200);
+        chart.leftAxis().setMinMax(0, 10);
+        LineSeries *s = chart.addSeries();
+        const QList<QPointF> puntos { { 40, 5 }, { 41, 1e300 }, { 42, -1e300 }, { 43, 6 } };
+        s->replace(puntos);
+        chart.sincronizar();
+        QLineSeries *qt = SeriesQt(chart).first();
+        QCOMPARE(s->points(), puntos);
+        const QList<QPointF> recortados { { 40, 5 }, { 41, 10010 }, { 42, -10000 }, { 43, 6 } };
+        QCOMPARE(qt->points(), recortados);
+        chart.leftAxis().setMinMax(-1e300, 1e300);
+        chart.sincronizar();
+        QCOMPARE(qt->points(), puntos);
+        chart.toImage(); // drawn through
+    }
+
     // An automatic axis and a fixed copy of its range and increment draw the
     // same labels: both fall on multiples of the step.
     void copiaDeEjeAutomaticoDibujaLoMismo()

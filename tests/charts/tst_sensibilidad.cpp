@@ -504,6 +504,23 @@ private slots:
 
     // --- what is drawn -----------------------------------------------------------------
 
+    // A polygon with corners far beyond any pixel is cut to the frame: what
+    // lies inside is kept, nothing is drawn outside.
+    void poligonoRecortado()
+    {
+        const QRectF marco(0, 0, 100, 50);
+        QCOMPARE(charts::RecortarPoligono(QPolygonF { { 10, 10 }, { 90, 10 }, { 90, 40 }, { 10, 40 } }, marco),
+            (QPolygonF { { 10, 10 }, { 90, 10 }, { 90, 40 }, { 10, 40 } }));
+        // Two near-vertical sides through the frame, their far corners at 1e300.
+        const QPolygonF lejano { { 40, -1e300 }, { 60, 1e300 }, { 61, 1e300 }, { 41, -1e300 } };
+        const QPolygonF cortado = charts::RecortarPoligono(lejano, marco);
+        QVERIFY(!cortado.isEmpty());
+        for (const QPointF &p : cortado)
+            QVERIFY2(marco.adjusted(-1e-6, -1e-6, 1e-6, 1e-6).contains(p),
+                qPrintable(QStringLiteral("%1,%2").arg(p.x()).arg(p.y())));
+        QVERIFY(charts::RecortarPoligono(QPolygonF { { 200, 200 }, { 300, 200 }, { 300, 300 } }, marco).isEmpty());
+    }
+
     void bandaYAreasDibujadas()
     {
         Escenario a, b;

@@ -50,6 +50,21 @@ QString TituloEnLineas(const QString &titulo, const QFont &fuente, double largo)
         lineas.append(linea.toHtmlEscaped());
     return lineas.join(QStringLiteral("<br>"));
 }
+
+// Points beyond the bounds taken to them, each coordinate on its own; the list
+// is copied only when a point moves.
+void Recortar(QList<QPointF> &puntos, const QRectF &limites)
+{
+    if (!limites.isValid() || !std::isfinite(limites.width()) || !std::isfinite(limites.height()))
+        return;
+    for (qsizetype i = 0; i < puntos.size(); ++i) {
+        const QPointF &p = std::as_const(puntos)[i];
+        const double x = std::clamp(p.x(), limites.left(), limites.right());
+        const double y = std::clamp(p.y(), limites.top(), limites.bottom());
+        if (x != p.x() || y != p.y() || std::isnan(p.y()) || std::isnan(p.x()))
+            puntos[i] = QPointF(std::isnan(x) ? limites.left() : x, std::isnan(y) ? limites.top() : y);
+    }
+}
 } // namespace
 
 // --- LineSeries -------------------------------------------------------------
@@ -636,12 +651,17 @@ void Chart::sincronizar(bool puntos)
     // first paint, so that the curves are not laid out at a size never drawn.
     m_puntosPendientes = !puntos;
     bool disponer = true;
+    const QRectF recortes[2] = { limitesDeRecorte(m_izquierdo), limitesDeRecorte(m_derecho) };
     for (qsizetype i = 0; i < m_series.size() && puntos; ++i) {
         Espejo &espejo = m_espejos[i];
         const LineSeries *serie = m_series.at(i);
-        if (espejo.version == serie->m_version)
+        const QRectF &recorte = recortes[serie->verticalAxis() == LineSeries::Eje::Derecho ? 1 : 0];
+        if (espejo.version == serie->m_version && espejo.recorte == recorte)
             continue;
-        if (espejo.serie->points() != serie->points()) {
+        QList<QPointF> aEntregar = serie->points();
+        Recortar(aEntregar, recorte);
+        espejo.recorte = recorte;
+        if (espejo.serie->points() != aEntregar) {
             if (disponer) {
                 disponer = false;
                 if (m_qchart->size() != QSizeF(size()) && !size().isEmpty())
@@ -649,12 +669,25 @@ void Chart::sincronizar(bool puntos)
                 if (QGraphicsLayout *disposicion = m_qchart->layout())
                     disposicion->activate();
             }
-            espejo.serie->replace(serie->points());
+            espejo.serie->replace(aEntregar);
             ++m_entregas;
         }
         espejo.version = serie->m_version;
     }
     m_vista->viewport()->update();
+}
+
+QRectF Chart::limitesDeRecorte(const Axis &vertical) const
+{
+    // A thousand spans beyond each end of the drawn ranges: nothing past that
+    // can be seen, and Qt Charts draws a point beyond an integer pixel wrongly
+    // (its line escapes the chart). The visible part of a line to such a point
+    // stays as steep as drawn.
+    const auto [x0, x1] = m_inferior.rangoDibujado();
+    const auto [y0, y1] = vertical.rangoDibujado();
+    const double mx = 1000 * (x1 - x0);
+    const double my = 1000 * (y1 - y0);
+    return QRectF(QPointF(x0 - mx, y0 - my), QPointF(x1 + mx, y1 + my));
 }
 
 void Chart::marcarLeyenda(Espejo &espejo, bool visible)

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QPointF>
 #include <QPointer>
+#include <QRectF>
 #include <QString>
 #include <QWidget>
 
@@ -245,8 +246,10 @@ private:
         bool conEje = false; // attached to its vertical axis yet
         int marca = -1; // legend marker last set shown (1) or hidden (0); -1 unknown
         QPointer<QLegendMarker> marcador; // the series' legend marker
+        QRectF recorte; // the bounds its points were handed over within
     };
     void marcarLeyenda(Espejo &espejo, bool visible);
+    QRectF limitesDeRecorte(const Axis &vertical) const;
     QList<Espejo> m_espejos;
     bool m_sucio = true;
     bool m_pendiente = false;

@@ -17,6 +17,8 @@
 #include <QPolygonF>
 #include <QScopeGuard>
 #include <QSlider>
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -79,6 +81,15 @@ void DibujarPoligono(QPainter &painter, charts::Chart *chart, const std::array<Q
     QPolygonF poligono;
     for (const QPointF &p : esquinas)
         poligono << escala.pixel(p);
+    // Corners far beyond any pixel (a price of 1E300) overflow the painter's
+    // fixed-point coordinates and draw lines across the window: the polygon
+    // is cut to the chart first.
+    const QRectF marco = QRectF(chart->rect()).adjusted(-2, -2, 2, 2);
+    const bool lejos = std::any_of(poligono.cbegin(), poligono.cend(), [](const QPointF &p) {
+        return !std::isfinite(p.x()) || !std::isfinite(p.y()) || std::abs(p.x()) > 1e6 || std::abs(p.y()) > 1e6;
+    });
+    if (lejos)
+        poligono = charts::RecortarPoligono(poligono, marco);
     painter.save();
     // The hatch as lines over a transparent background, crisp as the outline;
     // the chart shows between them.
