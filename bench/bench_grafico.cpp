@@ -1,10 +1,16 @@
 // Times the chart window offscreen on a copy of the installed database: the
 // first show of a new window, the full show handler run again, and a change of
-// the grain price, for analyses of 5, 20 and 50 scenarios. Each measurement includes the turn of the event loop in
-// which the charts hand their changes to Qt Charts and are painted.
+// the grain price, for analyses of 5, 20, 50 and 150 scenarios. Each
+// measurement includes the turn of the event loop in which the charts hand
+// their changes to Qt Charts and are painted. Each is also stated as a ratio
+// to the painting limit (LimitePintura.h), measured in the same run at the
+// window's size and plot areas: "ratio <what> scenarios=<n> value=<r>".
 //
-//   bench_grafico [database]   (default: surcador2.db beside the program)
+//   bench_grafico [database [scenarios ...]]
+//   (default: surcador2.db beside the program; 5, 20, 50 and 150 scenarios)
 
+#include "LimitePintura.h"
+#include "charts/ui/Chart.h"
 #include "charts/ui/UGrafico.h"
 #include "store/Consulta.h"
 #include "store/Database.h"
@@ -22,7 +28,7 @@
 
 namespace {
 
-constexpr int kRepeticiones = 15;
+int kRepeticiones = 15;
 
 struct Combinacion {
     qint64 nucleo, cultivar, serie;
@@ -93,8 +99,13 @@ int main(int argc, char *argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
 
-    const QString origen
-        = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QCoreApplication::applicationDirPath() + "/surcador2.db";
+    const QString origen = argc > 1 && argv[1][0] != '\0' ? QString::fromLocal8Bit(argv[1])
+                                                          : QCoreApplication::applicationDirPath() + "/surcador2.db";
+    QList<int> cantidades;
+    for (int i = 2; i < argc; ++i)
+        cantidades.append(QString::fromLocal8Bit(argv[i]).toInt());
+    if (cantidades.isEmpty())
+        cantidades = { 5, 20, 50, 150 };
     QTemporaryDir carpeta;
     const QString archivo = carpeta.filePath(QStringLiteral("surcador2.db"));
     if (!QFile::copy(origen, archivo)) {
@@ -117,7 +128,12 @@ int main(int argc, char *argv[])
     }
 
     QTextStream salida(stdout);
-    for (int escenarios : { 5, 20, 50 }) {
+    const auto razon = [&salida](const char *que, int escenarios, double ms, double limiteMs) {
+        salida << "ratio " << que << " scenarios=" << escenarios << " value=" << QString::number(ms / limiteMs, 'f', 2)
+               << Qt::endl;
+    };
+    for (int escenarios : cantidades) {
+        kRepeticiones = escenarios > 50 ? 5 : 15;
         const qint64 analisis = CrearAnalisis(db, escenarios, combinaciones);
         estado.setAnalisisId(int(analisis));
         // A window opened afresh: its first show handler also looks every
@@ -127,6 +143,9 @@ int main(int argc, char *argv[])
             nueva.dbComboAnalisis->setKeyValue(analisis);
             nueva.show();
             QCoreApplication::processEvents();
+            // Measured only when the curves were handed to Qt Charts and drawn.
+            if (nueva.Grafico->puntosEntregados() == 0 || nueva.Grafico2->puntosEntregados() == 0)
+                std::fprintf(stderr, "El primer mostrar no entregó las curvas\n");
             nueva.close();
         });
         salida << "show-first scenarios=" << escenarios << " median_ms=" << QString::number(primera, 'f', 1)
@@ -138,9 +157,19 @@ int main(int argc, char *argv[])
         ventana.show(); // runs the show handler once
         QCoreApplication::processEvents();
 
+        // The limit at this window's size and plot areas.
+        limite::Areas areas;
+        areas.ventana = ventana.size();
+        areas.rendimiento = ventana.Grafico->plotArea().translated(ventana.Grafico->mapTo(&ventana, QPoint(0, 0)));
+        areas.economico = ventana.Grafico2->plotArea().translated(ventana.Grafico2->mapTo(&ventana, QPoint(0, 0)));
+        const double limiteMs = limite::PintarMs(escenarios, areas);
+        salida << "limit scenarios=" << escenarios << " median_ms=" << QString::number(limiteMs, 'f', 1) << Qt::endl;
+        razon("show-first", escenarios, primera, limiteMs);
+
         const double mostrar = MedirMs([&](int) { ventana.FormShow(); });
         salida << "show-handler scenarios=" << escenarios << " median_ms=" << QString::number(mostrar, 'f', 1)
                << Qt::endl;
+        razon("show-handler", escenarios, mostrar, limiteMs);
 
         // The price typed into its edit and the edit left: the Estado row is
         // written and the window rebuilds with the new price.
@@ -151,6 +180,7 @@ int main(int argc, char *argv[])
         });
         salida << "price-change scenarios=" << escenarios << " median_ms=" << QString::number(precio, 'f', 1)
                << Qt::endl;
+        razon("price-change", escenarios, precio, limiteMs);
         ventana.close();
         FGrafico = nullptr;
     }

@@ -27,6 +27,13 @@ QVariant Estado::leer(const QString &columna) const
     return v.isNull() ? QVariant(0) : v;
 }
 
+bool Estado::esNulo(const QString &columna) const
+{
+    if (!m_tabla.isOpen())
+        throw ErrorBD(QStringLiteral("No hay conexión con la base de datos: la tabla Estado está cerrada."));
+    return m_tabla.value(columna).isNull();
+}
+
 void Estado::escribir(const QString &columna, const QVariant &valor)
 {
     if (!m_tabla.isOpen())

@@ -27,6 +27,7 @@ public:
     void setRegionId(int id) { escribir(QStringLiteral("RegionId"), id); }
 
     QVariant leer(const QString &columna) const; // throws ErrorBD when closed; NULL reads as 0
+    bool esNulo(const QString &columna) const; // the column holds no value (NULL); throws ErrorBD when closed
     void escribir(const QString &columna, const QVariant &valor);
 
 signals:

@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QTest>
 #include <QValueAxis>
+#include <cmath>
 
 using charts::Chart;
 using charts::LineSeries;
@@ -31,6 +32,40 @@ QList<QLineSeries *> SeriesQt(Chart &chart)
     for (QAbstractSeries *s : chart.qchart()->series())
         series.append(static_cast<QLineSeries *>(s));
     return series;
+}
+
+// How many labels the Qt axis lays out for its range.
+double MarcasQt(const QValueAxis *eje)
+{
+    if (eje->tickType() != QValueAxis::TicksDynamic)
+        return eje->tickCount();
+    if (eje->tickInterval() <= 0)
+        return 1e300;
+    const double primera
+        = eje->tickAnchor() - std::floor((eje->tickAnchor() - eje->min()) / eje->tickInterval()) * eje->tickInterval();
+    return std::floor((eje->max() - primera) / eje->tickInterval()) + 1;
+}
+
+// The most labels the Qt axis was ever asked for, at any of its changes.
+struct VigiaMarcas {
+    explicit VigiaMarcas(QValueAxis *eje) : eje(eje)
+    {
+        const auto medir = [this] { maximo = std::max(maximo, MarcasQt(this->eje)); };
+        QObject::connect(eje, &QValueAxis::rangeChanged, eje, medir);
+        QObject::connect(eje, &QValueAxis::tickIntervalChanged, eje, medir);
+        QObject::connect(eje, &QValueAxis::tickAnchorChanged, eje, medir);
+        QObject::connect(eje, &QValueAxis::tickTypeChanged, eje, medir);
+    }
+    QValueAxis *eje;
+    double maximo = 0;
+};
+
+QValueAxis *EjeQt(Chart &chart, Qt::Alignment lado)
+{
+    for (QAbstractAxis *eje : chart.qchart()->axes())
+        if (eje->alignment() == lado)
+            return static_cast<QValueAxis *>(eje);
+    return nullptr;
 }
 
 bool MarcaVisible(Chart &chart, QLineSeries *serie)
@@ -192,6 +227,121 @@ private slots:
         chart.leftAxis().setMinMax(10000, 20000);
         QCOMPARE(chart.leftAxis().minimum(), 10000.0);
         QCOMPARE(chart.leftAxis().maximum(), 20000.0);
+    }
+
+    // Qt lays an axis out with the interval in force when its range changes:
+    // at no step of a change may it be asked for more labels than can be read,
+    // and what it draws is the layer's range, thinned labels on round steps.
+    void ejeQtNuncaDemasiadasMarcas_data()
+    {
+        QTest::addColumn<QList<double>>("antes"); // min, max, increment
+        QTest::addColumn<QList<double>>("despues");
+        QTest::addColumn<QList<double>>("dibujado"); // min, max, label step
+        QTest::newRow("intervalo chico a rango grande")
+            << QList<double> { 0, 10, 1 } << QList<double> { 0, 1000, 100 } << QList<double> { 0, 1000, 100 };
+        QTest::newRow("rango grande a intervalo chico")
+            << QList<double> { 0, 1000, 100 } << QList<double> { 0, 10, 1 } << QList<double> { 0, 10, 1 };
+        QTest::newRow("máximo entero con intervalo 1") << QList<double> { 0, 200,
+            40 } << QList<double> { 0, 2147483647, 1 } << QList<double> { 0, 2147483647, 200000000 };
+        QTest::newRow("precio 1E300") << QList<double> { 0, 10, 2 } << QList<double> { -1e300, 1e300, 10 }
+                                      << QList<double> { -1e300, 1e300, 2e299 };
+        QTest::newRow("extremos iguales: un paso a cada lado")
+            << QList<double> { 0, 200, 40 } << QList<double> { 0, 0, 5 } << QList<double> { -5, 5, 5 };
+        QTest::newRow("extremos iguales sin intervalo")
+            << QList<double> { 0, 200, 40 } << QList<double> { 100, 100, 0 } << QList<double> { 99, 101, 0 };
+    }
+    void ejeQtNuncaDemasiadasMarcas()
+    {
+        QFETCH(QList<double>, antes);
+        QFETCH(QList<double>, despues);
+        QFETCH(QList<double>, dibujado);
+        for (Qt::Alignment lado : { Qt::AlignBottom, Qt::AlignLeft, Qt::AlignRight }) {
+            Chart chart;
+            chart.resize(500, 400);
+            chart.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&chart));
+            charts::Axis &eje = lado == Qt::AlignBottom ? chart.bottomAxis()
+                : lado == Qt::AlignLeft                 ? chart.leftAxis()
+                                                        : chart.rightAxis();
+            eje.setMinMax(antes[0], antes[1]);
+            eje.setIncrement(antes[2]);
+            chart.sincronizar();
+            QValueAxis *qeje = EjeQt(chart, lado);
+            VigiaMarcas vigia(qeje);
+            eje.setMinMax(despues[0], despues[1]);
+            eje.setIncrement(despues[2]);
+            chart.sincronizar();
+            // Stored as given; drawn widened or thinned.
+            QCOMPARE(eje.minimum(), despues[0]);
+            QCOMPARE(eje.maximum(), despues[1]);
+            QCOMPARE(eje.increment(), despues[2]);
+            QCOMPARE(qeje->min(), dibujado[0]);
+            QCOMPARE(qeje->max(), dibujado[1]);
+            if (dibujado[2] > 0) {
+                QCOMPARE(qeje->tickType(), QValueAxis::TicksDynamic);
+                QVERIFY(Cerca(qeje->tickInterval(), dibujado[2]));
+            } else {
+                QCOMPARE(qeje->tickType(), QValueAxis::TicksFixed);
+            }
+            QVERIFY2(MarcasQt(qeje) <= 12, qPrintable(QString::number(MarcasQt(qeje))));
+            QVERIFY2(vigia.maximo <= 12, qPrintable(QString::number(vigia.maximo)));
+            // Measured on what is drawn.
+            const QRectF area = chart.plotArea();
+            const double borde = lado == Qt::AlignBottom ? area.left() : area.bottom();
+            QVERIFY(Cerca(eje.calcPosValue(dibujado[0]), borde, 1e-6));
+            QVERIFY(Cerca(eje.calcPosPoint(borde), dibujado[0], 1e-6));
+        }
+    }
+
+    // A point beyond any pixel is handed to Qt a thousand spans past the
+    // drawn range (Qt draws such lines escaping the chart); the layer keeps
+    // it as given, and a range that takes it in hands it over as it is.
+    void puntosLejanosRecortados()
+    {
+        Chart chart;
+        chart.resize(500, 400);
+        chart.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&chart));
+        chart.bottomAxis().setMinMax(0, 200);
+        chart.leftAxis().setMinMax(0, 10);
+        LineSeries *s = chart.addSeries();
+        const QList<QPointF> puntos { { 40, 5 }, { 41, 1e300 }, { 42, -1e300 }, { 43, 6 } };
+        s->replace(puntos);
+        chart.sincronizar();
+        QLineSeries *qt = SeriesQt(chart).first();
+        QCOMPARE(s->points(), puntos);
+        const QList<QPointF> recortados { { 40, 5 }, { 41, 10010 }, { 42, -10000 }, { 43, 6 } };
+        QCOMPARE(qt->points(), recortados);
+        chart.leftAxis().setMinMax(-1e300, 1e300);
+        chart.sincronizar();
+        QCOMPARE(qt->points(), puntos);
+        chart.toImage(); // drawn through
+    }
+
+    // An automatic axis and a fixed copy of its range and increment draw the
+    // same labels: both fall on multiples of the step.
+    void copiaDeEjeAutomaticoDibujaLoMismo()
+    {
+        Chart origen;
+        origen.resize(500, 400);
+        origen.rightAxis().setAutomatic(true);
+        origen.rightAxis().setIncrement(5);
+        LineSeries *s = origen.addSeries();
+        s->setVerticalAxis(LineSeries::Eje::Derecho);
+        s->replace({ { 40, -10.3456 }, { 190, 34.6544 } });
+        Chart copia;
+        copia.resize(800, 600);
+        copia.rightAxis().setMinMax(origen.rightAxis().minimum(), origen.rightAxis().maximum());
+        copia.rightAxis().setIncrement(origen.rightAxis().increment());
+        origen.sincronizar();
+        copia.sincronizar();
+        QValueAxis *a = EjeQt(origen, Qt::AlignRight);
+        QValueAxis *b = EjeQt(copia, Qt::AlignRight);
+        QCOMPARE(b->min(), a->min());
+        QCOMPARE(b->max(), a->max());
+        QCOMPARE(b->tickInterval(), 5.0);
+        QCOMPARE(b->tickAnchor(), a->tickAnchor());
+        QCOMPARE(b->tickAnchor(), -10.0);
     }
 
     void dibujoDespuesDeLasCurvas()

@@ -12,9 +12,12 @@
 #include "charts/ui/UGrafico.h"
 #include "store/Tabla.h"
 
+#include <QApplication>
+#include <QChart>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QValueAxis>
 #include <memory>
 
 using charts::EjesAnalisis;
@@ -26,6 +29,8 @@ namespace {
 
 const QString kMinimos = QStringLiteral("Los valores mínimos deben ser menores que los valores máximos");
 const QString kEnteros = QStringLiteral("Los valores de los ejes deben ser números enteros.");
+const QString kGrande
+    = QStringLiteral("El valor es demasiado grande: los ejes admiten números enteros entre -2147483648 y 2147483647.");
 
 // The axes of analysis 1 as SQL: the six triples X, Y, X2, Y2, Y3, Y4.
 QString SqlEjes(const QList<QList<int>> &triples)
@@ -82,6 +87,26 @@ void Escribir(TfrmEjes *d, const QList<QStringList> &triples)
 
 const QStringList k000 = { QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0") };
 
+// The range and label step of the axis Qt Charts draws, as one text, and
+// whether it lays out no more labels than can be read.
+QString EjeQt(charts::Chart *chart, Qt::Alignment lado)
+{
+    chart->sincronizar();
+    for (QAbstractAxis *a : chart->qchart()->axes()) {
+        if (a->alignment() != lado)
+            continue;
+        auto *eje = static_cast<QValueAxis *>(a);
+        const bool dinamico = eje->tickType() == QValueAxis::TicksDynamic;
+        const double marcas = dinamico ? (eje->max() - eje->min()) / eje->tickInterval() : eje->tickCount();
+        return QStringLiteral("%1..%2/%3%4")
+            .arg(eje->min(), 0, 'g', 12)
+            .arg(eje->max(), 0, 'g', 12)
+            .arg(dinamico ? eje->tickInterval() : 0, 0, 'g', 12)
+            .arg(marcas <= 12 ? QString() : QStringLiteral(" demasiadas marcas"));
+    }
+    return QString();
+}
+
 } // namespace
 
 class TestEjes : public QObject {
@@ -121,7 +146,7 @@ private slots:
         QTest::newRow("Y con letras") << QList<QStringList> { x, y, x, s("abc", "10", "1"), k000, k000 }
                                       << int(R::NoEntero) << int(charts::EjeY2) << 0;
         QTest::newRow("más de lo que la columna guarda")
-            << QList<QStringList> { s("0", "99999999999", "1"), y, x, y, k000, k000 } << int(R::NoEntero)
+            << QList<QStringList> { s("0", "99999999999", "1"), y, x, y, k000, k000 } << int(R::Grande)
             << int(charts::EjeX) << 1;
         // The ranges are told of first, whatever value with decimals comes before.
         QTest::newRow("mínimo mayor antes que decimales")
@@ -232,6 +257,60 @@ private slots:
             Eje(v.w->Grafico->rightAxis()), Eje(v.w->Grafico2->bottomAxis()), Eje(v.w->Grafico2->leftAxis()),
             Eje(v.w->Grafico2->rightAxis()) };
         QCOMPARE(ejes, esperados);
+    }
+
+    // What Qt draws: stored values as typed, equal ends widened one step to
+    // each side, an interval that would crowd the axis drawn coarser; the
+    // enlarged copies show the same axes.
+    void ejesQueQtDibuja_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QStringList>("esperados"); // bottom and right of Grafico, then of its enlarged copy
+        QTest::newRow("secundario 0, 0, 5")
+            << SqlEjes({ { 0, 200, 40 }, { 0, 9000, 1000 }, { 0, 200, 40 }, { 0, 10, 2 }, { 0, 0, 5 }, { 0, 0, 0 } })
+            << QStringList { "0..200/40", "-5..5/5", "0..200/40", "-5..5/5" };
+        QTest::newRow("máximo X 2147483647 cada 1")
+            << SqlEjes({ { 0, 2147483647, 1 }, { 0, 9000, 1000 }, { 0, 200, 40 }, { 0, 10, 2 }, { -10, 40, 10 },
+                   { 0, 0, 0 } })
+            << QStringList { "0..2147483647/200000000", "-10..40/10", "0..2147483647/200000000", "-10..40/10" };
+    }
+    void ejesQueQtDibuja()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QStringList, esperados);
+        Ventana v(sql);
+        QApplication::processEvents();
+        charts::Chart *ampliado = frmGraficoAmpliado->graficoRendimiento;
+        QStringList dibujados { EjeQt(v.w->Grafico, Qt::AlignBottom), EjeQt(v.w->Grafico, Qt::AlignRight) };
+        Guion guion;
+        guion.luego<TfrmGraficoAmpliado>([&](TfrmGraficoAmpliado *d) {
+            dibujados << EjeQt(ampliado, Qt::AlignBottom) << EjeQt(ampliado, Qt::AlignRight);
+            d->reject();
+        });
+        v.w->GraficoClick();
+        QVERIFY(guion.completo());
+        QCOMPARE(dibujados, esperados);
+    }
+
+    // Typed into the dialog, a huge range with a tiny interval is applied and
+    // stored as typed, and drawn with labels that can be read.
+    void rangoEnormeDesdeElDialogo()
+    {
+        Ventana v(SqlEjes(kEjesCompletos));
+        Guion guion;
+        guion.luego<TfrmEjes>([&](TfrmEjes *d) {
+            d->edtMaximoEjeX->setText(QStringLiteral("2147483647"));
+            d->edtLimiteX->setText(QStringLiteral("1"));
+            d->btnCambiarX->click();
+        });
+        v.w->btnAjustesEjes->click();
+        QVERIFY(guion.completo() && guion.inesperadas().isEmpty());
+        QCOMPARE(v.columnas().mid(0, 3), (QList<int> { 20, 2147483647, 1 }));
+        QCOMPARE(v.w->Grafico->bottomAxis().maximum(), 2147483647.0);
+        QCOMPARE(v.w->Grafico->bottomAxis().increment(), 1.0);
+        QCOMPARE(EjeQt(v.w->Grafico, Qt::AlignBottom), QStringLiteral("20..2147483647/200000000"));
+        v.w->FormShow();
+        QCOMPARE(EjeQt(v.w->Grafico, Qt::AlignBottom), QStringLiteral("20..2147483647/200000000"));
     }
 
     void ejeAutomaticoSigueLasCurvas()
@@ -370,6 +449,9 @@ private slots:
                                  << kEnteros << QStringLiteral("edtMaximoEjeX");
         QTest::newRow("Y con decimales") << QList<QStringList> { s("0", "200", "40"), s("0", "1,5", "0"), k000, k000,
             k000, k000 } << kEnteros << QStringLiteral("edtMaximoEjeY");
+        QTest::newRow("entero demasiado grande")
+            << QList<QStringList> { s("0", "99999999999", "40"), s("0", "9000", "0"), k000, k000, k000, k000 }
+            << kGrande << QStringLiteral("edtMaximoEjeX");
     }
     void rechazos()
     {

@@ -16,14 +16,22 @@
 #include "store/Consulta.h"
 
 #include <QApplication>
+#include <QBoxLayout>
 #include <QChart>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFontMetricsF>
+#include <QLabel>
+#include <QLegend>
+#include <QLegendMarker>
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QPushButton>
+#include <QSlider>
 #include <QTableWidget>
 #include <QTest>
+#include <QValueAxis>
+#include <cmath>
 #include <memory>
 
 using charts::Chart;
@@ -76,6 +84,29 @@ QList<int> EnLeyenda(Chart *chart, int indice)
         if (chart->series(indice + i)->enLeyenda())
             offsets.append(i);
     return offsets;
+}
+
+// How many labels a Qt axis lays out for its range.
+double MarcasQt(const QValueAxis *eje)
+{
+    if (eje->tickType() != QValueAxis::TicksDynamic)
+        return eje->tickCount();
+    if (eje->tickInterval() <= 0)
+        return 1e300;
+    const double primera
+        = eje->tickAnchor() - std::floor((eje->tickAnchor() - eje->min()) / eje->tickInterval()) * eje->tickInterval();
+    return std::floor((eje->max() - primera) / eje->tickInterval()) + 1;
+}
+
+// Every axis that Qt Charts draws for the chart, with its range, readable.
+void VerificarEjesQt(Chart *chart)
+{
+    for (QAbstractAxis *a : chart->qchart()->axes()) {
+        auto *eje = static_cast<QValueAxis *>(a);
+        QVERIFY2(std::isfinite(eje->min()) && std::isfinite(eje->max()) && eje->min() < eje->max(),
+            qPrintable(QStringLiteral("%1..%2").arg(eje->min()).arg(eje->max())));
+        QVERIFY2(MarcasQt(eje) <= 12, qPrintable(QString::number(MarcasQt(eje))));
+    }
 }
 
 } // namespace
@@ -293,17 +324,17 @@ private slots:
                                                                 << "- - - - - -" << QList<int> {} << "00000";
         QTest::newRow("on while another holds the entry") << "01000" << 4 << "P20 - - - Prom -"
                                                           << "P20 - - - Prom -" << QList<int> { 4 } << "01100";
-        QTest::newRow("only P80 shown, P20 on: still unlisted") << "10000" << 4 << "P20 - P80 - - -"
-                                                                << "P20 - P80 - - -" << QList<int> {} << "10100";
-        QTest::newRow("only P80 shown, Prom on: listed under Prom")
-            << "10000" << 3 << "- - P80 - Prom -"
-            << "- - P80 - Prom -" << QList<int> { 4 } << "11000";
+        // Drawn alone after a rebuild, P80 holds the entry and keeps it.
+        QTest::newRow("only P80 shown, P20 on: listed under P80") << "10000" << 4 << "P20 - P80 - - -"
+                                                                  << "P20 - P80 - - -" << QList<int> { 2 } << "10100";
+        QTest::newRow("only P80 shown, Prom on: still under P80") << "10000" << 3 << "- - P80 - Prom -"
+                                                                  << "- - P80 - Prom -" << QList<int> { 2 } << "11000";
         QTest::newRow("Prom on with Incremento, not Margen") << "00010" << 3 << "- - - - Prom prom"
                                                              << "- - - - Prom -" << QList<int> { 4 } << "01010";
         QTest::newRow("Incremento with no curve shown") << "00000" << 5 << "- - - - - -"
                                                         << "- - - - - -" << QList<int> {} << "00010";
         QTest::newRow("Incremento off with P80 and P20 shown") << "10111" << 5 << "P20 - P80 - - -"
-                                                               << "P20 p20 P80 p80 - -" << QList<int> {} << "10101";
+                                                               << "P20 p20 P80 p80 - -" << QList<int> { 2 } << "10101";
         QTest::newRow("Margen on") << "11100" << 6 << "P20 - P80 - Prom -"
                                    << "P20 p20 P80 p80 Prom prom" << QList<int> { 4 } << "11101";
         QTest::newRow("Nombre: nothing") << "11111" << 1 << "P20 p20 P80 p80 Prom prom"
@@ -357,6 +388,47 @@ private slots:
         QVERIFY(r.pedidos().isEmpty());
     }
 
+    // Every scenario drawn is listed once after a rebuild: the entry sits on
+    // Prom. when it is drawn, else on the first curve drawn (P80, Prom., P20).
+    void leyendaAlReconstruir_data()
+    {
+        QTest::addColumn<QString>("banderas"); // P80 Prom P20
+        QTest::addColumn<QList<int>>("leyenda"); // block offsets listed
+        QTest::newRow("las tres") << "111" << QList<int> { 4 };
+        QTest::newRow("solo P20") << "001" << QList<int> { 0 };
+        QTest::newRow("P80 y P20") << "101" << QList<int> { 2 };
+        QTest::newRow("solo P80") << "100" << QList<int> { 2 };
+        QTest::newRow("Prom y P20") << "011" << QList<int> { 4 };
+        QTest::newRow("ninguna") << "000" << QList<int> {};
+    }
+    void leyendaAlReconstruir()
+    {
+        QFETCH(QString, banderas);
+        QFETCH(QList<int>, leyenda);
+        Escenario otro, e;
+        otro.id = 1;
+        e.id = 2;
+        e.nombre = QStringLiteral("Segundo");
+        e.p80 = banderas[0] == QLatin1Char('1');
+        e.prom = banderas[1] == QLatin1Char('1');
+        e.p20 = banderas[2] == QLatin1Char('1');
+        Ventana v(datos::Analisis(1, QStringLiteral("Trigo")) + Escenarios({ otro, e }));
+        v.w->FormShow();
+        for (Chart *chart : v.cuatro()) {
+            QCOMPARE(EnLeyenda(chart, 6), leyenda);
+            QCOMPARE(chart->legendEntries().count(QStringLiteral("Segundo")), leyenda.size());
+        }
+        // What Qt Charts lists on the window's charts.
+        for (Chart *chart : { v.w->Grafico, v.w->Grafico2 }) {
+            chart->plotArea(); // laid out: markers read as hidden before
+            int marcas = 0;
+            for (QLegendMarker *m : chart->qchart()->legend()->markers())
+                if (m->isVisible() && m->label() == QLatin1String("Segundo"))
+                    ++marcas;
+            QCOMPARE(marcas, leyenda.size());
+        }
+    }
+
     void incrementoMarcadoSeVeAlEncenderCurva()
     {
         Escenario e;
@@ -367,8 +439,10 @@ private slots:
         v.clic(0, TFGrafico::colP80);
         QCOMPARE(Activas(v.w->Grafico, 0), QStringLiteral("- - P80 p80 - -"));
         QCOMPARE(Activas(frmGraficoAmpliado->graficoRendimiento, 0), QStringLiteral("- - P80 p80 - -"));
-        // The hidden Prom. main series still holds the entry: not listed.
-        QCOMPARE(v.w->Grafico->legendEntries(), QStringList());
+        // The entry left on the hidden Prom. main series comes over to the
+        // curve drawn, and stays the scenario's only one.
+        QCOMPARE(v.w->Grafico->legendEntries(), QStringList { QStringLiteral("Escenario 1") });
+        QCOMPARE(EnLeyenda(v.w->Grafico, 0), QList<int> { 2 });
         v.clic(0, TFGrafico::colProm);
         QCOMPARE(v.w->Grafico->legendEntries(), QStringList { QStringLiteral("Escenario 1") });
         QCOMPARE(Activas(v.w->Grafico, 0), QStringLiteral("- - P80 p80 Prom prom"));
@@ -647,10 +721,10 @@ private slots:
         QCOMPARE(v.base.estado.precioTrigo(), 250.5);
         QVERIFY(Cerca(v.w->Grafico2->series(2)->points().first().y(), (55 - 0.4 * 40) * 250.5 / 1000));
 
-        // Only the characters of a number go in: a thousands separator (the
-        // point here) or a letter other than the exponent's is not taken.
+        // Only the characters of a number go in: a letter other than the
+        // exponent's is not taken.
         v.w->EPrecio->clear();
-        QTest::keyClicks(v.w->EPrecio, QStringLiteral("1.200,5x"));
+        QTest::keyClicks(v.w->EPrecio, QStringLiteral("1200,5x"));
         QCOMPARE(v.w->EPrecio->text(), QStringLiteral("1200,5"));
         v.w->EPrecioExit();
         QCOMPARE(v.base.estado.precioTrigo(), 1200.5);
@@ -662,11 +736,6 @@ private slots:
         QTest::keyClicks(v.w->EPrecio, QStringLiteral("250,5"));
         v.w->EPrecioExit();
 
-        // A sign alone is no price: refused, nothing written, no error.
-        v.w->EPrecio->clear();
-        QTest::keyClicks(v.w->EPrecio, QStringLiteral("-"));
-        v.w->EPrecioExit();
-        QCOMPARE(v.base.estado.precioTrigo(), 250.5);
         QVERIFY(r.pedidos().isEmpty());
 
         // Empty: the price column is emptied, nothing rebuilt.
@@ -675,6 +744,70 @@ private slots:
         v.w->EPrecioExit();
         QVERIFY(v.base.db.escalar(QStringLiteral("SELECT PrecioTrigo FROM Estado")).isNull());
         QCOMPARE(v.w->EPrecio->text(), QString());
+    }
+
+    // A text that is no price is refused with a word when the edit is left:
+    // nothing written, the focus back in the edit. The other decimal
+    // separator is named, never dropped ("200.5" is not 2005).
+    void precioQueNoEsNumero_data()
+    {
+        QTest::addColumn<QString>("tecleado");
+        QTest::addColumn<QString>("mensaje");
+        QTest::newRow("signo solo") << "-"
+                                    << "\"-\" no es un número válido.";
+        QTest::newRow("exponente sin cifras") << "1e"
+                                              << "\"1e\" no es un número válido.";
+        QTest::newRow("punto decimal") << "200.5"
+                                       << "\"200.5\" no es un número válido. El separador decimal es \",\".";
+        QTest::newRow("punto de miles") << "1.200,5"
+                                        << "\"1.200,5\" no es un número válido. El separador decimal es \",\".";
+    }
+    void precioQueNoEsNumero()
+    {
+        QFETCH(QString, tecleado);
+        QFETCH(QString, mensaje);
+        Ventana v(datos::Analisis(1, QStringLiteral("Trigo")) + Escenarios({ Escenario {} }));
+        Respondedor r;
+        v.w->EPrecio->selectAll();
+        QTest::keyClicks(v.w->EPrecio, tecleado);
+        QCOMPARE(v.w->EPrecio->text(), tecleado);
+        v.w->ENDispRef->setFocus();
+        v.w->EPrecioExit();
+        QCOMPARE(r.textos(), QStringList { mensaje });
+        QCOMPARE(v.base.estado.precioTrigo(), 200.0);
+        QCOMPARE(v.w->focusWidget(), v.w->EPrecio);
+        QCOMPARE(v.w->EPrecio->text(), tecleado);
+    }
+
+    // An empty stored price shows as an empty edit, also after a rebuild;
+    // leaving it empty puts the focus back, with no message.
+    void precioVacioQuedaVacio()
+    {
+        Ventana v(datos::Analisis(1, QStringLiteral("Trigo")) + Escenarios({ Escenario {} })
+            + QStringLiteral("UPDATE Estado SET PrecioTrigo = NULL;\n"));
+        Respondedor r;
+        QCOMPARE(v.w->EPrecio->text(), QString());
+        v.w->FormShow();
+        QCOMPARE(v.w->EPrecio->text(), QString());
+        v.w->ENDispRef->setFocus();
+        v.w->EPrecioExit();
+        QCOMPARE(v.w->focusWidget(), v.w->EPrecio);
+        QVERIFY(r.pedidos().isEmpty());
+        QVERIFY(v.base.db.escalar(QStringLiteral("SELECT PrecioTrigo FROM Estado")).isNull());
+    }
+
+    // A negative cost pasted into the digits-only edit is refused there, and
+    // never stored.
+    void costoNegativoRechazado()
+    {
+        Ventana v(datos::Analisis(1, QStringLiteral("Trigo")) + Escenarios({ Escenario {} }));
+        const double antes = v.base.db.escalar(QStringLiteral("SELECT AnalisisCostoFertTn FROM Analisis")).toDouble();
+        v.w->ECostoFert->selectAll();
+        v.w->ECostoFert->insert(QStringLiteral("-500"));
+        QVERIFY(!v.w->ECostoFert->text().contains(QLatin1Char('-')));
+        v.w->ECostoFert->setText(QStringLiteral("-500")); // as only a program could
+        v.w->ECostoFertExit();
+        QCOMPARE(v.base.db.escalar(QStringLiteral("SELECT AnalisisCostoFertTn FROM Analisis")).toDouble(), antes);
     }
 
     void elegirFertilizanteGuardaSuId()
@@ -832,6 +965,99 @@ private slots:
         QCOMPARE(v.w->sPanel1->width(), 159);
     }
 
+    // Qt Charts spends its time per series handed new points: a re-run of the
+    // show handler hands over none, a change of price only the economic
+    // series (the yield curves do not depend on it).
+    void reconstruccionEntregaSoloLoQueCambia()
+    {
+        Escenario a, b;
+        a.margen = a.incremento = true;
+        b.id = 2;
+        b.margen = true;
+        Ventana v(datos::Analisis(1, QStringLiteral("Trigo")) + Escenarios({ a, b }));
+        QApplication::processEvents();
+        const QList<Chart *> cuatro = v.cuatro();
+        auto entregas = [&] {
+            QList<int> n;
+            for (Chart *chart : cuatro) {
+                chart->sincronizar();
+                n.append(chart->puntosEntregados());
+            }
+            return n;
+        };
+        const QList<int> antes = entregas();
+        v.w->FormShow();
+        QCOMPARE(entregas(), antes);
+
+        v.w->EPrecio->selectAll();
+        QTest::keyClicks(v.w->EPrecio, QStringLiteral("260"));
+        v.w->EPrecioExit();
+        QCOMPARE(v.base.estado.precioTrigo(), 260.0);
+        const QList<int> despues = entregas();
+        QCOMPARE(despues[0], antes[0]); // yield chart
+        QCOMPARE(despues[2], antes[2]); // its enlarged copy (hidden: nothing handed at all)
+        // The economic chart: the marginal income and the margin of each
+        // curve of both scenarios; the cost line does not depend on the price.
+        QCOMPARE(despues[1] - antes[1], 2 * 3 * 2);
+    }
+
+    void barraSuperiorEnOrden()
+    {
+        Ventana v(datos::Analisis(1, QStringLiteral("Trigo")));
+        auto *barra = qobject_cast<QBoxLayout *>(v.w->dbComboAnalisis->parentWidget()->layout());
+        QStringList botones;
+        for (int i = 0; i < barra->count(); ++i)
+            if (auto *b = qobject_cast<QPushButton *>(barra->itemAt(i)->widget()))
+                botones.append(b->text());
+        QCOMPARE(botones,
+            (QStringList { "Cambiar títulos", "Ajustar ejes", "Informe", "Imprimir gráficos", "Copiar gráfico",
+                "Calculadora", "Exportar Excel" }));
+    }
+
+    // At the window's design size every control of the right panel reads:
+    // none covers another, no label is cut, the sliders keep room to move;
+    // and an axis title longer than its axis is broken into lines, not cut.
+    void disposicionATamanioDeDisenio()
+    {
+        Ventana v(datos::Analisis(1, QStringLiteral("Trigo")) + Escenarios({ Escenario {} }));
+        v.w->showNormal();
+        v.w->resize(1045, 684);
+        QApplication::processEvents();
+        QCOMPARE(v.w->size(), QSize(1045, 684));
+        QWidget *panel = v.w->sPanel1;
+        QVERIFY(panel->minimumSizeHint().height() <= panel->height());
+        QList<QWidget *> controles;
+        for (QWidget *w : panel->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            if (w->isVisible())
+                controles.append(w);
+        for (int i = 0; i < controles.size(); ++i) {
+            QWidget *a = controles[i];
+            QVERIFY2(panel->rect().contains(a->geometry()), qPrintable(a->objectName()));
+            for (int j = i + 1; j < controles.size(); ++j)
+                QVERIFY2(!a->geometry().intersects(controles[j]->geometry()),
+                    qPrintable(a->objectName() + QLatin1Char('/') + controles[j]->objectName()));
+            if (auto *rotulo = qobject_cast<QLabel *>(a)) {
+                const int alto
+                    = rotulo->wordWrap() ? rotulo->heightForWidth(rotulo->width()) : rotulo->sizeHint().height();
+                QVERIFY2(
+                    rotulo->wordWrap() || rotulo->sizeHint().width() <= rotulo->width(), qPrintable(rotulo->text()));
+                QVERIFY2(alto <= rotulo->height(), qPrintable(rotulo->text()));
+            }
+        }
+        for (QSlider *s : { v.w->rxSMax1, v.w->rxSMin1, v.w->rxSMax2, v.w->rxSMin2 })
+            QVERIFY(s->height() >= 30);
+
+        for (Chart *chart : { v.w->Grafico, v.w->Grafico2 }) {
+            const QRectF area = chart->plotArea();
+            for (QAbstractAxis *eje : chart->qchart()->axes()) {
+                const double largo = eje->orientation() == Qt::Vertical ? area.height() : area.width();
+                const QFontMetricsF medida(eje->titleFont());
+                for (const QString &linea : eje->titleText().split(QStringLiteral("<br>")))
+                    QVERIFY2(medida.horizontalAdvance(linea) <= largo, qPrintable(linea));
+            }
+        }
+    }
+
     void copiarGraficos()
     {
         Ventana v(datos::Analisis(1, QStringLiteral("Trigo")) + Escenarios({ Escenario {} }));
@@ -854,6 +1080,91 @@ private slots:
         v.clic(1, TFGrafico::colNombre);
         QCOMPARE(v.w->grilla->item(1, 3)->background().color(), celeste);
         QVERIFY(v.w->grilla->item(0, 1)->background().style() == Qt::NoBrush);
+    }
+
+    // After a rebuild only the current row is tinted, whatever rows were
+    // marked before; it is the row the buttons act on.
+    void filaActualTrasReconstruir()
+    {
+        QList<Escenario> lista;
+        for (int i = 1; i <= 4; ++i) {
+            Escenario e;
+            e.id = i;
+            lista.append(e);
+        }
+        Ventana v(datos::Analisis(1, QStringLiteral("Trigo")) + Escenarios(lista));
+        Respondedor r;
+        v.clic(2, TFGrafico::colNombre);
+        v.w->ECostoFert->setFocus();
+        v.w->ECostoFert->setText(QStringLiteral("480"));
+        QTest::keyClick(v.w->ECostoFert, Qt::Key_Return);
+        v.clic(3, TFGrafico::colNombre);
+        v.w->FormShow();
+        QList<int> tenidas;
+        for (int fila = 0; fila < v.w->grilla->rowCount(); ++fila)
+            for (int c = 0; c < v.w->grilla->columnCount(); ++c)
+                if (v.w->grilla->item(fila, c)->background().style() != Qt::NoBrush) {
+                    tenidas.append(fila);
+                    break;
+                }
+        QCOMPARE(tenidas, QList<int> { v.w->qryGrilla.recNo() - 1 });
+        QCOMPARE(v.w->grilla->currentRow(), tenidas.first());
+    }
+
+    // Shows the enlarged economic chart: after every test that needs it never shown.
+    // Whatever number the user types, the window redraws with axes Qt can lay
+    // out: the automatic margin axis follows the curves into any magnitude.
+    void numerosExtremosNoCongelan_data()
+    {
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("precio 1E300") << "EPrecio"
+                                      << "1E300";
+        QTest::newRow("precio 1e5") << "EPrecio"
+                                    << "100000";
+        QTest::newRow("costo 1e6") << "ECostoFert"
+                                   << "1000000";
+    }
+    void numerosExtremosNoCongelan()
+    {
+        QFETCH(QString, edit);
+        QFETCH(QString, texto);
+        Escenario a, b;
+        a.margen = true;
+        a.incremento = true;
+        b.id = 2;
+        b.margen = true;
+        Ventana v(datos::Analisis(1, QStringLiteral("Trigo")) + Escenarios({ a, b }));
+        Respondedor r;
+        QLineEdit *campo = edit == QLatin1String("EPrecio") ? v.w->EPrecio : v.w->ECostoFert;
+        campo->setFocus();
+        campo->selectAll();
+        QTest::keyClicks(campo, texto);
+        if (campo == v.w->EPrecio)
+            v.w->EPrecioExit();
+        else
+            v.w->ECostoFertExit();
+        QApplication::processEvents();
+        QVERIFY(r.pedidos().isEmpty());
+        VerificarEjesQt(v.w->Grafico);
+        VerificarEjesQt(v.w->Grafico2);
+        v.w->Grafico2->sincronizar();
+        v.w->Grafico2->toImage(); // drawn through
+        // The enlarged copy shows the same axes.
+        Chart *ampliado = frmGraficoAnalisis->graficoAnalisis;
+        Guion guion;
+        guion.luego<TfrmGraficoAnalisis>([&](TfrmGraficoAnalisis *d) {
+            QApplication::processEvents();
+            VerificarEjesQt(ampliado);
+            d->reject();
+        });
+        v.w->Grafico2Click();
+        QVERIFY(guion.completo());
+        const QValueAxis *origen = static_cast<QValueAxis *>(v.w->Grafico2->qchart()->axes(Qt::Vertical).last());
+        const QValueAxis *copia = static_cast<QValueAxis *>(ampliado->qchart()->axes(Qt::Vertical).last());
+        QCOMPARE(copia->min(), origen->min());
+        QCOMPARE(copia->max(), origen->max());
+        QCOMPARE(copia->tickInterval(), origen->tickInterval());
     }
 };
 

@@ -110,6 +110,8 @@ private slots:
         QTest::newRow("negativo sin cero delante") << -0.46 << 1 << "-,5";
         QTest::newRow("medio lejos de cero") << -3.25 << 1 << "-3,3";
         QTest::newRow("casi cero") << 0.04 << 1 << ",0";
+        QTest::newRow("mas alla de 64 bits") << -1e20 << 0 << "-100000000000000000000";
+        QTest::newRow("mas alla de 64 bits con decimal") << 1e20 << 1 << "100000000000000000000,0";
     }
     void mascaras()
     {

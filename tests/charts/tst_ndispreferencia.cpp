@@ -69,8 +69,9 @@ private slots:
         QTest::newRow("20-40 cm") << 4.5 << 1300.0 << 11.7;
         QTest::newRow("40-60 cm") << 2.25 << 1300.0 << 5.85;
         QTest::newRow("densidad propia") << 10.0 << 1500.0 << 30.0;
-        QTest::newRow("densidad 0 es 1300") << 9.0 << 0.0 << 23.4;
-        QTest::newRow("densidad negativa es 1300") << 9.0 << -5.0 << 23.4;
+        // A density typed as 0 is used as typed; only a stored 0 is loaded as 1300.
+        QTest::newRow("densidad 0: nada") << 9.0 << 0.0 << 0.0;
+        QTest::newRow("densidad negativa: nada") << 9.0 << -5.0 << 0.0;
         QTest::newRow("sin nitrógeno") << 0.0 << 1300.0 << 0.0;
     }
     void nEnCapa()
@@ -187,13 +188,19 @@ private slots:
         // A density typed over.
         Escribir(d.Densidad0020, QStringLiteral("1000"));
         QVERIFY(Cerca(d.NEnSuelo->value(), 18 + 17.55 + 8.79));
-        // A density left empty counts as 1300, as a stored one does.
+        // A density typed as 0, or left empty (which reads as 0), is used as
+        // it stands and kept so: only a stored 0 is loaded as 1300.
+        Escribir(d.Densidad0020, QStringLiteral("0"));
+        QVERIFY(Cerca(d.NEnSuelo->value(), 17.55 + 8.79));
+        QCOMPARE(d.Calculo().densidadesKgM3[0], 0.0);
         Escribir(d.Densidad0020, QString());
+        QVERIFY(Cerca(d.NEnSuelo->value(), 17.55 + 8.79));
+        Escribir(d.Densidad0020, QStringLiteral("1300"));
         QVERIFY(Cerca(d.NEnSuelo->value(), 23.4 + 17.55 + 8.79));
 
         // Emptying the first layer empties the nitrates and nitrogen below it.
         Escribir(d.Nitratos0020, QString());
-        QCOMPARE(Suelo(&d), (QStringList { "", "", "", "", "", "", "", "1300", "1300" }));
+        QCOMPARE(Suelo(&d), (QStringList { "", "", "", "", "", "", "1300", "1300", "1300" }));
         QCOMPARE(d.NEnSuelo->text(), QString());
         QCOMPARE(d.NDisp->text(), QString());
     }

@@ -423,17 +423,21 @@ private slots:
     void minimoDelGranoEnCienYPrimerMovimiento()
     {
         // Stored 100: the slider stays at 0, where it was made, and reports no
-        // change; the user's first move must still show and store its value.
+        // change; the user's first move is that first change, and keeps the
+        // stored 100; the next one shows and stores the slider's value.
         Ventana v(
             datos::Analisis(1, QStringLiteral("Trigo")) + Porcentajes(100, 100, 0, 100) + Escenarios({ Escenario {} }));
         QCOMPARE(v.w->rxSMin1->value(), 0);
         QCOMPARE(v.w->edtMin1->text(), QStringLiteral("100"));
         QVERIFY(v.w->PrimerCambioMin1);
         v.w->chkarea->setChecked(true);
+        v.w->rxSMin1->setValue(1);
+        QCOMPARE(v.w->edtMin1->text(), QStringLiteral("100"));
+        QCOMPARE(v.analisis(QStringLiteral("AnalisisMinimoGrano")).toInt(), 100);
+        QVERIFY(!v.w->PrimerCambioMin1);
         v.w->rxSMin1->setValue(30);
         QCOMPARE(v.w->edtMin1->text(), QStringLiteral("70"));
         QCOMPARE(v.analisis(QStringLiteral("AnalisisMinimoGrano")).toInt(), 70);
-        QVERIFY(!v.w->PrimerCambioMin1);
     }
 
     void porcentajeFueraDeRangoSeConserva()
@@ -499,6 +503,23 @@ private slots:
     }
 
     // --- what is drawn -----------------------------------------------------------------
+
+    // A polygon with corners far beyond any pixel is cut to the frame: what
+    // lies inside is kept, nothing is drawn outside.
+    void poligonoRecortado()
+    {
+        const QRectF marco(0, 0, 100, 50);
+        QCOMPARE(charts::RecortarPoligono(QPolygonF { { 10, 10 }, { 90, 10 }, { 90, 40 }, { 10, 40 } }, marco),
+            (QPolygonF { { 10, 10 }, { 90, 10 }, { 90, 40 }, { 10, 40 } }));
+        // Two near-vertical sides through the frame, their far corners at 1e300.
+        const QPolygonF lejano { { 40, -1e300 }, { 60, 1e300 }, { 61, 1e300 }, { 41, -1e300 } };
+        const QPolygonF cortado = charts::RecortarPoligono(lejano, marco);
+        QVERIFY(!cortado.isEmpty());
+        for (const QPointF &p : cortado)
+            QVERIFY2(marco.adjusted(-1e-6, -1e-6, 1e-6, 1e-6).contains(p),
+                qPrintable(QStringLiteral("%1,%2").arg(p.x()).arg(p.y())));
+        QVERIFY(charts::RecortarPoligono(QPolygonF { { 200, 200 }, { 300, 200 }, { 300, 300 } }, marco).isEmpty());
+    }
 
     void bandaYAreasDibujadas()
     {

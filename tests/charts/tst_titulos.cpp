@@ -149,8 +149,9 @@ private slots:
         Ventana v(SqlTitulos({ "Trigo 2026", "N (kg/ha)", "Rinde", "", "Economía", "N2", "Ingreso", "" }));
         bool cerrado = false;
         QString cargado;
-        Guion guion;
-        guion.luego<TfrmCambioTitulo>([&](TfrmCambioTitulo *d) {
+        // One script at a time: the first one would close the second's dialog.
+        auto guion = std::make_unique<Guion>();
+        guion->luego<TfrmCambioTitulo>([&](TfrmCambioTitulo *d) {
             cargado = d->edtEjey->text();
             d->edtGrafico->clear();
             d->edtEjey->setText(QStringLiteral("Rendimiento"));
@@ -160,7 +161,8 @@ private slots:
             cerrado = !d->isVisible();
         });
         v.w->btnCamibarTitulo->click();
-        QVERIFY(guion.completo() && guion.inesperadas().isEmpty());
+        QVERIFY(guion->completo() && guion->inesperadas().isEmpty());
+        guion.reset();
         QVERIFY(cerrado);
         QCOMPARE(cargado, QStringLiteral("Rinde"));
         // An emptied title is empty on the chart until the next rebuild.
@@ -234,8 +236,9 @@ private slots:
             QStringLiteral("CREATE TRIGGER Ocupado BEFORE UPDATE ON Analisis WHEN (SELECT n FROM Fallas) > 0 BEGIN "
                            "UPDATE Fallas SET n = n - 1; SELECT RAISE(FAIL, 'ocupado'); END"));
         bool error = false, abierto = false;
-        Guion guion;
-        guion.luego<TfrmCambioTitulo>([&](TfrmCambioTitulo *d) {
+        // One script at a time: the first one would close the second's dialog.
+        auto guion = std::make_unique<Guion>();
+        guion->luego<TfrmCambioTitulo>([&](TfrmCambioTitulo *d) {
             d->edtGrafico->setText(QStringLiteral("Trigo 2027"));
             try {
                 d->btnAceptarClick();
@@ -247,7 +250,8 @@ private slots:
                 d->Button1->click();
         });
         v.w->btnCamibarTitulo->click();
-        QVERIFY(guion.completo() && guion.inesperadas().isEmpty());
+        QVERIFY(guion->completo() && guion->inesperadas().isEmpty());
+        guion.reset();
         QCOMPARE(v.w->Grafico->title(), QStringLiteral("Trigo 2027"));
         QCOMPARE(error, fallas == 2);
         QCOMPARE(abierto, fallas == 2);

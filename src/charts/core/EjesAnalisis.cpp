@@ -13,14 +13,18 @@ namespace {
 
 const char *const kSufijos[kCantidadEjes] = { "EjeX", "EjeY", "EjeX2", "EjeY2", "EjeY3", "EjeY4" };
 
-// A whole number that the integer columns can hold; empty otherwise.
-std::optional<int> LeerEntero(const QString &texto, const QLocale &locale)
+bool CabeEnColumna(double valor)
+{
+    return valor >= std::numeric_limits<int>::min() && valor <= std::numeric_limits<int>::max();
+}
+
+// A whole number; empty otherwise (whether the columns hold it is asked apart).
+std::optional<double> LeerEntero(const QString &texto, const QLocale &locale)
 {
     const std::optional<double> valor = LeerNumero(texto, locale);
-    if (!valor || *valor != std::floor(*valor) || *valor < std::numeric_limits<int>::min()
-        || *valor > std::numeric_limits<int>::max())
+    if (!valor || !std::isfinite(*valor) || *valor != std::floor(*valor))
         return std::nullopt;
-    return int(*valor);
+    return valor;
 }
 
 } // namespace
@@ -98,9 +102,9 @@ RevisionEjes RevisarEjes(const TextosEjes &textos, const QLocale &locale)
     for (int i = 0; i < kCantidadEjes; ++i) {
         std::array<double, 3> valores {};
         for (int j = 0; j < 3; ++j) {
-            const std::optional<int> v = LeerEntero(textos[i][j], locale);
-            if (!v) {
-                r.resultado = RevisionEjes::Resultado::NoEntero;
+            const std::optional<double> v = LeerEntero(textos[i][j], locale);
+            if (!v || !CabeEnColumna(*v)) {
+                r.resultado = v ? RevisionEjes::Resultado::Grande : RevisionEjes::Resultado::NoEntero;
                 r.eje = i;
                 r.valor = j;
                 return r;

@@ -59,6 +59,7 @@ struct RevisionEjes {
     enum class Resultado {
         SinCambios, // the twelve main values read "0": nothing to do
         NoEntero, // a value is empty, no number or not whole (the columns hold whole numbers)
+        Grande, // a whole number beyond what the columns hold
         MinimoMayor, // a minimum above its maximum
         Valido,
     };

@@ -305,4 +305,30 @@ std::optional<double> LeerNumero(const QString &texto, const QLocale &locale)
     return valor;
 }
 
+namespace {
+QChar OtroSeparador(const QLocale &locale)
+{
+    return locale.decimalPoint() == QLatin1String(",") ? QLatin1Char('.') : QLatin1Char(',');
+}
+} // namespace
+
+QString MensajeNoEsNumero(const QString &texto, const QLocale &locale)
+{
+    const QString base = QStringLiteral("\"%1\" no es un número válido.").arg(texto.trimmed());
+    if (!texto.contains(OtroSeparador(locale)))
+        return base;
+    return base + QStringLiteral(" El separador decimal es \"%1\".").arg(locale.decimalPoint());
+}
+
+bool CaracteresDeNumero(const QString &texto, const QLocale &locale)
+{
+    const QString decimal = locale.decimalPoint();
+    const QChar otro = OtroSeparador(locale);
+    for (const QChar c : texto)
+        if (!c.isDigit() && c != otro && !decimal.contains(c) && c != QLatin1Char('-') && c != QLatin1Char('+')
+            && c != QLatin1Char('e') && c != QLatin1Char('E') && c != QLatin1Char(' '))
+            return false;
+    return true;
+}
+
 } // namespace charts

@@ -139,5 +139,11 @@ QString TextoFuncion(
 // A number typed by the user in the locale's format ("350,5" with a comma
 // locale); surrounding blanks are ignored. Empty when the text is no number.
 std::optional<double> LeerNumero(const QString &texto, const QLocale &locale = QLocale());
+// What the user is told when a text is no number: with the other decimal
+// separator in it, which separator the locale takes.
+QString MensajeNoEsNumero(const QString &texto, const QLocale &locale = QLocale());
+// The characters of a number in the locale, with the other decimal separator
+// besides (so that it can be pointed out rather than dropped); nothing else.
+bool CaracteresDeNumero(const QString &texto, const QLocale &locale = QLocale());
 
 } // namespace charts

@@ -3,6 +3,7 @@
 #include "ModeloRespuesta.h"
 #include "store/Tabla.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace charts {
@@ -28,7 +29,7 @@ double DensidadEfectivaKgM3(double densidadKgM3)
 
 double NEnCapaKgHa(double nPpm, double densidadKgM3, double espesorCm)
 {
-    return nPpm * DensidadEfectivaKgM3(densidadKgM3) * espesorCm / 10000;
+    return nPpm * std::max(densidadKgM3, 0.0) * espesorCm / 10000;
 }
 
 double NEnFertilizanteKgHa(double kgHa, double porcentajeN)

@@ -29,11 +29,12 @@ double NitratoANitrogenoPpm(double nitratoPpm);
 // The nitrate proposed for the layer below one with this nitrate: half of it,
 // as nitrate falls with depth in a typical profile.
 double NitratoCapaInferiorPpm(double nitratoPpm);
-// The density a layer is computed with: its own, or 1300 kg/m³ when it is 0,
-// empty or negative (no soil weighs nothing).
+// The density a stored value is loaded as: its own, or 1300 kg/m³ when it is
+// 0, empty or negative (a density never measured). Only loading applies it: a
+// density the user types, 0 included, is computed and stored as typed.
 double DensidadEfectivaKgM3(double densidadKgM3);
-// kg N/ha in a layer: ppm N × density (kg/m³) × thickness (cm) / 10000, the
-// density taken by DensidadEfectivaKgM3.
+// kg N/ha in a layer: ppm N × density (kg/m³) × thickness (cm) / 10000; a
+// density of 0 (or below) gives none.
 double NEnCapaKgHa(double nPpm, double densidadKgM3, double espesorCm = kEspesorCapaCm);
 // kg N/ha that an amount of fertiliser (kg/ha) with this nitrogen content (%) adds.
 double NEnFertilizanteKgHa(double kgHa, double porcentajeN);

@@ -212,4 +212,53 @@ int PosicionDeMaximo(const QString &texto)
     return EnRango(LeerNumero(texto).value_or(0));
 }
 
+QPolygonF RecortarPoligono(const QPolygonF &poligono, const QRectF &marco)
+{
+    QPolygonF actual;
+    for (const QPointF &p : poligono)
+        if (std::isfinite(p.x()) && std::isfinite(p.y()))
+            actual << p;
+    // One edge of the frame at a time: which side is inside, and where a side
+    // of the polygon crosses it.
+    enum Borde { Izquierdo, Derecho, Superior, Inferior };
+    const auto dentro = [&marco](const QPointF &p, Borde b) {
+        switch (b) {
+        case Izquierdo:
+            return p.x() >= marco.left();
+        case Derecho:
+            return p.x() <= marco.right();
+        case Superior:
+            return p.y() >= marco.top();
+        case Inferior:
+            return p.y() <= marco.bottom();
+        }
+        return true;
+    };
+    const auto cruce = [&marco](const QPointF &a, const QPointF &b, Borde borde) {
+        if (borde == Izquierdo || borde == Derecho) {
+            const double x = borde == Izquierdo ? marco.left() : marco.right();
+            const double t = (x - a.x()) / (b.x() - a.x());
+            return QPointF(x, a.y() * (1 - t) + b.y() * t); // no difference of two huge values
+        }
+        const double y = borde == Superior ? marco.top() : marco.bottom();
+        const double t = (y - a.y()) / (b.y() - a.y());
+        return QPointF(a.x() * (1 - t) + b.x() * t, y);
+    };
+    for (Borde borde : { Izquierdo, Derecho, Superior, Inferior }) {
+        QPolygonF siguiente;
+        for (qsizetype i = 0; i < actual.size(); ++i) {
+            const QPointF &a = actual.at(i);
+            const QPointF &b = actual.at((i + 1) % actual.size());
+            const bool aDentro = dentro(a, borde);
+            const bool bDentro = dentro(b, borde);
+            if (aDentro)
+                siguiente << a;
+            if (aDentro != bDentro)
+                siguiente << cruce(a, b, borde);
+        }
+        actual = siguiente;
+    }
+    return actual;
+}
+
 } // namespace charts

@@ -60,6 +60,11 @@ enum class Trama { Vertical, DiagonalDescendente };
 // they cost a fraction of a pattern fill, which the chart pays at every paint.
 // Only lines that cross limite are made (a polygon far off the chart costs
 // nothing); an empty limite does not limit.
+// The part of a convex or concave polygon inside a rectangle (Sutherland and
+// Hodgman), in doubles: corners far beyond any pixel are brought to its edges
+// before anything is drawn. A corner that is not a finite number is dropped.
+QPolygonF RecortarPoligono(const QPolygonF &poligono, const QRectF &marco);
+
 QList<QLineF> LineasDeTrama(const QPolygonF &poligono, Trama trama, const QRectF &limite = {}, double paso = 8);
 
 // The curve codes of the areas.

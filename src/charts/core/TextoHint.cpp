@@ -32,10 +32,12 @@ QString NumeroMascara(double valor, int decimales, const QLocale &locale)
     const double redondeado = std::round(std::abs(valor) * escala); // half away from zero
     if (redondeado == 0)
         return decimales > 0 ? QString(locale.decimalPoint()) + QStringLiteral("0") : QStringLiteral("0");
-    const qlonglong entero = qlonglong(redondeado) / qlonglong(escala);
-    QString texto = entero == 0 ? QString() : QString::number(entero);
+    // Whole digits through a double, never a 64-bit integer: a price of 1E20
+    // gives margins far beyond what one holds.
+    const double entero = std::floor(redondeado / escala);
+    QString texto = entero == 0 ? QString() : QString::number(entero, 'f', 0);
     if (decimales > 0)
-        texto += locale.decimalPoint() + QString::number(qlonglong(redondeado) % 10);
+        texto += locale.decimalPoint() + QString::number(int(std::fmod(redondeado, escala)));
     return valor < 0 ? QStringLiteral("-") + texto : texto;
 }
 

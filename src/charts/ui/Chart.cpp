@@ -2,7 +2,9 @@
 
 #include <QChart>
 #include <QChartView>
+#include <QFontMetricsF>
 #include <QGraphicsLayout>
+#include <QGraphicsScene>
 #include <QLegend>
 #include <QLegendMarker>
 #include <QLineSeries>
@@ -25,6 +27,44 @@ quint64 NuevaVersion()
 }
 // Beyond this many labels an axis of a window's chart gets crowded.
 constexpr double kMaximoMarcas = 12;
+
+// The title as it fits an axis of the given length: as it stands when it
+// fits, else broken into lines at its blanks (rich text, so escaped).
+QString TituloEnLineas(const QString &titulo, const QFont &fuente, double largo)
+{
+    const QFontMetricsF medida(fuente);
+    if (largo <= 0 || medida.horizontalAdvance(titulo) <= largo)
+        return titulo;
+    QStringList lineas;
+    QString linea;
+    for (const QString &palabra : titulo.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const QString mas = linea.isEmpty() ? palabra : linea + QLatin1Char(' ') + palabra;
+        if (!linea.isEmpty() && medida.horizontalAdvance(mas) > largo) {
+            lineas.append(linea.toHtmlEscaped());
+            linea = palabra;
+        } else {
+            linea = mas;
+        }
+    }
+    if (!linea.isEmpty())
+        lineas.append(linea.toHtmlEscaped());
+    return lineas.join(QStringLiteral("<br>"));
+}
+
+// Points beyond the bounds taken to them, each coordinate on its own; the list
+// is copied only when a point moves.
+void Recortar(QList<QPointF> &puntos, const QRectF &limites)
+{
+    if (!limites.isValid() || !std::isfinite(limites.width()) || !std::isfinite(limites.height()))
+        return;
+    for (qsizetype i = 0; i < puntos.size(); ++i) {
+        const QPointF &p = std::as_const(puntos)[i];
+        const double x = std::clamp(p.x(), limites.left(), limites.right());
+        const double y = std::clamp(p.y(), limites.top(), limites.bottom());
+        if (x != p.x() || y != p.y() || std::isnan(p.y()) || std::isnan(p.x()))
+            puntos[i] = QPointF(std::isnan(x) ? limites.left() : x, std::isnan(y) ? limites.top() : y);
+    }
+}
 } // namespace
 
 // --- LineSeries -------------------------------------------------------------
@@ -168,11 +208,55 @@ void Axis::setLineVisible(bool visible)
     cambiado();
 }
 
+QPair<double, double> Axis::rangoDibujado() const
+{
+    double minimo = minimum();
+    double maximo = maximum();
+    if (!std::isfinite(minimo) || !std::isfinite(maximo)) {
+        minimo = std::isfinite(minimo) ? minimo : 0;
+        maximo = std::isfinite(maximo) ? maximo : minimo;
+    }
+    if (minimo < maximo)
+        return { minimo, maximo };
+    // Equal ends are widened to a span that shows the value in the middle: one
+    // label step to each side, or one unit when the axis chooses its labels.
+    // Beyond the precision of the value one unit would vanish, so the span then
+    // grows with it.
+    double medio = m_increment > 0 ? m_increment : 1;
+    medio = std::max(medio, std::abs(minimo) * 1e-9);
+    return { minimo - medio, maximo + medio };
+}
+
+double Axis::pasoEtiquetas() const
+{
+    if (m_increment <= 0)
+        return 0;
+    const auto [minimo, maximo] = rangoDibujado();
+    const double rango = maximo - minimo;
+    if (!std::isfinite(rango) || rango <= 0)
+        return 0;
+    // Labels closer than the axis can show them are thinned to a round
+    // multiple of the increment (1, 2 or 5 times a power of ten), so that a
+    // tiny interval over a huge range never asks for millions of ticks.
+    const double marcas = rango / m_increment;
+    if (marcas <= kMaximoMarcas)
+        return m_increment;
+    const double factor = marcas / kMaximoMarcas;
+    const double potencia = std::pow(10.0, std::floor(std::log10(factor)));
+    double redondo = 10 * potencia;
+    for (double m : { 1.0, 2.0, 5.0 })
+        if (m * potencia >= factor) {
+            redondo = m * potencia;
+            break;
+        }
+    const double paso = m_increment * redondo;
+    return std::isfinite(paso) && rango / paso <= kMaximoMarcas * 1.0001 ? paso : 0;
+}
+
 double Axis::calcPosValue(double valor) const
 {
     const QRectF area = m_chart->plotArea();
-    const double minimo = minimum();
-    const double maximo = maximum();
+    const auto [minimo, maximo] = rangoDibujado();
     const double rango = maximo - minimo;
     if (rango == 0)
         return m_tipo == Tipo::Inferior ? area.left() : area.bottom();
@@ -185,8 +269,7 @@ double Axis::calcPosValue(double valor) const
 double Axis::calcPosPoint(double pixel) const
 {
     const QRectF area = m_chart->plotArea();
-    const double minimo = minimum();
-    const double maximo = maximum();
+    const auto [minimo, maximo] = rangoDibujado();
     if (m_tipo == Tipo::Inferior)
         return area.width() == 0 ? minimo : minimo + (pixel - area.left()) / area.width() * (maximo - minimo);
     return area.height() == 0 ? minimo : minimo + (area.bottom() - pixel) / area.height() * (maximo - minimo);
@@ -205,6 +288,12 @@ public:
         setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         setRenderHint(QPainter::Antialiasing);
         setMouseTracking(true);
+        // The whole chart is painted at each change anyway: no region per
+        // changed item, and no spatial index of hundreds of curves kept up
+        // to date as their geometry changes.
+        setViewportUpdateMode(QGraphicsView::FullViewportUpdate);
+        if (scene())
+            scene()->setItemIndexMethod(QGraphicsScene::NoIndex);
     }
 
 protected:
@@ -226,6 +315,13 @@ protected:
         if (m_presionado && evento->button() == Qt::LeftButton && rect().contains(evento->position().toPoint()))
             emit m_chart->clicked(evento->position().toPoint());
         m_presionado = false;
+    }
+    void paintEvent(QPaintEvent *evento) override
+    {
+        m_chart->m_pintado = true;
+        if (m_chart->m_sucio || m_chart->m_puntosPendientes)
+            m_chart->sincronizar(true);
+        QChartView::paintEvent(evento);
     }
     void mouseMoveEvent(QMouseEvent *evento) override
     {
@@ -359,7 +455,8 @@ void Chart::marcar(bool)
     m_sucio = true;
     if (isVisible() && !m_pendiente) {
         m_pendiente = true;
-        QMetaObject::invokeMethod(this, &Chart::sincronizar, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { sincronizar(m_pintado); }, Qt::QueuedConnection);
     }
 }
 
@@ -377,6 +474,8 @@ QPair<double, double> Chart::rangoAutomatico(const Axis &eje) const
             continue;
         for (const QPointF &p : serie->points()) {
             const double v = eje.m_tipo == Axis::Tipo::Inferior ? p.x() : p.y();
+            if (!std::isfinite(v))
+                continue;
             if (!hay) {
                 minimo = maximo = v;
                 hay = true;
@@ -396,33 +495,47 @@ QPair<double, double> Chart::rangoAutomatico(const Axis &eje) const
 void Chart::sincronizarEje(const Axis &eje, QValueAxis *qeje)
 {
     // Every property set on a Qt Charts axis lays its series out again, so
-    // only what differs is set.
-    const double minimo = eje.minimum();
-    const double maximo = eje.maximum();
-    if (qeje->min() != minimo || qeje->max() != maximo)
-        qeje->setRange(minimo, maximo);
-    const double rango = maximo - minimo;
-    if (eje.m_increment > 0 && rango > 0) {
-        // Labels closer than the axis can show them are thinned to a multiple
-        // of the increment.
-        double paso = eje.m_increment;
-        if (rango / paso > kMaximoMarcas)
-            paso *= std::ceil(rango / paso / kMaximoMarcas);
-        const double ancla = eje.m_automatic ? std::ceil(minimo / paso) * paso : minimo;
-        if (qeje->tickType() != QValueAxis::TicksDynamic)
-            qeje->setTickType(QValueAxis::TicksDynamic);
+    // only what differs is set. Qt lays the axis out with whatever interval
+    // is in force when the range changes, so the interval goes first, and
+    // never below the old one while the old range stands: at no step is Qt
+    // asked for more ticks than the layer allows.
+    const auto [minimo, maximo] = eje.rangoDibujado();
+    const double paso = eje.pasoEtiquetas();
+    if (paso > 0) {
+        // Labels fall on multiples of the step, as on the axis's enlarged copy.
+        const double ancla = std::ceil(minimo / paso) * paso;
+        const bool dinamico = qeje->tickType() == QValueAxis::TicksDynamic;
+        // While fixed ticks are in force the interval is not used yet; while
+        // dynamic ones are, the larger of the two intervals keeps both the old
+        // and the new range within the allowed labels.
+        const double transicion = dinamico ? std::max(paso, qeje->tickInterval()) : paso;
+        if (qeje->tickInterval() != transicion)
+            qeje->setTickInterval(transicion);
         if (qeje->tickAnchor() != ancla)
             qeje->setTickAnchor(ancla);
+        if (qeje->min() != minimo || qeje->max() != maximo)
+            qeje->setRange(minimo, maximo);
         if (qeje->tickInterval() != paso)
             qeje->setTickInterval(paso);
+        if (!dinamico)
+            qeje->setTickType(QValueAxis::TicksDynamic);
     } else {
         if (qeje->tickType() != QValueAxis::TicksFixed)
             qeje->setTickType(QValueAxis::TicksFixed);
         if (qeje->tickCount() != 5)
             qeje->setTickCount(5);
+        if (qeje->min() != minimo || qeje->max() != maximo)
+            qeje->setRange(minimo, maximo);
     }
-    if (qeje->titleText() != eje.m_title)
-        qeje->setTitleText(eje.m_title);
+    // Qt Charts cuts a title longer than its axis; it is broken into lines
+    // at the blanks instead, so that the whole title reads.
+    double largo = eje.m_tipo == Axis::Tipo::Inferior ? m_qchart->plotArea().width() : m_qchart->plotArea().height();
+    if (largo <= 0)
+        largo = eje.m_tipo == Axis::Tipo::Inferior ? width() * 0.75 : height() * 0.65;
+    // Qt keeps a margin at both ends of the title.
+    const QString titulo = TituloEnLineas(eje.m_title, qeje->titleFont(), largo * 0.9);
+    if (qeje->titleText() != titulo)
+        qeje->setTitleText(titulo);
     if (qeje->isVisible() != eje.m_visible)
         qeje->setVisible(eje.m_visible);
     if (qeje->isGridLineVisible() != eje.m_grid)
@@ -433,16 +546,24 @@ void Chart::sincronizarEje(const Axis &eje, QValueAxis *qeje)
 
 void Chart::sincronizar()
 {
+    sincronizar(true);
+}
+
+void Chart::sincronizar(bool puntos)
+{
     m_pendiente = false;
-    if (!m_sucio)
+    if (!m_sucio && !(puntos && m_puntosPendientes))
         return;
     m_sucio = false;
 
     while (m_espejos.size() < m_series.size()) {
         auto *qserie = new QLineSeries;
-        m_qchart->addSeries(qserie);
-        qserie->attachAxis(m_qinferior); // the vertical axis follows its first series below
         const int indice = int(m_espejos.size());
+        // Both axes while it is empty: attaching an axis lays the series out.
+        const LineSeries::Eje eje = m_series.at(indice)->verticalAxis();
+        m_qchart->addSeries(qserie);
+        qserie->attachAxis(m_qinferior);
+        qserie->attachAxis(eje == LineSeries::Eje::Derecho ? m_qderecho : m_qizquierdo);
         connect(qserie, &QLineSeries::hovered, this, [this, indice](const QPointF &, bool entra) {
             if (LineSeries *serie = series(indice)) {
                 if (entra) {
@@ -454,7 +575,14 @@ void Chart::sincronizar()
                 }
             }
         });
-        m_espejos.append(Espejo { qserie, nullptr, 0, LineSeries::Eje::Izquierdo, false, -1 });
+        Espejo espejo;
+        espejo.serie = qserie;
+        espejo.eje = eje;
+        espejo.conEje = true;
+        // Its one marker, kept: looking it up goes through every marker of the chart.
+        const QList<QLegendMarker *> marcas = m_qchart->legend()->markers(qserie);
+        espejo.marcador = marcas.isEmpty() ? nullptr : marcas.first();
+        m_espejos.append(espejo);
     }
 
     // The axes before the points: a new range lays every series out again,
@@ -478,18 +606,10 @@ void Chart::sincronizar()
             if (qserie->isVisible())
                 qserie->setVisible(false);
             if (espejo.marca != 0) {
-                for (QLegendMarker *m : leyenda->markers(qserie))
-                    m->setVisible(false);
+                marcarLeyenda(espejo, false);
                 espejo.marca = 0;
             }
             continue;
-        }
-        if (espejo.version != serie->m_version) {
-            if (qserie->points() != serie->points()) {
-                qserie->replace(serie->points());
-                ++m_entregas;
-            }
-            espejo.version = serie->m_version;
         }
         if (!espejo.conEje || espejo.eje != serie->verticalAxis()) {
             const bool derecho = serie->verticalAxis() == LineSeries::Eje::Derecho;
@@ -512,8 +632,7 @@ void Chart::sincronizar()
         // state is kept here rather than asked of it.
         const int marca = serie->enLeyenda() ? 1 : 0;
         if (espejo.marca != marca) {
-            for (QLegendMarker *m : leyenda->markers(qserie))
-                m->setVisible(marca == 1);
+            marcarLeyenda(espejo, marca == 1);
             espejo.marca = marca;
         }
     }
@@ -522,7 +641,63 @@ void Chart::sincronizar()
         m_qchart->setTitle(m_title);
     if (m_qchart->backgroundBrush().color() != m_fondo)
         m_qchart->setBackgroundBrush(m_fondo);
+
+    // The points last, into a chart already laid out: Qt Charts computes a
+    // series' geometry (and strokes its hover shape) whenever its points, its
+    // axes or the plot area change, so each series is computed once here
+    // rather than again when the legend and the axes settle.
+    // Before the chart is first painted its size is not settled yet (a window
+    // shown maximised is resized after it is shown): the points wait for the
+    // first paint, so that the curves are not laid out at a size never drawn.
+    m_puntosPendientes = !puntos;
+    bool disponer = true;
+    const QRectF recortes[2] = { limitesDeRecorte(m_izquierdo), limitesDeRecorte(m_derecho) };
+    for (qsizetype i = 0; i < m_series.size() && puntos; ++i) {
+        Espejo &espejo = m_espejos[i];
+        const LineSeries *serie = m_series.at(i);
+        const QRectF &recorte = recortes[serie->verticalAxis() == LineSeries::Eje::Derecho ? 1 : 0];
+        if (espejo.version == serie->m_version && espejo.recorte == recorte)
+            continue;
+        QList<QPointF> aEntregar = serie->points();
+        Recortar(aEntregar, recorte);
+        espejo.recorte = recorte;
+        if (espejo.serie->points() != aEntregar) {
+            if (disponer) {
+                disponer = false;
+                if (m_qchart->size() != QSizeF(size()) && !size().isEmpty())
+                    m_qchart->resize(size());
+                if (QGraphicsLayout *disposicion = m_qchart->layout())
+                    disposicion->activate();
+            }
+            espejo.serie->replace(aEntregar);
+            ++m_entregas;
+        }
+        espejo.version = serie->m_version;
+    }
     m_vista->viewport()->update();
+}
+
+QRectF Chart::limitesDeRecorte(const Axis &vertical) const
+{
+    // A thousand spans beyond each end of the drawn ranges: nothing past that
+    // can be seen, and Qt Charts draws a point beyond an integer pixel wrongly
+    // (its line escapes the chart). The visible part of a line to such a point
+    // stays as steep as drawn.
+    const auto [x0, x1] = m_inferior.rangoDibujado();
+    const auto [y0, y1] = vertical.rangoDibujado();
+    const double mx = 1000 * (x1 - x0);
+    const double my = 1000 * (y1 - y0);
+    return QRectF(QPointF(x0 - mx, y0 - my), QPointF(x1 + mx, y1 + my));
+}
+
+void Chart::marcarLeyenda(Espejo &espejo, bool visible)
+{
+    if (!espejo.marcador) {
+        const QList<QLegendMarker *> marcas = m_qchart->legend()->markers(espejo.serie);
+        espejo.marcador = marcas.isEmpty() ? nullptr : marcas.first();
+    }
+    if (espejo.marcador)
+        espejo.marcador->setVisible(visible);
 }
 
 void Chart::redibujar()
@@ -573,12 +748,14 @@ QImage Chart::toImage(const QSize &tamanio)
 void Chart::showEvent(QShowEvent *evento)
 {
     QWidget::showEvent(evento);
-    sincronizar();
+    sincronizar(m_pintado);
 }
 
 void Chart::resizeEvent(QResizeEvent *evento)
 {
     QWidget::resizeEvent(evento);
+    // The axis titles are broken into lines by the length of their axes.
+    marcar();
 }
 
 } // namespace charts

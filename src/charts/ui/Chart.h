@@ -5,11 +5,13 @@
 #include <QList>
 #include <QPointF>
 #include <QPointer>
+#include <QRectF>
 #include <QString>
 #include <QWidget>
 
 class QChart;
 class QChartView;
+class QLegendMarker;
 class QLineSeries;
 class QPainter;
 class QValueAxis;
@@ -23,8 +25,15 @@ class QValueAxis;
 // (sincronizar), when the chart is on screen and the event loop runs, or when
 // it is drawn into an image or asked for pixel positions. Qt Charts spends its
 // time per series on geometry, so its series are kept and reused, their points
-// replaced in one call and only when they differ; a hidden chart is not laid
-// out at all until it is shown.
+// replaced in one call and only when they differ, after the axes and the
+// legend, into a chart already laid out (on a first show, at the first paint,
+// when the window's size is settled); a hidden chart is not laid out at all
+// until it is shown.
+//
+// Axes keep the values they are given; what Qt draws is derived from them:
+// equal ends widened to a span (rangoDibujado), labels no closer than a dozen
+// per axis (pasoEtiquetas), the label interval handed to Qt before the range,
+// so that no number typed can make Qt lay out millions of ticks.
 namespace charts {
 
 class Chart;
@@ -109,6 +118,13 @@ public:
     // the vertical ones) and back; the chart is laid out first when needed.
     double calcPosValue(double valor) const;
     double calcPosPoint(double pixel) const;
+
+    // The range as drawn: minimum() to maximum(), equal ends widened to a span
+    // the chart can show. Positions and values of pixels are measured on it.
+    QPair<double, double> rangoDibujado() const;
+    // The spacing of the labels drawn: the increment, or a round multiple of
+    // it when the increment would crowd the axis; 0 when the axis chooses.
+    double pasoEtiquetas() const;
 
 private:
     friend class Chart;
@@ -203,6 +219,7 @@ private:
 
     void marcar(bool estructura = false);
     void preparar(); // synchronises and lays out, also while hidden
+    void sincronizar(bool puntos);
     void sincronizarEje(const Axis &eje, QValueAxis *qeje);
     QPair<double, double> rangoAutomatico(const Axis &eje) const;
 
@@ -228,10 +245,16 @@ private:
         LineSeries::Eje eje = LineSeries::Eje::Izquierdo;
         bool conEje = false; // attached to its vertical axis yet
         int marca = -1; // legend marker last set shown (1) or hidden (0); -1 unknown
+        QPointer<QLegendMarker> marcador; // the series' legend marker
+        QRectF recorte; // the bounds its points were handed over within
     };
+    void marcarLeyenda(Espejo &espejo, bool visible);
+    QRectF limitesDeRecorte(const Axis &vertical) const;
     QList<Espejo> m_espejos;
     bool m_sucio = true;
     bool m_pendiente = false;
+    bool m_pintado = false; // painted once: its size is settled
+    bool m_puntosPendientes = false; // points held back until the first paint
     int m_entregas = 0;
 };
 

@@ -21,6 +21,8 @@ namespace {
 
 const QString kMensajeMinimos = QStringLiteral("Los valores mínimos deben ser menores que los valores máximos");
 const QString kMensajeEnteros = QStringLiteral("Los valores de los ejes deben ser números enteros.");
+const QString kMensajeGrande
+    = QStringLiteral("El valor es demasiado grande: los ejes admiten números enteros entre -2147483648 y 2147483647.");
 
 } // namespace
 
@@ -179,9 +181,12 @@ void TfrmEjes::btnCambiarXClick()
     case R::SinCambios:
         return;
     case R::NoEntero:
+    case R::Grande:
     case R::MinimoMayor: {
         ui::Dialogos::mensaje(nullptr, QMessageBox::Information, QStringLiteral("Atención"),
-            revision.resultado == R::MinimoMayor ? kMensajeMinimos : kMensajeEnteros);
+            revision.resultado == R::MinimoMayor  ? kMensajeMinimos
+                : revision.resultado == R::Grande ? kMensajeGrande
+                                                  : kMensajeEnteros);
         QLineEdit *e = m_edits[revision.eje][revision.valor];
         if (!e->isEnabled())
             e = m_edits[revision.eje][1];

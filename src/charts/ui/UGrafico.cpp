@@ -52,16 +52,34 @@ protected:
     }
 };
 
-// Whole texts that are numbers in the locale (or nothing): a paste of words
-// into a number edit is refused where it is typed.
+// Whole texts that are numbers of no sign in the locale (or nothing): a paste
+// of words or of a negative number into a digits-only edit is refused where it
+// is typed.
 class ValidadorNumero : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString &texto, int &) const override
+    {
+        if (texto.trimmed().isEmpty())
+            return Acceptable;
+        const std::optional<double> valor = charts::LeerNumero(texto);
+        if (valor && *valor >= 0 && !texto.contains(QLatin1Char('-')) && !texto.contains(QLatin1Char('+')))
+            return Acceptable;
+        return Invalid;
+    }
+};
+
+// The price takes the characters of a real number; one that does not read
+// as a number yet (a lone sign, "1e", the other decimal separator) is kept so
+// that leaving the edit can say what is wrong with it.
+class ValidadorPrecio : public QValidator {
 public:
     using QValidator::QValidator;
     State validate(QString &texto, int &) const override
     {
         if (texto.trimmed().isEmpty() || charts::LeerNumero(texto))
             return Acceptable;
-        return Invalid;
+        return charts::CaracteresDeNumero(texto) ? Intermediate : Invalid;
     }
 };
 
@@ -167,23 +185,23 @@ void TFGrafico::construir()
     sPanel1 = new QWidget(medio);
     sPanel1->setObjectName(QStringLiteral("sPanel1"));
     auto *derecha = new QVBoxLayout(sPanel1);
-    derecha->setContentsMargins(6, 6, 6, 6);
+    derecha->setContentsMargins(6, 4, 6, 4);
     derecha->setSpacing(3);
     derecha->addWidget(Etiqueta(QStringLiteral("Fertilizantes"), sPanel1));
     CBFertilizantes = new QComboBox(sPanel1);
     CBFertilizantes->setObjectName(QStringLiteral("CBFertilizantes"));
     derecha->addWidget(CBFertilizantes);
-    derecha->addSpacing(6);
+    derecha->addSpacing(3);
     derecha->addWidget(Etiqueta(QStringLiteral("Costo fertilizante u$s/tn"), sPanel1));
     ECostoFert = new QLineEdit(sPanel1);
     ECostoFert->setObjectName(QStringLiteral("ECostoFert"));
     derecha->addWidget(ECostoFert);
-    derecha->addSpacing(6);
+    derecha->addSpacing(3);
     derecha->addWidget(Etiqueta(QStringLiteral("Precio neto del grano u$s/tn"), sPanel1));
     EPrecio = new QLineEdit(sPanel1);
     EPrecio->setObjectName(QStringLiteral("EPrecio"));
     derecha->addWidget(EPrecio);
-    derecha->addSpacing(6);
+    derecha->addSpacing(3);
     derecha->addWidget(Etiqueta(QStringLiteral("N disp. de referencia kg/ha"), sPanel1));
     ENDispRef = new QLineEdit(sPanel1);
     ENDispRef->setObjectName(QStringLiteral("ENDispRef"));
@@ -198,15 +216,7 @@ void TFGrafico::construir()
         edit->installEventFilter(soloDigitos);
         edit->setValidator(new ValidadorNumero(edit));
     }
-    // The characters of a real number: digits, sign, exponent and the decimal
-    // separator, never the thousands separator, which the price would not be
-    // read with.
-    auto *validadorPrecio = new QDoubleValidator(EPrecio);
-    validadorPrecio->setNotation(QDoubleValidator::ScientificNotation);
-    QLocale sinMiles;
-    sinMiles.setNumberOptions(sinMiles.numberOptions() | QLocale::RejectGroupSeparator);
-    validadorPrecio->setLocale(sinMiles);
-    EPrecio->setValidator(validadorPrecio);
+    EPrecio->setValidator(new ValidadorPrecio(EPrecio));
     for (QLineEdit *edit : { ECostoFert, EPrecio, ENDispRef })
         edit->installEventFilter(this);
 
@@ -258,6 +268,7 @@ void TFGrafico::construir()
     construirAjustes();
     construirSensibilidad();
     construirEscenarios();
+    ordenarBarra();
 
     connect(dbComboAnalisis, &ComboBusqueda::elegido, this, [this] { dbComboAnalisisClick(); });
     connect(btnCopiarGrafico, &QPushButton::clicked, this, &TFGrafico::btnCopiarGraficoClick);

@@ -264,6 +264,7 @@ private:
 
     void construir();
     void construirAjustes();
+    void ordenarBarra(); // the top bar's buttons in their order, once all are made
     void construirSensibilidad();
     void construirHints();
     void conectarHintsAmpliados();

@@ -83,6 +83,22 @@ void TFGrafico::construirAjustes()
     connect(Button2, &QPushButton::clicked, this, &TFGrafico::Button2Click);
 }
 
+void TFGrafico::ordenarBarra()
+{
+    // Each part of the window adds its buttons where it is built; the bar
+    // shows them in one order, after the analysis selector.
+    auto *barra = qobject_cast<QBoxLayout *>(dbComboAnalisis->parentWidget()->layout());
+    const QList<QPushButton *> orden { btnCamibarTitulo, btnAjustesEjes, btnInforme, btnImprimirGrafico,
+        btnCopiarGrafico, btnCalculadora, Button7 };
+    int posicion = barra->indexOf(btnCamibarTitulo);
+    for (QPushButton *boton : orden)
+        posicion = std::min(posicion, barra->indexOf(boton));
+    for (QPushButton *boton : orden)
+        barra->removeWidget(boton);
+    for (QPushButton *boton : orden)
+        barra->insertWidget(posicion++, boton);
+}
+
 // --- titles -------------------------------------------------------------------
 
 void TFGrafico::AplicarTitulos(const charts::TitulosAnalisis &t)

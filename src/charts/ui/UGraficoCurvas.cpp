@@ -172,13 +172,12 @@ void TFGrafico::GraficarEscenario(int indiceColor)
     valores.insert(QStringLiteral("ESCENARIOINDICE"), primera);
     m_bloques.insert(escenarioId, bloque);
 
-    // The legend entry: the main series of the last label in lookup order.
-    for (int e = charts::kEtiquetas - 1; e >= 0; --e)
-        if (bloque.curvas[e]) {
-            for (charts::Chart *chart : graficos)
-                chart->series(primera + kEtiquetas[e].offset)->setShowInLegend(true);
-            break;
-        }
+    // The legend entry: the main series of the last label in lookup order,
+    // unless that curve is not drawn (below).
+    int entrada = -1;
+    for (int e = charts::kEtiquetas - 1; e >= 0 && entrada < 0; --e)
+        if (bloque.curvas[e])
+            entrada = e;
 
     // What is drawn follows the switches; a curve's function text is kept
     // while it is shown, from the coefficients just stored.
@@ -203,6 +202,19 @@ void TFGrafico::GraficarEscenario(int indiceColor)
             graficos[3]->series(primera + datos.offset + 1)->setActive(true);
         }
     }
+    // Every scenario drawn is listed once: when the series holding its entry
+    // is hidden, the entry goes to the first curve drawn, in the order of the
+    // grid's switches, so that curves drawn alone can be told apart.
+    const auto dibujada = [&](int e) { return Grafico->series(primera + kEtiquetas[e].offset)->active(); };
+    if (entrada >= 0 && !dibujada(entrada))
+        for (Etiqueta e : { Etiqueta::P80, Etiqueta::Prom, Etiqueta::P20 })
+            if (dibujada(int(e))) {
+                entrada = int(e);
+                break;
+            }
+    if (entrada >= 0)
+        for (charts::Chart *chart : graficos)
+            chart->series(primera + kEtiquetas[entrada].offset)->setShowInLegend(true);
     escribirEscenario(valores);
 }
 
@@ -280,10 +292,16 @@ void TFGrafico::MostrarOcultarCurva(int columna, double fosforo, double azufre, 
                 charts::TextoFuncion(charts::Modificadores { fosforo, azufre, enfermedad }.modificador(),
                     qryGrilla.asDouble(Campo(datos.valorA)), qryGrilla.asDouble(Campo(datos.valorB)),
                     qryGrilla.asDouble(Campo(datos.valorC))));
-            const bool entradaTomada = principal(Grafico, interruptor->otras[0])->showInLegend()
-                || principal(Grafico, interruptor->otras[1])->showInLegend();
-            for (charts::Chart *chart : graficos)
+            // The entry counts as taken only by a curve that is drawn; one
+            // left on a hidden series comes over to this one.
+            const auto listada = [&](Etiqueta e) { return principal(Grafico, e)->enLeyenda(); };
+            const bool entradaTomada = listada(interruptor->otras[0]) || listada(interruptor->otras[1]);
+            for (charts::Chart *chart : graficos) {
                 principal(chart, curva)->setShowInLegend(!entradaTomada);
+                if (!entradaTomada)
+                    for (Etiqueta otra : interruptor->otras)
+                        principal(chart, otra)->setShowInLegend(false);
+            }
         }
         // The last shown curve going off takes both secondary measures with it.
         if (bandera(curva) && !bandera(interruptor->otras[0]) && !bandera(interruptor->otras[1])) {

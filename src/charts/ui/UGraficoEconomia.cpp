@@ -97,9 +97,10 @@ void TFGrafico::ECostoFertExit()
     if (m_validando)
         return;
     const std::optional<double> costo = charts::LeerNumero(ECostoFert->text());
-    // An empty edit, or a text that is no number, is refused where it is:
-    // nothing stored, nothing redrawn.
-    if (!costo) {
+    // An empty edit, or a text that is no number (or a negative one, which
+    // only a program could put there), is refused where it is: nothing
+    // stored, nothing redrawn.
+    if (!costo || *costo < 0) {
         devolverFoco(ECostoFert);
         return;
     }
@@ -113,7 +114,7 @@ void TFGrafico::ECostoFertKeyPress()
 {
     GraficarCostoN();
     const std::optional<double> costo = charts::LeerNumero(ECostoFert->text());
-    if (!costo) {
+    if (!costo || *costo < 0) {
         devolverFoco(ECostoFert);
         return;
     }
@@ -134,8 +135,9 @@ void TFGrafico::mostrarPrecio()
     // The edit shows the Estado row's price unless the user is typing one.
     if (EPrecio->isModified() || !m_estado.isOpen())
         return;
-    const QVariant precio = m_estado.leer(QStringLiteral("PrecioTrigo"));
-    EPrecio->setText(precio.isNull() ? QString() : charts::NumeroGeneral(precio.toDouble()));
+    // An empty price stays empty, so that leaving it asks for one.
+    EPrecio->setText(
+        m_estado.esNulo(QStringLiteral("PrecioTrigo")) ? QString() : charts::NumeroGeneral(m_estado.precioTrigo()));
 }
 
 bool TFGrafico::escribirPrecio()
@@ -146,10 +148,16 @@ bool TFGrafico::escribirPrecio()
     if (texto.isEmpty()) {
         m_estado.escribir(QStringLiteral("PrecioTrigo"), QVariant());
     } else {
-        // A sign or an exponent without its digits is refused in the edit.
+        // A sign or an exponent without its digits, or the other decimal
+        // separator, is refused with a word: "200.5" must not become 2005.
         const std::optional<double> precio = charts::LeerNumero(texto);
-        if (!precio)
+        if (!precio) {
+            m_validando = true;
+            const auto fin = qScopeGuard([this] { m_validando = false; });
+            ui::Dialogos::mensaje(
+                nullptr, QMessageBox::Critical, QStringLiteral("Error"), charts::MensajeNoEsNumero(texto));
             return false;
+        }
         m_estado.setPrecioTrigo(*precio);
     }
     EPrecio->setModified(false);

@@ -116,6 +116,9 @@ void TFGrafico::mostrarFilaGrilla(int fila)
             item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
             grilla->setItem(fila, c, item);
         }
+        // Items are reused from one rebuild to the next: only the current row
+        // keeps the tint.
+        item->setData(Qt::BackgroundRole, fila == m_filaMarcada ? QVariant(QBrush(ui::kColorFilaActual)) : QVariant());
         if (EsInterruptor(c)) {
             item->setData(Qt::CheckStateRole, qryGrilla.asBool(campo) ? Qt::Checked : Qt::Unchecked);
         } else {

@@ -17,6 +17,8 @@
 #include <QPolygonF>
 #include <QScopeGuard>
 #include <QSlider>
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -36,7 +38,7 @@ QLineEdit *EditPorcentaje(const char *nombre, const QString &texto, QWidget *pad
     edit->setReadOnly(true);
     edit->setFocusPolicy(Qt::NoFocus);
     edit->setAlignment(Qt::AlignRight);
-    edit->setFixedWidth(44);
+    edit->setFixedWidth(40);
     return edit;
 }
 
@@ -47,16 +49,18 @@ QSlider *Slider(const char *nombre, QWidget *padre)
     slider->setRange(0, charts::kSliderMaximo);
     slider->setSingleStep(1);
     slider->setPageStep(10);
-    slider->setMinimumHeight(60);
+    slider->setMinimumHeight(34);
     return slider;
 }
 
-// Values of the bottom and left axes to the chart's pixels. Taken once per
-// polygon: each axis conversion lays the chart out and reads its range.
+// Values of the bottom and left axes to the chart's pixels, on the ranges as
+// drawn. Taken once per polygon: each axis conversion lays the chart out and
+// reads its range.
 struct Escala {
     explicit Escala(charts::Chart *chart)
-        : area(chart->plotArea()), xMin(chart->bottomAxis().minimum()), xMax(chart->bottomAxis().maximum()),
-          yMin(chart->leftAxis().minimum()), yMax(chart->leftAxis().maximum())
+        : area(chart->plotArea()), xMin(chart->bottomAxis().rangoDibujado().first),
+          xMax(chart->bottomAxis().rangoDibujado().second), yMin(chart->leftAxis().rangoDibujado().first),
+          yMax(chart->leftAxis().rangoDibujado().second)
     {
     }
     QPointF pixel(const QPointF &valor) const
@@ -77,6 +81,15 @@ void DibujarPoligono(QPainter &painter, charts::Chart *chart, const std::array<Q
     QPolygonF poligono;
     for (const QPointF &p : esquinas)
         poligono << escala.pixel(p);
+    // Corners far beyond any pixel (a price of 1E300) overflow the painter's
+    // fixed-point coordinates and draw lines across the window: the polygon
+    // is cut to the chart first.
+    const QRectF marco = QRectF(chart->rect()).adjusted(-2, -2, 2, 2);
+    const bool lejos = std::any_of(poligono.cbegin(), poligono.cend(), [](const QPointF &p) {
+        return !std::isfinite(p.x()) || !std::isfinite(p.y()) || std::abs(p.x()) > 1e6 || std::abs(p.y()) > 1e6;
+    });
+    if (lejos)
+        poligono = charts::RecortarPoligono(poligono, marco);
     painter.save();
     // The hatch as lines over a transparent background, crisp as the outline;
     // the chart shows between them.
@@ -110,13 +123,20 @@ void TFGrafico::construirSensibilidad()
     titulo->setWordWrap(true); // the panel is narrower than the bold heading
     derecha->insertWidget(posicion++, titulo);
 
+    // The column headings share the panel's width between them: "Fertilizante"
+    // is wider than its column of edits.
+    auto *encabezados = new QHBoxLayout;
+    encabezados->setSpacing(0);
+    encabezados->addWidget(Rotulo(QStringLiteral("Grano"), sPanel1, Qt::AlignRight | Qt::AlignVCenter), 1);
+    encabezados->addSpacing(8);
+    encabezados->addWidget(Rotulo(QStringLiteral("Fertilizante"), sPanel1, Qt::AlignRight | Qt::AlignVCenter), 1);
+    derecha->insertLayout(posicion++, encabezados);
+
     auto *bloque = new QGridLayout;
     bloque->setHorizontalSpacing(2);
-    bloque->setVerticalSpacing(2);
-    bloque->addWidget(Rotulo(QStringLiteral("Grano"), sPanel1, Qt::AlignCenter), 0, 1, 1, 2);
-    bloque->addWidget(Rotulo(QStringLiteral("Fertilizante"), sPanel1, Qt::AlignCenter), 0, 3, 1, 2);
-    bloque->addWidget(Rotulo(QStringLiteral("Max"), sPanel1), 1, 0);
-    bloque->addWidget(Rotulo(QStringLiteral("Min"), sPanel1), 5, 0);
+    bloque->setVerticalSpacing(1);
+    bloque->addWidget(Rotulo(QStringLiteral("Max"), sPanel1), 0, 0);
+    bloque->addWidget(Rotulo(QStringLiteral("Min"), sPanel1), 4, 0);
 
     edtMax1 = EditPorcentaje("edtMax1", charts::kMaximoInicial, sPanel1);
     edtMed1 = EditPorcentaje("edtMed1", QString(), sPanel1);
@@ -136,15 +156,18 @@ void TFGrafico::construirSensibilidad()
     } columnas[2]
         = { { edtMax1, edtMed1, edtMin1, rxSMax1, rxSMin1, 1 }, { edtMax2, edtMed2, edtMin2, rxSMax2, rxSMin2, 3 } };
     for (const auto &c : columnas) {
-        bloque->addWidget(c.max, 1, c.columna);
-        bloque->addWidget(Rotulo(QStringLiteral("%"), sPanel1), 1, c.columna + 1);
-        bloque->addWidget(c.sMax, 2, c.columna, Qt::AlignHCenter);
-        bloque->addWidget(c.med, 3, c.columna);
-        bloque->addWidget(c.sMin, 4, c.columna, Qt::AlignHCenter);
-        bloque->addWidget(c.min, 5, c.columna);
-        bloque->addWidget(Rotulo(QStringLiteral("%"), sPanel1), 5, c.columna + 1);
+        bloque->addWidget(c.max, 0, c.columna);
+        bloque->addWidget(Rotulo(QStringLiteral("%"), sPanel1), 0, c.columna + 1);
+        bloque->addWidget(c.sMax, 1, c.columna, Qt::AlignHCenter);
+        bloque->addWidget(c.med, 2, c.columna);
+        bloque->addWidget(c.sMin, 3, c.columna, Qt::AlignHCenter);
+        bloque->addWidget(c.min, 4, c.columna);
+        bloque->addWidget(Rotulo(QStringLiteral("%"), sPanel1), 4, c.columna + 1);
     }
-    derecha->insertLayout(posicion++, bloque);
+    // The sliders take what height the panel has left.
+    bloque->setRowStretch(1, 1);
+    bloque->setRowStretch(3, 1);
+    derecha->insertLayout(posicion++, bloque, 3);
 
     chkarea = new QCheckBox(QStringLiteral("Graficar"), sPanel1);
     chkarea->setObjectName(QStringLiteral("chkarea"));
@@ -235,10 +258,12 @@ void TFGrafico::rxSMax1Change()
 
 void TFGrafico::rxSMin1Change()
 {
-    // The show handler's first placing keeps the stored text: a percentage the
-    // slider cannot show (out of range, with decimals) is not rewritten by it.
-    // A move by the user always shows and stores the slider's percentage.
-    const bool conservar = PrimerCambioMin1 && m_colocandoSliders;
+    // The first change after the window is made keeps the stored text: at the
+    // show handler's first placing, a percentage the slider cannot show (out of
+    // range, with decimals) is not rewritten by it; when that placing left the
+    // slider where it was made (a stored 100 %), the user's first move keeps the
+    // stored value too, as the grain minimum always has.
+    const bool conservar = PrimerCambioMin1;
     PrimerCambioMin1 = false;
     if (conservar) {
         Grafico2->redibujar();

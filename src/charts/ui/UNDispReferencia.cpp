@@ -96,7 +96,7 @@ void TFNDispReferencia::construir()
     setWindowTitle(QStringLiteral("Calculo de N"));
     resize(692, 276);
 
-    const auto edit = [this](const char *nombre, QWidget *padre) {
+    const auto edit = [](const char *nombre, QWidget *padre) {
         auto *e = new EditNumerico(padre);
         e->setObjectName(QLatin1String(nombre));
         return e;
@@ -355,7 +355,7 @@ charts::CalculoNDisp TFNDispReferencia::Calculo() const
     const EditNumerico *densidades[3] = { Densidad0020, Densidad2040, Densidad4060 };
     for (int i = 0; i < charts::kCapas; ++i) {
         c.nitratosPpm[i] = nitratos[i]->value();
-        c.densidadesKgM3[i] = charts::DensidadEfectivaKgM3(densidades[i]->value());
+        c.densidadesKgM3[i] = densidades[i]->value();
     }
     // The dialog's own catalogue, read again after "Nuevo Fertilizante", so a
     // fertiliser added there is stored by its identifier too.
