@@ -3,6 +3,7 @@
 #include <QChart>
 #include <QChartView>
 #include <QFontMetricsF>
+#include <QGraphicsItemGroup>
 #include <QGraphicsLayout>
 #include <QGraphicsScene>
 #include <QLegend>
@@ -373,6 +374,16 @@ Chart::~Chart()
     // The series go first, so that nothing reaches them while the view dies.
     qDeleteAll(m_series);
     m_series.clear();
+    // Qt Charts takes each legend marker out of the legend's group one at a
+    // time as its series is removed, and after each one measures again every
+    // marker left in the group: with hundreds of series that is most of the
+    // time a window takes to close. The markers are taken out of the group
+    // first, each without any measuring, so that every removal finds it empty.
+    QLegend *leyenda = m_qchart->legend();
+    for (QGraphicsItem *hijo : leyenda->childItems())
+        if (auto *grupo = qgraphicsitem_cast<QGraphicsItemGroup *>(hijo))
+            for (QGraphicsItem *marca : grupo->childItems())
+                marca->setParentItem(leyenda);
 }
 
 QChart *Chart::qchart() const
