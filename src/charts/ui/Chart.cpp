@@ -319,7 +319,10 @@ protected:
     }
     void paintEvent(QPaintEvent *evento) override
     {
-        m_chart->m_pintado = true;
+        if (!m_chart->m_pintado) {
+            m_chart->m_pintado = true;
+            m_chart->primeraSincronizacion();
+        }
         if (m_chart->m_sucio || m_chart->m_puntosPendientes)
             m_chart->sincronizar(true);
         QChartView::paintEvent(evento);
@@ -467,7 +470,15 @@ void Chart::marcar(bool)
     if (isVisible() && !m_pendiente) {
         m_pendiente = true;
         QMetaObject::invokeMethod(
-            this, [this] { sincronizar(m_pintado); }, Qt::QueuedConnection);
+            this,
+            [this] {
+                // Before the first paint everything waits for it (see showEvent).
+                if (m_pintado)
+                    sincronizar(true);
+                else
+                    m_pendiente = false;
+            },
+            Qt::QueuedConnection);
     }
 }
 
@@ -590,9 +601,11 @@ void Chart::sincronizar(bool puntos)
         espejo.serie = qserie;
         espejo.eje = eje;
         espejo.conEje = true;
-        // Its one marker, kept: looking it up goes through every marker of the chart.
-        const QList<QLegendMarker *> marcas = m_qchart->legend()->markers(qserie);
-        espejo.marcador = marcas.isEmpty() ? nullptr : marcas.first();
+        // Its one marker, kept: the legend has just appended it, and looking
+        // it up by series would go through every marker of the chart.
+        const QList<QLegendMarker *> marcas = m_qchart->legend()->markers();
+        if (!marcas.isEmpty() && marcas.last()->series() == qserie)
+            espejo.marcador = marcas.last();
         m_espejos.append(espejo);
     }
 
@@ -657,9 +670,8 @@ void Chart::sincronizar(bool puntos)
     // series' geometry (and strokes its hover shape) whenever its points, its
     // axes or the plot area change, so each series is computed once here
     // rather than again when the legend and the axes settle.
-    // Before the chart is first painted its size is not settled yet (a window
-    // shown maximised is resized after it is shown): the points wait for the
-    // first paint, so that the curves are not laid out at a size never drawn.
+    // At the first paint the points wait until the rest is laid out at the
+    // settled size (primeraSincronizacion).
     m_puntosPendientes = !puntos;
     bool disponer = true;
     const QRectF recortes[2] = { limitesDeRecorte(m_izquierdo), limitesDeRecorte(m_derecho) };
@@ -711,6 +723,22 @@ void Chart::marcarLeyenda(Espejo &espejo, bool visible)
         espejo.marcador->setVisible(visible);
 }
 
+void Chart::primeraSincronizacion()
+{
+    // Everything waited for the first paint, when the size is settled: the
+    // series, axes and legend are handed over and laid out once, the legend
+    // included, and then the axis titles (broken by the length of their
+    // axes) and the points follow into the laid-out chart.
+    sincronizar(false);
+    if (m_qchart->size() != QSizeF(size()) && !size().isEmpty())
+        m_qchart->resize(size());
+    if (QGraphicsLayout *disposicion = m_qchart->legend()->layout())
+        disposicion->activate();
+    if (QGraphicsLayout *disposicion = m_qchart->layout())
+        disposicion->activate();
+    m_sucio = true;
+}
+
 void Chart::redibujar()
 {
     m_vista->viewport()->update();
@@ -721,6 +749,9 @@ void Chart::preparar()
     sincronizar();
     if (m_qchart->size() != QSizeF(size()))
         m_qchart->resize(size());
+    // The legend lays its markers out on its own turn, unless asked now.
+    if (QGraphicsLayout *disposicion = m_qchart->legend()->layout())
+        disposicion->activate();
     if (QGraphicsLayout *disposicion = m_qchart->layout())
         disposicion->activate();
 }
@@ -759,7 +790,14 @@ QImage Chart::toImage(const QSize &tamanio)
 void Chart::showEvent(QShowEvent *evento)
 {
     QWidget::showEvent(evento);
-    sincronizar(m_pintado);
+    // Until the chart is first painted its size is not settled (a window shown
+    // maximised is resized after it is shown), so nothing is handed to Qt
+    // Charts before then: laid out at a size never drawn, every axis, the
+    // legend and its markers would be laid out twice.
+    if (m_pintado)
+        sincronizar(true);
+    else
+        m_vista->viewport()->update();
 }
 
 void Chart::resizeEvent(QResizeEvent *evento)

@@ -26,9 +26,10 @@ class QValueAxis;
 // it is drawn into an image or asked for pixel positions. Qt Charts spends its
 // time per series on geometry, so its series are kept and reused, their points
 // replaced in one call and only when they differ, after the axes and the
-// legend, into a chart already laid out (on a first show, at the first paint,
-// when the window's size is settled); a hidden chart is not laid out at all
-// until it is shown.
+// legend, into a chart already laid out. A chart shown hands nothing over until
+// its first paint, when the window's size is settled; a hidden chart is not
+// laid out at all until it is shown. Closing a chart of hundreds of series
+// takes its legend markers out of their group first (see ~Chart).
 //
 // Axes keep the values they are given; what Qt draws is derived from them:
 // equal ends widened to a span (rangoDibujado), labels no closer than a dozen
@@ -219,6 +220,7 @@ private:
 
     void marcar(bool estructura = false);
     void preparar(); // synchronises and lays out, also while hidden
+    void primeraSincronizacion(); // at the first paint: laid out once, legend included
     void sincronizar(bool puntos);
     void sincronizarEje(const Axis &eje, QValueAxis *qeje);
     QPair<double, double> rangoAutomatico(const Axis &eje) const;
