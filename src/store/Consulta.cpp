@@ -86,7 +86,7 @@ bool Consulta::locate(const QString &columna, const QVariant &valor, bool sinMay
         if (v.isNull() || valor.isNull())
             igual = v.isNull() && valor.isNull();
         else if (sinMayusculas && (v.typeId() == QMetaType::QString || valor.typeId() == QMetaType::QString))
-            igual = Plegar(v.toString()) == Plegar(valor.toString());
+            igual = PlegarMayusculas(v.toString()) == PlegarMayusculas(valor.toString());
         else if (v.typeId() == QMetaType::QString || valor.typeId() == QMetaType::QString)
             igual = v.toString() == valor.toString();
         else

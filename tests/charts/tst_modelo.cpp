@@ -21,18 +21,20 @@ double CNt()
 }
 
 // The reference tables hold names that differ from the scenario's only in case
-// and accents, a name that is a prefix of another, a name with a wildcard, a
-// series with several horizons, two sowing dates, and rows stored out of order.
+// (found) or only in an accent (not found), a name that is a prefix of another,
+// a name with a wildcard, a series with several horizons, two sowing dates, and
+// rows stored out of order.
 const char *const kFixture = R"SQL(
-INSERT INTO Nucleos (NucleoID, NucleoNombre) VALUES (1, 'Tres Arroyos'), (2, 'Tres'), (3, 'Tres%'), (4, 'Tres_Arroyos');
+INSERT INTO Nucleos (NucleoID, NucleoNombre) VALUES (1, 'Tres Arroyos'), (2, 'Tres'), (3, 'Tres%'), (4, 'Tres_Arroyos'),
+  (5, 'Peña');
 INSERT INTO Cultivares (CultivarID, CultivarNombre, CultivarDescripcion) VALUES (10, 'Baguette 10', 'B10'), (11, 'Klein', 'K');
 INSERT INTO Series (SerieCodigo, SerieNombre, SerieHorizonte) VALUES
   (100, 'Tandil', 'A'), (100, 'Tandil', 'B'), (100, 'Tandil', 'C'), (200, 'Mar del Plata', 'A');
 INSERT INTO Curvas (CurvaID, CurvaNucleo, CurvaCultivar, CurvaCondicionHidrica, CurvaSerie, CurvaCurva,
                     CurvaValorA, CurvaValorB, CurvaValorC, curvafechasiembra) VALUES
-  (1, 'TRES ARROYOS', 'baguette 10', 'Húm.', 'Tándil', 'Prom.', 2000, 40, -0.15, '15/06'),
-  (2, 'Tres Arroyos', 'Baguette 10', 'HUM.', 'TANDIL', 'P80', 2500, 45, -0.18, '15/06'),
-  (3, 'tres arroyos', 'BAGUETTE 10', 'húm.', 'tandil', 'P20', 1500, 30, -0.1, '15/06'),
+  (1, 'TRES ARROYOS', 'baguette 10', 'HÚM.', 'TANDIL', 'Prom.', 2000, 40, -0.15, '15/06'),
+  (2, 'Tres Arroyos', 'Baguette 10', 'húm.', 'Tandil', 'P80', 2500, 45, -0.18, '15/06'),
+  (3, 'tres arroyos', 'BAGUETTE 10', 'Húm.', 'tandil', 'P20', 1500, 30, -0.1, '15/06'),
   (4, 'Tres Arroyos', 'Baguette 10', 'Húm.', 'Tandil', 'Prom.', 1900, 41, -0.16, '01/07'),
   (5, 'Tres Arroyos', 'Baguette 10', 'Húm.', 'Tandil', 'P80', 2400, 46, -0.19, '01/07'),
   (6, 'Tres Arroyos', 'Baguette 10', 'Húm.', 'Tandil', 'P20', 1400, 31, -0.11, '01/07'),
@@ -41,7 +43,12 @@ INSERT INTO Curvas (CurvaID, CurvaNucleo, CurvaCultivar, CurvaCondicionHidrica, 
   (9, 'Tres Arroyos', 'Klein', 'Húm.', 'Tandil', 'P80', 999, 9, -0.09, '15/06'),
   (10, 'Tres Arroyos Sur', 'Baguette 10', 'Húm.', 'Tandil', 'P80', 888, 8, -0.08, '15/06'),
   (11, 'Tres Arroyos', 'Baguette 10', 'Húm.', 'Tandilense', 'P80', 777, 7, -0.07, '15/06'),
-  (12, 'Tres Arroyos', 'Baguette 10', '', 'Tandil', 'P80', 666, 6, -0.06, '15/06');
+  (12, 'Tres Arroyos', 'Baguette 10', '', 'Tandil', 'P80', 666, 6, -0.06, '15/06'),
+  (13, 'Trés Arroyos', 'Baguette 10', 'Húm.', 'Tandil', 'P80', 555, 5, -0.05, '15/06'),
+  (14, 'Tres Arroyos', 'Baguette 10', 'Hum.', 'Tandil', 'P20', 444, 4, -0.04, '15/06'),
+  (15, 'Tres Arroyos', 'Baguette 10', 'Húm.', 'Tándil', 'Prom.', 333, 3, -0.03, '15/06'),
+  (16, 'PEÑA', 'Baguette 10', 'Húm.', 'Tandil', 'P80', 2200, 44, -0.17, '15/06'),
+  (17, 'Pena', 'Baguette 10', 'Húm.', 'Tandil', 'P80', 222, 2, -0.02, '15/06');
 INSERT INTO FOSFORO VALUES (0, 1), (1, 0.9);
 INSERT INTO AZUFRE VALUES (0, 1), (1, 0.95);
 INSERT INTO ENFERMEDAD VALUES (0, 1), (1, 0.85);
@@ -312,7 +319,7 @@ void TstModelo::obtenerCurvas_data()
     QTest::addColumn<QString>("fecha");
     QTest::addColumn<QString>("curvas");
 
-    QTest::newRow("names folded, labels sorted")
+    QTest::newRow("case folded, accents apart, labels sorted")
         << qint64(1) << qint64(10) << qint64(100) << 1 << QStringLiteral("15/06")
         << QStringLiteral("P20:1500 P80:2500 Prom.:2000");
     QTest::newRow("other sowing date") << qint64(1) << qint64(10) << qint64(100) << 1 << QStringLiteral("01/07")
@@ -336,6 +343,8 @@ void TstModelo::obtenerCurvas_data()
         << qint64(3) << qint64(10) << qint64(100) << 1 << QStringLiteral("15/06") << QString();
     QTest::newRow("underscore in a name is no wildcard")
         << qint64(4) << qint64(10) << qint64(100) << 1 << QStringLiteral("15/06") << QString();
+    QTest::newRow("eñe is no ene") << qint64(5) << qint64(10) << qint64(100) << 1 << QStringLiteral("15/06")
+                                   << QStringLiteral("P80:2200");
     QTest::newRow("unknown nucleus") << qint64(99) << qint64(10) << qint64(100) << 1 << QStringLiteral("15/06")
                                      << QString();
 }

@@ -192,10 +192,25 @@ void TstStore::like_data()
                            << "Húm." << true;
     QTest::newRow("mayúsculas") << "HÚM."
                                 << "húm." << true;
+    QTest::newRow("mayúsculas acentuadas") << "ÁLAMO"
+                                           << "álamo" << true;
+    // Accents tell names apart, as the engine the data came from did.
     QTest::newRow("sin acento") << "Hum."
-                                << "Húm." << true;
-    QTest::newRow("eñe se pliega") << "Pena"
-                                   << "Peña" << true; // accents fold: users type names without them
+                                << "Húm." << false;
+    QTest::newRow("acción no es accion") << "acción"
+                                         << "accion" << false;
+    QTest::newRow("eñe no es ene") << "Pena"
+                                   << "Peña" << false;
+    QTest::newRow("Ñ mayúscula") << "ÑANDÚ"
+                                 << "ñandú" << true;
+    QTest::newRow("Ñ sin tilde") << "ÑANDÚ"
+                                 << "ñandu" << false;
+    QTest::newRow("griego") << "ΣΟΦΊΑ"
+                            << "σοφία" << true;
+    QTest::newRow("cirílico") << "МОСКВА"
+                              << "москва" << true;
+    QTest::newRow("acento combinado") << "A\u0301LAMO"
+                                      << "álamo" << true;
     QTest::newRow("no es prefijo") << "Mod"
                                    << "Mod.Húm." << false;
     QTest::newRow("no es sufijo") << "Húm."
@@ -204,12 +219,12 @@ void TstStore::like_data()
                                << "Mod.Húm." << true;
     QTest::newRow("comodín _") << "S_co"
                                << "Seco" << true;
+    QTest::newRow("_ con letra acentuada") << "Pe_a"
+                                           << "PEÑA" << true;
     QTest::newRow("vacío con vacío") << ""
                                      << "" << true;
     QTest::newRow("vacío con texto") << ""
                                      << "x" << false;
-    QTest::newRow("Ñ mayúscula") << "ÑANDÚ"
-                                 << "ñandu" << true;
 }
 
 void TstStore::like()
@@ -232,7 +247,8 @@ void TstStore::likeEnSql()
     };
     QCOMPARE(cuenta(QStringLiteral("BAGUETTE PREMIUM 11")), 1);
     QCOMPARE(cuenta(QStringLiteral("Baguette")), 0);
-    QCOMPARE(cuenta(QStringLiteral("nandu")), 1);
+    QCOMPARE(cuenta(QStringLiteral("ÑANDÚ")), 1);
+    QCOMPARE(cuenta(QStringLiteral("nandu")), 0);
     QCOMPARE(cuenta(QStringLiteral("%")), 2);
     QCOMPARE(base.db.escalar(QStringLiteral("SELECT 'a%b' LIKE 'A!%B' ESCAPE '!'")).toInt(), 1);
     QCOMPARE(base.db.escalar(QStringLiteral("SELECT 'axb' LIKE 'a!%b' ESCAPE '!'")).toInt(), 0);
