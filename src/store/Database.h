@@ -3,7 +3,11 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
+#include <memory>
+#include <typeindex>
+#include <unordered_map>
 
 namespace store {
 
@@ -43,10 +47,37 @@ public:
 
     QSqlDatabase &conexion();
 
+    // A number that grows whenever the rows of one of these tables may have
+    // changed: an insert, update or delete through this connection, a commit
+    // by any other connection to the file (the sqlite3 tool included), a
+    // rollback, or a new connection. What a layer derives from a table and
+    // keeps in memory stays good while the number stays the same. The watch
+    // lives in the connection alone (temporary triggers): nothing of it is
+    // written into the file.
+    quint64 generacion(const QStringList &tablas);
+
+    // One object of each type per store, made on first use and kept until the
+    // store is destroyed: where the layers above keep what they derive from
+    // the tables (see generacion).
+    template <typename T> T &adjunto()
+    {
+        std::shared_ptr<void> &objeto = m_adjuntos[std::type_index(typeid(T))];
+        if (!objeto)
+            objeto = std::make_shared<T>();
+        return *static_cast<T *>(objeto.get());
+    }
+
+    struct Cambios; // the watch behind generacion, one per connection
+
 private:
+    void olvidarCambios();
+
     QString m_nombreConexion;
     QString m_archivo;
     QSqlDatabase m_db;
+    std::shared_ptr<Cambios> m_cambios;
+    quint64 m_reloj = 0; // the last number handed out; never goes back
+    std::unordered_map<std::type_index, std::shared_ptr<void>> m_adjuntos;
 };
 
 // Commits only when told; leaving the scope without commit rolls back, so an

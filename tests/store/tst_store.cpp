@@ -32,6 +32,9 @@ private slots:
     void estadoCerradoAvisa();
     void baseInexistenteOAjena();
     void locate();
+    void generacionSigueLosCambios_data();
+    void generacionSigueLosCambios();
+    void generacionNoDejaRastroEnElArchivo();
 };
 
 void TstStore::columnasEnElOrdenDelEsquema_data()
@@ -350,6 +353,83 @@ void TstStore::locate()
     QCOMPARE(q.asString(QStringLiteral("Nombre")), QStringLiteral("UAN")); // a miss stays put
     QVERIFY(q.locate(QStringLiteral("Nombre"), QStringLiteral("urea"), true));
     QCOMPARE(q.recNo(), 3);
+}
+
+// What changes the rows of a watched table moves its number; what leaves them
+// alone does not.
+void TstStore::generacionSigueLosCambios_data()
+{
+    QTest::addColumn<QString>("cambio");
+    QTest::addColumn<bool>("cambia");
+    QTest::newRow("inserción") << "INSERT INTO Cultivares VALUES (3, 'Klein', 'K')" << true;
+    QTest::newRow("modificación") << "UPDATE Cultivares SET CultivarNombre = 'BAGUETTE' WHERE CultivarID = 1" << true;
+    QTest::newRow("borrado de una fila") << "DELETE FROM Cultivares WHERE CultivarID = 2" << true;
+    QTest::newRow("borrado de todas") << "DELETE FROM Cultivares" << true;
+    QTest::newRow("otra tabla") << "INSERT INTO Fertilizantes (Nombre) VALUES ('Urea')" << false;
+    QTest::newRow("modificación sin filas")
+        << "UPDATE Cultivares SET CultivarNombre = 'x' WHERE CultivarID = 9" << false;
+    QTest::newRow("otra conexión") << "otra:INSERT INTO Cultivares VALUES (3, 'Klein', 'K')" << true;
+    QTest::newRow("otra conexión, otra tabla") << "otra:INSERT INTO Fertilizantes (Nombre) VALUES ('Urea')" << true;
+    QTest::newRow("transacción deshecha") << "deshacer:INSERT INTO Cultivares VALUES (3, 'Klein', 'K')" << true;
+    QTest::newRow("conexión nueva") << "reconectar:" << true;
+}
+
+void TstStore::generacionSigueLosCambios()
+{
+    QFETCH(QString, cambio);
+    QFETCH(bool, cambia);
+    BaseDePrueba base(BaseDePrueba::Contenido::Vacia,
+        QStringLiteral("INSERT INTO Cultivares VALUES (1, 'Baguette', 'B'), (2, 'Buck', 'C');"));
+    const QStringList tablas { QStringLiteral("Cultivares"), QStringLiteral("Nucleos") };
+    quint64 antes = base.db.generacion(tablas);
+    QCOMPARE(base.db.generacion(tablas), antes); // reading it changes nothing
+
+    const QString sql = cambio.contains(QLatin1Char(':')) ? cambio.section(QLatin1Char(':'), 1) : cambio;
+    if (cambio.startsWith(QStringLiteral("otra:"))) {
+        store::EjecutarGuion(base.archivo(), sql); // a connection of its own, as the sqlite3 tool
+    } else if (cambio.startsWith(QStringLiteral("deshacer:"))) {
+        // What was read inside the transaction goes with it.
+        store::Transaccion t(base.db);
+        base.db.EjecutarConsulta(sql);
+        antes = base.db.generacion(tablas);
+    } else if (cambio.startsWith(QStringLiteral("reconectar:"))) {
+        base.db.desconectar();
+        base.db.conectar();
+    } else {
+        base.db.EjecutarConsulta(sql);
+    }
+    const quint64 despues = base.db.generacion(tablas);
+    QCOMPARE(despues != antes, cambia);
+    QVERIFY(despues >= antes);
+
+    // The watch goes on after the change, whatever it was.
+    base.db.EjecutarConsulta(QStringLiteral("INSERT INTO Nucleos (NucleoID, NucleoNombre) VALUES (7, 'Sur')"));
+    QVERIFY(base.db.generacion(tablas) > despues);
+}
+
+// The watch is the connection's: the file keeps no trigger and no function of
+// ours, and a connection without them (the sqlite3 tool) reads and writes the
+// watched tables. A change made while the watch was set up inside a
+// transaction that is then undone is still seen.
+void TstStore::generacionNoDejaRastroEnElArchivo()
+{
+    BaseDePrueba base;
+    const QStringList curvas { QStringLiteral("Curvas") };
+    {
+        store::Transaccion t(base.db);
+        base.db.generacion(curvas); // the triggers are made inside the transaction and undone with it
+    }
+    const quint64 antes = base.db.generacion(curvas);
+    base.db.EjecutarConsulta(QStringLiteral("INSERT INTO Curvas (CurvaID, CurvaNucleo) VALUES (1, 'Sur')"));
+    QVERIFY(base.db.generacion(curvas) > antes);
+
+    QCOMPARE(base.db.escalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'trigger'")).toInt(), 0);
+    store::EjecutarGuion(base.archivo(),
+        QStringLiteral(
+            "INSERT INTO Curvas (CurvaID, CurvaNucleo) VALUES (2, 'Norte'); "
+            "UPDATE Curvas SET CurvaNucleo = 'Oeste' WHERE CurvaID = 1; DELETE FROM Curvas WHERE CurvaID = 2;"));
+    QCOMPARE(base.db.escalar(QStringLiteral("SELECT group_concat(CurvaNucleo) FROM Curvas")).toString(),
+        QStringLiteral("Oeste"));
 }
 
 QTEST_GUILESS_MAIN(TstStore)
