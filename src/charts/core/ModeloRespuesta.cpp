@@ -138,17 +138,32 @@ void IndiceCurvas::leer(store::Database &db)
         "CurvaValorA, CurvaValorB, CurvaValorC FROM Curvas"));
     // A NULL reads as 0 or as the empty text, as the rows of a query do.
     const auto numero = [](const QVariant &v) { return v.isNull() ? 0.0 : v.toDouble(); };
+    // An import stores the curves of one nucleus, cultivar, series and
+    // condition together: the names are folded and looked up only when they
+    // change from one row to the next.
+    QVariant crudos[4];
+    QList<CurvaGuardada> *destino = nullptr;
     while (q.next()) {
-        if (q.value(0).isNull() || q.value(1).isNull() || q.value(2).isNull() || q.value(3).isNull())
+        bool iguales = destino != nullptr;
+        bool nulo = false;
+        for (int i = 0; i < 4; ++i) {
+            QVariant v = q.value(i);
+            nulo = nulo || v.isNull();
+            if (iguales && v != crudos[i])
+                iguales = false;
+            crudos[i] = std::move(v);
+        }
+        if (nulo) { // NULL matches nothing, as in a LIKE
+            destino = nullptr;
             continue;
-        const ClaveNombres nombres { plegado(q.value(0).toString()), plegado(q.value(1).toString()),
-            plegado(q.value(2).toString()), plegado(q.value(3).toString()) };
-        CurvaGuardada curva;
-        curva.fechaNula = q.value(4).isNull();
-        curva.fecha = q.value(4).toString();
-        curva.fila = { q.value(5).isNull() ? QString() : q.value(5).toString(), numero(q.value(6)), numero(q.value(7)),
-            numero(q.value(8)) };
-        m_curvas[nombres].append(std::move(curva));
+        }
+        if (!iguales)
+            destino = &m_curvas[{ plegado(crudos[0].toString()), plegado(crudos[1].toString()),
+                plegado(crudos[2].toString()), plegado(crudos[3].toString()) }];
+        const QVariant fecha = q.value(4), curva = q.value(5);
+        destino->append({ fecha.toString(), fecha.isNull(),
+            { curva.isNull() ? QString() : curva.toString(), numero(q.value(6)), numero(q.value(7)),
+                numero(q.value(8)) } });
     }
     m_plegados.clear();
     m_leido = true;
