@@ -173,6 +173,19 @@ void Database::desconectar()
 
 quint64 Database::generacion(const QStringList &tablas)
 {
+    QList<QPair<QString, QStringList>> vigiladas;
+    for (const QString &tabla : tablas)
+        vigiladas.append({ tabla, {} });
+    return vigilar(vigiladas);
+}
+
+quint64 Database::generacion(const QString &tabla, const QStringList &columnas)
+{
+    return vigilar({ { tabla, columnas } });
+}
+
+quint64 Database::vigilar(const QList<QPair<QString, QStringList>> &vigiladas)
+{
     conectar();
     Cambios &c = *m_cambios;
     sqlite3 *handle = Manejador(m_db);
@@ -195,19 +208,28 @@ quint64 Database::generacion(const QStringList &tablas)
 
     bool hechos = false;
     quint64 mayor = c.todas;
-    for (const QString &tabla : tablas) {
-        const QString clave = tabla.toCaseFolded();
+    for (const auto &[tabla, columnas] : vigiladas) {
+        const QString clave
+            = (columnas.isEmpty() ? tabla
+                                  : tabla + QLatin1Char('(') + columnas.join(QLatin1Char(',')) + QLatin1Char(')'))
+                  .toCaseFolded();
         auto it = c.numeros.constFind(clave);
         if (it == c.numeros.cend()) {
             // A trigger left from before would stamp a number no longer read.
             const int numero = int(c.sellos.size());
+            QStringList listaColumnas;
+            for (const QString &columna : columnas)
+                listaColumnas.append(Literal(columna, QLatin1Char('"')));
             QString sql;
-            for (const char *operacion : { "INSERT", "UPDATE", "DELETE" }) {
-                const QString nombre = Literal(
-                    QStringLiteral("surcador_cambio_%1_%2").arg(clave, QLatin1String(operacion)), QLatin1Char('"'));
+            for (const QString &operacion : { QStringLiteral("INSERT"),
+                     columnas.isEmpty() ? QStringLiteral("UPDATE")
+                                        : QStringLiteral("UPDATE OF ") + listaColumnas.join(QStringLiteral(", ")),
+                     QStringLiteral("DELETE") }) {
+                const QString nombre
+                    = Literal(QStringLiteral("surcador_cambio_%1_%2").arg(clave, operacion.left(6)), QLatin1Char('"'));
                 sql += QStringLiteral("DROP TRIGGER IF EXISTS temp.%1; CREATE TEMP TRIGGER %1 AFTER %2 ON %3 "
                                       "BEGIN SELECT surcador_cambio(%4); END;")
-                           .arg(nombre, QLatin1String(operacion), Literal(tabla, QLatin1Char('"')))
+                           .arg(nombre, operacion, Literal(tabla, QLatin1Char('"')))
                            .arg(numero);
             }
             char *error = nullptr;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+#include <QPair>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
@@ -55,6 +57,9 @@ public:
     // lives in the connection alone (temporary triggers): nothing of it is
     // written into the file.
     quint64 generacion(const QStringList &tablas);
+    // The same for what touches these columns of the table: a row inserted or
+    // deleted, or one of the columns updated.
+    quint64 generacion(const QString &tabla, const QStringList &columnas);
 
     // One object of each type per store, made on first use and kept until the
     // store is destroyed: where the layers above keep what they derive from
@@ -71,6 +76,7 @@ public:
 
 private:
     void olvidarCambios();
+    quint64 vigilar(const QList<QPair<QString, QStringList>> &vigiladas);
 
     QString m_nombreConexion;
     QString m_archivo;

@@ -32,6 +32,7 @@ private slots:
     void estadoCerradoAvisa();
     void baseInexistenteOAjena();
     void locate();
+    void tablaAbiertaEnUnaFila();
     void generacionSigueLosCambios_data();
     void generacionSigueLosCambios();
     void generacionNoDejaRastroEnElArchivo();
@@ -353,6 +354,26 @@ void TstStore::locate()
     QCOMPARE(q.asString(QStringLiteral("Nombre")), QStringLiteral("UAN")); // a miss stays put
     QVERIFY(q.locate(QStringLiteral("Nombre"), QStringLiteral("urea"), true));
     QCOMPARE(q.recNo(), 3);
+}
+
+// A table opened on the rows of one key: those rows alone, and changes made
+// through it land on them.
+void TstStore::tablaAbiertaEnUnaFila()
+{
+    BaseDePrueba base;
+    base.db.EjecutarConsulta(
+        QStringLiteral("INSERT INTO Analisis (AnalisisID, AnalisisNombre) VALUES (1, 'Trigo'), (2, 'Cebada'), (3, "
+                       "'Maíz')"));
+    store::Tabla t(base.db, QStringLiteral("analisis"));
+    t.open(QStringLiteral("ANALISISID"), 2);
+    QCOMPARE(t.recordCount(), 1);
+    QCOMPARE(t.asString(QStringLiteral("AnalisisNombre")), QStringLiteral("Cebada"));
+    t.setValue(QStringLiteral("AnalisisColor"), 255);
+    QCOMPARE(base.db.escalar(QStringLiteral("SELECT group_concat(AnalisisColor) FROM Analisis")).toString(),
+        QStringLiteral("255"));
+    t.open(QStringLiteral("AnalisisID"), 9);
+    QVERIFY(t.isEmpty());
+    QVERIFY_THROWS_EXCEPTION(store::ErrorBD, t.open(QStringLiteral("AnalisisID = 1 OR 1"), 1));
 }
 
 // What changes the rows of a watched table moves its number; what leaves them

@@ -421,16 +421,15 @@ void TFGrafico::FormShow()
     qryFertilizantes = charts::ListarFertilizantes(m_db);
     LimpiarGraficos();
 
-    tabAnalisis.open();
     if (!m_estado.isOpen())
         m_estado.open();
     if (!dbComboAnalisis->keyValue().isValid())
         dbComboAnalisis->setKeyValue(m_estado.analisisId());
-    QList<QPair<QVariant, QString>> analisis;
-    for (tabAnalisis.first(); !tabAnalisis.eof(); tabAnalisis.next())
-        analisis.append({ tabAnalisis.asInt64(QStringLiteral("ANALISISID")),
-            tabAnalisis.asString(QStringLiteral("ANALISISNOMBRE")) });
-    dbComboAnalisis->setEntradas(analisis);
+    // Only the analysis shown is read; the selector is filled again only when
+    // analyses were added, removed or renamed.
+    tabAnalisis.open(QStringLiteral("AnalisisID"), dbComboAnalisis->keyValue());
+    if (m_selectorAnalisis.actualizar(m_db))
+        dbComboAnalisis->setEntradas(m_selectorAnalisis.entradas());
     // Moving onto the analysis would redraw the cost line at once; here the
     // steps below set the fertiliser and the cost, and the line is drawn after
     // the scenarios, so that it never stands before their series.
