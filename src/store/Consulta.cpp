@@ -4,7 +4,6 @@
 #include "Error.h"
 #include "Plegado.h"
 
-#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -192,8 +191,10 @@ void AbrirConsulta(Consulta &consulta, const QString &sql, const QVariantList &v
 
 QString PrimeraLinea(const QString &texto)
 {
-    const qsizetype fin = texto.indexOf(QRegularExpression(QStringLiteral("[\r\n]")));
-    return fin < 0 ? texto : texto.left(fin);
+    for (qsizetype i = 0; i < texto.size(); ++i)
+        if (texto[i] == u'\r' || texto[i] == u'\n')
+            return texto.left(i);
+    return texto;
 }
 
 namespace {
