@@ -17,7 +17,7 @@ using store::Consulta;
 namespace {
 
 // A NULL as the store reads it.
-const QVariant kNulo(QMetaType(QMetaType::QString));
+const QVariant kNulo { QMetaType(QMetaType::QString) };
 
 // A small store whose rows exercise every kind of field: texts with an
 // accent, NULL columns, whole numbers, negative ones, floats in both of their

@@ -29,7 +29,7 @@ QList<DatosAnalisis> ListaAnalisis(store::Database &db)
     // SQLite orders texts by code point; a reader expects the dictionary order.
     // Each name's collation key is made once, so that sorting thousands of
     // analyses compares bytes; equal keys keep the order of code point and key.
-    QCollator orden(QLocale(QLocale::Spanish));
+    QCollator orden { QLocale(QLocale::Spanish) };
     orden.setCaseSensitivity(Qt::CaseInsensitive);
     struct Fila {
         QCollatorSortKey clave;

@@ -96,7 +96,7 @@ void TFNDispReferencia::construir()
     setWindowTitle(QStringLiteral("Calculo de N"));
     resize(692, 276);
 
-    const auto edit = [this](const char *nombre, QWidget *padre) {
+    const auto edit = [](const char *nombre, QWidget *padre) {
         auto *e = new EditNumerico(padre);
         e->setObjectName(QLatin1String(nombre));
         return e;
