@@ -1,7 +1,6 @@
 #include "Aplicacion.h"
 
-#include "store/Error.h"
-#include "ui/Dialogos.h"
+#include "ui/Protegido.h"
 
 Aplicacion::Aplicacion(int &argc, char **argv) : QApplication(argc, argv)
 {
@@ -10,26 +9,22 @@ Aplicacion::Aplicacion(int &argc, char **argv) : QApplication(argc, argv)
 
 QString Aplicacion::TextoDeError(const QString &texto)
 {
-    if (!texto.isEmpty() && texto.back() > QLatin1Char('.'))
-        return texto + QLatin1Char('.');
-    return texto;
+    return ui::TextoDeError(texto);
 }
 
 void Aplicacion::MostrarError(const QString &texto)
 {
-    ui::Dialogos::mensaje(activeWindow(), QMessageBox::Critical, applicationName(), TextoDeError(texto));
+    ui::MostrarError(texto);
 }
 
 bool Aplicacion::notify(QObject *receptor, QEvent *evento)
 {
+    // The last resort: handlers connected through ui::Protegido report their
+    // own errors before they reach Qt's frames.
     try {
         return QApplication::notify(receptor, evento);
-    } catch (const store::ErrorBD &e) {
-        MostrarError(e.texto());
-    } catch (const std::exception &e) {
-        MostrarError(QString::fromLocal8Bit(e.what()));
     } catch (...) {
-        MostrarError(QStringLiteral("Error inesperado"));
+        ui::InformarError(std::current_exception());
     }
     return false;
 }
