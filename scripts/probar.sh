@@ -26,8 +26,10 @@ cmake --build build-clang -j"$nucleos"
 echo "== AddressSanitizer, UndefinedBehaviorSanitizer =="
 # Leaks inside the system's libraries, which the program cannot free, are
 # named one by one in the suppressions file; everything else is a failure.
+# The full stack of each allocation is kept (the libraries have no frame
+# pointers), so that a suppression names the library call that leaked.
 supresiones="$PWD/scripts/sanitizers.supp"
-export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=1"
+export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:fast_unwind_on_malloc=0:strict_string_checks=1:detect_stack_use_after_return=1"
 export LSAN_OPTIONS="suppressions=$supresiones:print_suppressions=0"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSURCADOR_SANITIZE=ON
