@@ -95,6 +95,11 @@ void AgregarAnalisis(store::Database &db, const TamanoAlmacen &tamano)
             escenario.condicionHidrica = 1 + e % 3;
             analisis::InsertarEscenario(db, escenario);
         }
+        // Every curve shown, as the user ticks them in the chart window's grid.
+        db.EjecutarConsulta(QStringLiteral("UPDATE Escenarios SET EscenarioP80 = 1, EscenarioProm = 1, "
+                                           "EscenarioP20 = 1, EscenarioIncremento = 1, EscenarioMargen = 1 "
+                                           "WHERE EscenarioAnalisisID = ?"),
+            { id });
     }
 }
 
