@@ -275,6 +275,47 @@ void Database::EjecutarConsulta(const QString &sql, const QVariantList &valores)
     ejecutar(sql, valores).finish();
 }
 
+bool Database::FilaCruda::nulo(int columna) const
+{
+    return sqlite3_column_type(static_cast<sqlite3_stmt *>(m_sentencia), columna) == SQLITE_NULL;
+}
+
+QByteArrayView Database::FilaCruda::bytes(int columna) const
+{
+    auto *sentencia = static_cast<sqlite3_stmt *>(m_sentencia);
+    const auto *datos = reinterpret_cast<const char *>(sqlite3_column_text(sentencia, columna));
+    return datos ? QByteArrayView(datos, sqlite3_column_bytes(sentencia, columna)) : QByteArrayView();
+}
+
+QString Database::FilaCruda::texto(int columna) const
+{
+    const QByteArrayView b = bytes(columna);
+    return QString::fromUtf8(b.data(), b.size());
+}
+
+double Database::FilaCruda::numero(int columna) const
+{
+    return sqlite3_column_double(static_cast<sqlite3_stmt *>(m_sentencia), columna);
+}
+
+void Database::recorrer(const QString &sql, const std::function<void(const FilaCruda &)> &fila)
+{
+    conectar();
+    sqlite3 *handle = Manejador(m_db);
+    sqlite3_stmt *sentencia = nullptr;
+    const QByteArray texto = sql.toUtf8();
+    if (sqlite3_prepare_v2(handle, texto.constData(), int(texto.size()), &sentencia, nullptr) != SQLITE_OK)
+        throw ErrorBD(QString::fromUtf8(sqlite3_errmsg(handle)));
+    const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)> final(sentencia, sqlite3_finalize);
+    FilaCruda cruda;
+    cruda.m_sentencia = sentencia;
+    int rc;
+    while ((rc = sqlite3_step(sentencia)) == SQLITE_ROW)
+        fila(cruda);
+    if (rc != SQLITE_DONE)
+        throw ErrorBD(QString::fromUtf8(sqlite3_errmsg(handle)));
+}
+
 QVariant Database::escalar(const QString &sql, const QVariantList &valores)
 {
     QSqlQuery q = ejecutar(sql, valores);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QList>
 #include <QPair>
 #include <QSqlDatabase>
@@ -7,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <memory>
 #include <typeindex>
 #include <unordered_map>
@@ -37,6 +39,25 @@ public:
 
     // Runs one statement that returns no rows (the Parts' qryAux).
     void EjecutarConsulta(const QString &sql, const QVariantList &valores = {});
+
+    // The row handed to recorrer: its columns by position, valid only during
+    // the call. Texts come as UTF-8 bytes, so a caller can compare them
+    // before making a QString.
+    class FilaCruda {
+    public:
+        bool nulo(int columna) const;
+        QByteArrayView bytes(int columna) const; // empty for NULL
+        QString texto(int columna) const; // the empty text for NULL
+        double numero(int columna) const; // 0 for NULL
+
+    private:
+        friend class Database;
+        void *m_sentencia = nullptr;
+    };
+    // Runs a statement without parameters and hands every row to `fila`: the
+    // quick way through a large table, without a QVariant per value. Throws
+    // ErrorBD.
+    void recorrer(const QString &sql, const std::function<void(const FilaCruda &)> &fila);
 
     // First column of the first row, or an invalid QVariant when there is none.
     QVariant escalar(const QString &sql, const QVariantList &valores = {});

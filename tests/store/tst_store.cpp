@@ -33,6 +33,7 @@ private slots:
     void baseInexistenteOAjena();
     void locate();
     void tablaAbiertaEnUnaFila();
+    void recorrerLeeCadaFila();
     void generacionSigueLosCambios_data();
     void generacionSigueLosCambios();
     void generacionNoDejaRastroEnElArchivo();
@@ -374,6 +375,28 @@ void TstStore::tablaAbiertaEnUnaFila()
     t.open(QStringLiteral("AnalisisID"), 9);
     QVERIFY(t.isEmpty());
     QVERIFY_THROWS_EXCEPTION(store::ErrorBD, t.open(QStringLiteral("AnalisisID = 1 OR 1"), 1));
+}
+
+// The quick path through a table reads what a query reads: NULL as 0 or the
+// empty text, texts in full (accents included), numbers as stored.
+void TstStore::recorrerLeeCadaFila()
+{
+    BaseDePrueba base;
+    base.db.EjecutarConsulta(QStringLiteral("INSERT INTO Curvas (CurvaID, CurvaNucleo, CurvaValorA) VALUES (1, "
+                                            "'Peña ''Alta''', 2.5), (2, NULL, NULL), (3, '', 7)"));
+    QStringList leidas;
+    base.db.recorrer(QStringLiteral("SELECT CurvaNucleo, CurvaValorA FROM Curvas ORDER BY CurvaID"),
+        [&](const store::Database::FilaCruda &f) {
+            const bool nulo = f.nulo(0); // asked before the text is read
+            leidas.append(QStringLiteral("%1|%2|%3|%4")
+                              .arg(nulo ? QStringLiteral("nulo") : QStringLiteral("texto"))
+                              .arg(f.texto(0))
+                              .arg(f.bytes(0).size())
+                              .arg(f.numero(1)));
+        });
+    QCOMPARE(leidas, QStringList({ "texto|Peña 'Alta'|12|2.5", "nulo||0|0", "texto||0|7" }));
+    QVERIFY_THROWS_EXCEPTION(store::ErrorBD,
+        base.db.recorrer(QStringLiteral("SELECT NoExiste FROM Curvas"), [](const store::Database::FilaCruda &) {}));
 }
 
 // What changes the rows of a watched table moves its number; what leaves them

@@ -133,38 +133,41 @@ void IndiceCurvas::leer(store::Database &db)
     nombres(m_cultivares, QStringLiteral("SELECT CultivarID, CultivarNombre FROM Cultivares"));
     nombres(m_series, QStringLiteral("SELECT SerieCodigo, SerieNombre FROM Series"));
 
-    QSqlQuery q = db.ejecutar(QStringLiteral(
-        "SELECT CurvaNucleo, CurvaCultivar, CurvaSerie, CurvaCondicionHidrica, curvafechasiembra, CurvaCurva, "
-        "CurvaValorA, CurvaValorB, CurvaValorC FROM Curvas"));
-    // A NULL reads as 0 or as the empty text, as the rows of a query do.
-    const auto numero = [](const QVariant &v) { return v.isNull() ? 0.0 : v.toDouble(); };
     // An import stores the curves of one nucleus, cultivar, series and
-    // condition together: the names are folded and looked up only when they
-    // change from one row to the next.
-    QVariant crudos[4];
+    // condition together: the names are compared as bytes with the row before,
+    // and folded and looked up only when they change. The dates and labels
+    // repeat too: the text of the row before is shared when it is the same.
+    QByteArray crudos[4];
+    QByteArray fechaCruda, curvaCruda;
+    QString fecha, curva;
     QList<CurvaGuardada> *destino = nullptr;
-    while (q.next()) {
-        bool iguales = destino != nullptr;
-        bool nulo = false;
-        for (int i = 0; i < 4; ++i) {
-            QVariant v = q.value(i);
-            nulo = nulo || v.isNull();
-            if (iguales && v != crudos[i])
-                iguales = false;
-            crudos[i] = std::move(v);
-        }
-        if (nulo) { // NULL matches nothing, as in a LIKE
-            destino = nullptr;
-            continue;
-        }
-        if (!iguales)
-            destino = &m_curvas[{ plegado(crudos[0].toString()), plegado(crudos[1].toString()),
-                plegado(crudos[2].toString()), plegado(crudos[3].toString()) }];
-        const QVariant fecha = q.value(4), curva = q.value(5);
-        destino->append({ fecha.toString(), fecha.isNull(),
-            { curva.isNull() ? QString() : curva.toString(), numero(q.value(6)), numero(q.value(7)),
-                numero(q.value(8)) } });
-    }
+    const auto mismo = [](QByteArray &anterior, QByteArrayView ahora) {
+        if (QByteArrayView(anterior) == ahora)
+            return true;
+        anterior = ahora.toByteArray();
+        return false;
+    };
+    db.recorrer(QStringLiteral("SELECT CurvaNucleo, CurvaCultivar, CurvaSerie, CurvaCondicionHidrica, "
+                               "curvafechasiembra, CurvaCurva, CurvaValorA, CurvaValorB, CurvaValorC FROM Curvas"),
+        [&](const store::Database::FilaCruda &f) {
+            if (f.nulo(0) || f.nulo(1) || f.nulo(2) || f.nulo(3)) {
+                destino = nullptr; // NULL matches nothing, as in a LIKE
+                return;
+            }
+            bool iguales = destino != nullptr;
+            for (int i = 0; i < 4; ++i)
+                iguales = mismo(crudos[i], f.bytes(i)) && iguales;
+            if (!iguales)
+                destino = &m_curvas[{ plegado(QString::fromUtf8(crudos[0])), plegado(QString::fromUtf8(crudos[1])),
+                    plegado(QString::fromUtf8(crudos[2])), plegado(QString::fromUtf8(crudos[3])) }];
+            // A NULL reads as 0 or as the empty text, as the rows of a query do.
+            const bool fechaNula = f.nulo(4);
+            if (!mismo(fechaCruda, f.bytes(4)))
+                fecha = QString::fromUtf8(fechaCruda);
+            if (!mismo(curvaCruda, f.bytes(5)))
+                curva = QString::fromUtf8(curvaCruda);
+            destino->append({ fecha, fechaNula, { curva, f.numero(6), f.numero(7), f.numero(8) } });
+        });
     m_plegados.clear();
     m_leido = true;
 }
