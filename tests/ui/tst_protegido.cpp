@@ -1,10 +1,13 @@
 // A handler connected through ui::Protegido reports its error itself, as the
 // application's default handler would, and nothing travels through Qt.
+#include "Fixture.h"
 #include "Respondedor.h"
+#include "analysis/ui/UABMAnalisis.h"
 #include "store/Error.h"
 #include "ui/Protegido.h"
 
 #include <QPushButton>
+#include <QTableWidget>
 #include <QtTest>
 #include <stdexcept>
 
@@ -79,6 +82,26 @@ private slots:
         QCOMPARE(sinArgumentos, 1);
         QVERIFY(boton.isHidden());
         QVERIFY(respondedor.pedidos().isEmpty());
+    }
+
+    // A window's button whose handler meets a store error: the click returns,
+    // the error is shown once, and the window goes on working.
+    void botonDeUnaVentana()
+    {
+        BaseDePrueba base(BaseDePrueba::Contenido::Vacia,
+            QStringLiteral("INSERT INTO Analisis (AnalisisID, AnalisisNombre) VALUES (1, 'Trigo');"));
+        Respondedor respondedor;
+        TFABMAnalisis lista(base.db, base.estado);
+        lista.show();
+        QCOMPARE(lista.dbgAnalisis->rowCount(), 1);
+        base.db.EjecutarConsulta(QStringLiteral("DROP TABLE Escenarios"));
+        lista.btnGrafico->click();
+        QCOMPARE(respondedor.textos().size(), 1);
+        QVERIFY2(
+            respondedor.ultimoTexto().contains(QStringLiteral("Escenarios")), qPrintable(respondedor.ultimoTexto()));
+        QCOMPARE(respondedor.pedidos().first().icono, QMessageBox::Critical);
+        lista.Button1->click();
+        QVERIFY(!lista.isVisible());
     }
 };
 

@@ -2,6 +2,7 @@
 
 #include "mapimg.h"
 #include "store/Error.h"
+#include "ui/Protegido.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -87,10 +88,10 @@ TFEscenarioNucleo::TFEscenarioNucleo(store::Database &db, store::Estado &estado,
     imgNucleo->setAlignment(Qt::AlignCenter);
     panNucleo->raise();
 
-    connect(imgMapa, &TMapImage::mouseMoved, this, [this] { imgMapaMouseMove(); });
-    connect(imgMapa, &TMapImage::clicked, this, [this] { imgMapaClick(); });
-    connect(Button1, &QPushButton::clicked, this, [this] { AdvSmoothButton1Click(); });
-    connect(cboRegion, &QComboBox::activated, this, [this] { cboRegionClick(); });
+    connect(imgMapa, &TMapImage::mouseMoved, this, ui::Protegido([this] { imgMapaMouseMove(); }));
+    connect(imgMapa, &TMapImage::clicked, this, ui::Protegido([this] { imgMapaClick(); }));
+    connect(Button1, &QPushButton::clicked, this, ui::Protegido([this] { AdvSmoothButton1Click(); }));
+    connect(cboRegion, &QComboBox::activated, this, ui::Protegido([this] { cboRegionClick(); }));
 }
 
 TFEscenarioNucleo::~TFEscenarioNucleo() = default;

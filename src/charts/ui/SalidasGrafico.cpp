@@ -2,6 +2,7 @@
 
 #include "charts/core/Informe.h"
 #include "ui/Dialogos.h"
+#include "ui/Protegido.h"
 
 #include <QAction>
 #include <QDesktopServices>
@@ -73,14 +74,16 @@ void MostrarVistaPrevia(QWidget *padre, const Documento &documento)
     impresora.setDocName(documento.titulo);
     QPrintPreviewDialog vista(&impresora, padre);
     vista.setWindowTitle(documento.titulo);
-    QObject::connect(&vista, &QPrintPreviewDialog::paintRequested, &vista, [&documento](QPrinter *printer) {
-        QPainter painter(printer);
-        DibujarDocumento(documento, *printer, painter);
-    });
+    QObject::connect(
+        &vista, &QPrintPreviewDialog::paintRequested, &vista, ui::Protegido([&documento](QPrinter *printer) {
+            QPainter painter(printer);
+            DibujarDocumento(documento, *printer, painter);
+        }));
     if (auto *barra = vista.findChild<QToolBar *>()) {
         barra->addSeparator();
         QAction *pdf = barra->addAction(QStringLiteral("Exportar a PDF"));
-        QObject::connect(pdf, &QAction::triggered, &vista, [&vista, &documento] { GuardarPdf(&vista, documento); });
+        QObject::connect(
+            pdf, &QAction::triggered, &vista, ui::Protegido([&vista, &documento] { GuardarPdf(&vista, documento); }));
     }
     if (auto *hoja = vista.findChild<QPrintPreviewWidget *>()) {
         // The charts' landscape pages are seen whole across; the report at its size.

@@ -5,6 +5,7 @@
 #include "UGraficoAmpliadoAnalisis.h"
 #include "charts/core/ModeloRespuesta.h"
 #include "store/Database.h"
+#include "ui/Protegido.h"
 
 #include <QAction>
 #include <QApplication>
@@ -92,10 +93,10 @@ TFGrafico::TFGrafico(store::Database &db, store::Estado &estado, QWidget *parent
     for (int i = 1; i <= 10; ++i)
         ColoresEscenario[i] = charts::ColorEscenarioPorDefecto(i);
     construir();
-    connect(&m_estado, &store::Estado::cambiado, this, [this](const QString &columna) {
+    connect(&m_estado, &store::Estado::cambiado, this, ui::Protegido([this](const QString &columna) {
         if (columna.compare(QStringLiteral("PrecioTrigo"), Qt::CaseInsensitive) == 0)
             mostrarPrecio();
-    });
+    }));
 }
 
 TFGrafico::~TFGrafico()
@@ -259,23 +260,23 @@ void TFGrafico::construir()
     construirSensibilidad();
     construirEscenarios();
 
-    connect(dbComboAnalisis, &ComboBusqueda::elegido, this, [this] { dbComboAnalisisClick(); });
-    connect(btnCopiarGrafico, &QPushButton::clicked, this, &TFGrafico::btnCopiarGraficoClick);
-    connect(Rendimiento1, &QAction::triggered, this, &TFGrafico::Rendimiento1Click);
-    connect(Econmico1, &QAction::triggered, this, &TFGrafico::Econmico1Click);
-    connect(grilla, &QTableWidget::cellClicked, this, &TFGrafico::ClicEnCelda);
-    connect(grilla, &QTableWidget::currentCellChanged, this, [this](int fila, int, int anterior, int) {
+    connect(dbComboAnalisis, &ComboBusqueda::elegido, this, ui::Protegido([this] { dbComboAnalisisClick(); }));
+    connect(btnCopiarGrafico, &QPushButton::clicked, this, ui::Protegido(this, &TFGrafico::btnCopiarGraficoClick));
+    connect(Rendimiento1, &QAction::triggered, this, ui::Protegido(this, &TFGrafico::Rendimiento1Click));
+    connect(Econmico1, &QAction::triggered, this, ui::Protegido(this, &TFGrafico::Econmico1Click));
+    connect(grilla, &QTableWidget::cellClicked, this, ui::Protegido(this, &TFGrafico::ClicEnCelda));
+    connect(grilla, &QTableWidget::currentCellChanged, this, ui::Protegido([this](int fila, int, int anterior, int) {
         if (fila != anterior)
             irAFila(fila);
-    });
-    connect(Button6, &QPushButton::clicked, this, &TFGrafico::Button6Click);
-    connect(Button8, &QPushButton::clicked, this, &TFGrafico::Button8Click);
-    connect(Button1, &QPushButton::clicked, this, &TFGrafico::Button1Click);
-    connect(CBFertilizantes, &QComboBox::activated, this, [this] {
+    }));
+    connect(Button6, &QPushButton::clicked, this, ui::Protegido(this, &TFGrafico::Button6Click));
+    connect(Button8, &QPushButton::clicked, this, ui::Protegido(this, &TFGrafico::Button8Click));
+    connect(Button1, &QPushButton::clicked, this, ui::Protegido(this, &TFGrafico::Button1Click));
+    connect(CBFertilizantes, &QComboBox::activated, this, ui::Protegido([this] {
         // A pick by the user: the click first, then the change.
         CBFertilizantesClick();
         CBFertilizantesChange();
-    });
+    }));
 }
 
 // --- lifecycle ----------------------------------------------------------------
