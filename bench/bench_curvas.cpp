@@ -1,76 +1,76 @@
-// The curve lookup of a scenario on a curve table of the size the nuclei
-// archives bring, and the points of one curve for the four charts. Prints the
-// time per call; run by hand, never by ctest.
+// The curve lookup of a scenario (ObtenerCurvas) on a store whose nuclei
+// import brought 100,000 curves, for every choice the maps allow under each
+// water condition, with and without a sowing date; and the points of one curve
+// for the four charts. Run by hand, never by ctest:
+//
+//   bench_curvas [store]   (default: one made by generar_almacen's code, 100,000 curves)
+#include "AlmacenGrande.h"
+#include "Medir.h"
 #include "charts/core/ModeloRespuesta.h"
+#include "store/Consulta.h"
 #include "store/Database.h"
-#include "store/Guion.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
-#include <QTextStream>
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const int curvas = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 50000;
-
-    QTemporaryDir carpeta;
-    const QString archivo = carpeta.filePath(QStringLiteral("bench.db"));
-    QString guion = store::LeerTexto(QStringLiteral(SURCADOR_SCHEMA));
-    guion += QStringLiteral("INSERT INTO Nucleos VALUES (1, 'Tres Arroyos', '');"
-                            "INSERT INTO Cultivares VALUES (10, 'Baguette 10', '');");
-    // A series has one row per soil horizon.
-    for (int h = 0; h < 5; ++h)
-        guion += QStringLiteral("INSERT INTO Series (SerieCodigo, SerieNombre) VALUES (100, 'Tandil');");
-    guion += QStringLiteral(
-        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
-        "INSERT INTO Curvas (CurvaNucleo, CurvaCultivar, CurvaCondicionHidrica, CurvaSerie, CurvaCurva, "
-        "CurvaValorA, CurvaValorB, CurvaValorC, curvafechasiembra) "
-        "SELECT 'Núcleo ' || (i % 40), 'Cultivar ' || (i % 20), 'Húm.', 'Serie ' || (i % 100), 'P80', "
-        "i, 1, -0.1, '15/06' FROM n;")
-                 .arg(curvas);
-    guion += QStringLiteral(
-        "INSERT INTO Curvas (CurvaNucleo, CurvaCultivar, CurvaCondicionHidrica, CurvaSerie, CurvaCurva, "
-        "CurvaValorA, CurvaValorB, CurvaValorC, curvafechasiembra) VALUES "
-        "('TRES ARROYOS', 'baguette 10', 'Húm.', 'Tándil', 'P80', 2500, 45, -0.18, '15/06'),"
-        "('Tres Arroyos', 'Baguette 10', 'Húm.', 'Tandil', 'Prom.', 2000, 40, -0.15, '15/06'),"
-        "('Tres Arroyos', 'Baguette 10', 'Húm.', 'Tandil', 'P20', 1500, 30, -0.1, '15/06');");
-    store::EjecutarGuion(archivo, guion);
+    bench::TamanoAlmacen tamano;
+    tamano.curvas = 100000;
+    const QString archivo = bench::AlmacenParaMedir(app.arguments().value(1), tamano);
 
     store::Database db;
     db.setArchivo(archivo);
     db.conectar();
+    const int curvas = db.escalar(QStringLiteral("SELECT count(*) FROM Curvas")).toInt();
 
-    charts::ClaveCurvas clave;
-    clave.nucleoId = 1;
-    clave.cultivarId = 10;
-    clave.serieCodigo = 100;
-    clave.condicionHidrica = 1;
-    QTextStream salida(stdout);
-    for (const QString &fecha : { QStringLiteral("15/06"), QString() }) {
-        clave.fechaSiembra = fecha;
-        const int vueltas = 10;
-        qsizetype filas = 0;
-        QElapsedTimer reloj;
-        reloj.start();
-        for (int v = 0; v < vueltas; ++v)
-            filas += charts::ObtenerCurvas(db, clave).size();
-        salida << "ObtenerCurvas, " << curvas << " curves, sowing date '" << fecha
-               << "': " << double(reloj.nsecsElapsed()) / 1e6 / vueltas << " ms per lookup (" << filas / vueltas
-               << " rows)\n";
-    }
+    QList<charts::ClaveCurvas> claves;
+    store::Consulta q(db);
+    store::AbrirConsulta(q,
+        QStringLiteral("SELECT DISTINCT T.ToposecuenciaNucleoID, X.SerieCodigo, CUL.CultivarID "
+                       "FROM Toposecuencias T JOIN SeriesXToposecuencia X ON X.ToposecuenciaID = T.ToposecuenciaID, "
+                       "Cultivares CUL ORDER BY 1, 2, 3"));
+    for (q.first(); !q.eof(); q.next())
+        for (int condicion = 1; condicion <= 3; ++condicion)
+            for (const QString &fecha : { QString(), QStringLiteral("15/06") }) {
+                charts::ClaveCurvas c;
+                c.nucleoId = q.asInt64(QStringLiteral("ToposecuenciaNucleoID"));
+                c.serieCodigo = q.asInt64(QStringLiteral("SerieCodigo"));
+                c.cultivarId = q.asInt64(QStringLiteral("CultivarID"));
+                c.condicionHidrica = condicion;
+                c.fechaSiembra = fecha;
+                claves.append(c);
+            }
 
-    const charts::FilaCurva curva { charts::kCurvaProm, 1000, 50, -0.2 };
-    const int vueltas = 10000;
+    // The first lookup after opening (or after an import) reads the curves.
     QElapsedTimer reloj;
     reloj.start();
+    qsizetype filas = charts::ObtenerCurvas(db, claves.value(0)).size();
+    const double primera = double(reloj.nsecsElapsed()) / 1e6;
+
+    const int vueltas = 5;
+    QList<double> porBusqueda;
+    for (int v = 0; v < vueltas; ++v) {
+        reloj.restart();
+        for (const charts::ClaveCurvas &c : claves)
+            filas += charts::ObtenerCurvas(db, c).size();
+        porBusqueda.append(double(reloj.nsecsElapsed()) / 1e6 / double(claves.size()));
+    }
+    std::printf("ObtenerCurvas on %d curves, %lld lookups (every map choice, condition and date), %lld rows\n", curvas,
+        static_cast<long long>(claves.size()) * vueltas, static_cast<long long>(filas));
+    std::printf("first lookup, reading the curves: %.1f ms\n", primera);
+    const bool cumplido = bench::Informar("one curve lookup, median", bench::Mediana(porBusqueda), "ms", "<", 0.1);
+
+    const charts::FilaCurva curva { charts::kCurvaProm, 1000, 50, -0.2 };
+    const int repeticiones = 10000;
+    reloj.restart();
     qsizetype puntos = 0;
-    for (int v = 0; v < vueltas; ++v)
+    for (int v = 0; v < repeticiones; ++v)
         puntos += charts::PuntosRendimiento(0.9, curva).size() + charts::PuntosIncremento(0.9, curva).size()
             + charts::PuntosIngresoMarginal(0.9, curva, 200).size()
             + charts::PuntosMargenReferencia(0.9, curva, 200, 1086.96, 40.0).size();
-    salida << "Points of one curve for the four measures: " << double(reloj.nsecsElapsed()) / 1e3 / vueltas << " us ("
-           << puntos / vueltas << " points)\n";
-    return 0;
+    std::printf("points of one curve for the four measures: %.2f us (%lld points)\n",
+        double(reloj.nsecsElapsed()) / 1e3 / repeticiones, static_cast<long long>(puntos / repeticiones));
+    return cumplido ? 0 : 1;
 }

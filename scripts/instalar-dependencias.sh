@@ -6,6 +6,7 @@ set -euo pipefail
 
 paquetes=(
   build-essential cmake pkg-config
+  clang
   qt6-base-dev libqt6sql6-sqlite libqt6opengl6-dev libgl-dev
   qt6-charts-dev qt6-pdf-dev qt6-translations-l10n
   libsqlite3-dev libzip-dev libxlsxwriter-dev mdbtools-dev

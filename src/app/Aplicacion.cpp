@@ -1,12 +1,10 @@
 #include "Aplicacion.h"
 
-#include "store/Error.h"
 #include "ui/Dialogos.h"
+#include "ui/Protegido.h"
 
 #include <QLibraryInfo>
 #include <QTranslator>
-#include <new>
-#include <stdexcept>
 
 namespace {
 
@@ -45,26 +43,17 @@ QString Aplicacion::TextoDeError(const QString &texto)
 
 void Aplicacion::MostrarError(const QString &texto)
 {
-    ui::Dialogos::fallo(activeWindow(), texto);
+    ui::MostrarError(texto);
 }
 
 bool Aplicacion::notify(QObject *receptor, QEvent *evento)
 {
+    // The last resort: handlers connected through ui::Protegido report their
+    // own errors before they reach Qt's frames.
     try {
         return QApplication::notify(receptor, evento);
-    } catch (const store::ErrorBD &e) {
-        MostrarError(e.texto());
-    } catch (const std::runtime_error &e) {
-        // The program's own failures, already told in Spanish.
-        MostrarError(QString::fromLocal8Bit(e.what()));
-    } catch (const std::bad_alloc &) {
-        MostrarError(QStringLiteral("No hay memoria suficiente para terminar la operación"));
-    } catch (const std::exception &e) {
-        // A library's text is not the user's language: say what happened and
-        // give theirs as the detail.
-        MostrarError(QStringLiteral("Error interno del programa (%1)").arg(QString::fromLocal8Bit(e.what())));
     } catch (...) {
-        MostrarError(QStringLiteral("Error inesperado"));
+        ui::InformarError(std::current_exception());
     }
     return false;
 }

@@ -10,6 +10,7 @@
 #include "analysis/ui/UNuevoAnalisis.h"
 #include "store/Consulta.h"
 #include "ui/Dialogos.h"
+#include "ui/Protegido.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -59,7 +60,8 @@ TFMain::TFMain(const QString &carpeta, QWidget *padre) : QWidget(padre), m_carpe
     };
     // Each maintenance command runs on the one connection and the Estado row.
     auto comando = [this](QAction *accion, void (*orden)(QWidget *, store::Database &, store::Estado &)) {
-        connect(accion, &QAction::triggered, this, [this, orden] { orden(this, BDSurcador, tabEstado); });
+        connect(
+            accion, &QAction::triggered, this, ui::Protegido([this, orden] { orden(this, BDSurcador, tabEstado); }));
     };
     Compactardatos1 = item(menuSistema, QStringLiteral("Compactar datos"), "Compactardatos1");
     comando(Compactardatos1, Compactardatos1Click);
@@ -74,13 +76,14 @@ TFMain::TFMain(const QString &carpeta, QWidget *padre) : QWidget(padre), m_carpe
     comando(Reemplazartodoslosexistentes1, Reemplazartodoslosexistentes1Click);
     menuSistema->addSeparator()->setObjectName(QStringLiteral("N1"));
     Vermanual1 = item(menuSistema, QStringLiteral("Ver manual"), "Vermanual1");
-    connect(Vermanual1, &QAction::triggered, this, &TFMain::Vermanual1Click);
+    connect(Vermanual1, &QAction::triggered, this, ui::Protegido(this, &TFMain::Vermanual1Click));
     Acercade1 = item(menuSistema, QStringLiteral("Acerca de"), "Acercade1");
-    connect(Acercade1, &QAction::triggered, this, &TFMain::Acercade1Click);
-    connect(imgImportar, &ZonaClic::clicked, this, [this] { Button3Click(this, BDSurcador, tabEstado); });
-    connect(imgSistema, &ZonaClic::clicked, this, &TFMain::Button5Click);
-    connect(imgNuevo, &ZonaClic::clicked, this, &TFMain::AdvSmoothButton1Click);
-    connect(imgAnteriores, &ZonaClic::clicked, this, &TFMain::AdvSmoothButton4Click);
+    connect(Acercade1, &QAction::triggered, this, ui::Protegido(this, &TFMain::Acercade1Click));
+    connect(
+        imgImportar, &ZonaClic::clicked, this, ui::Protegido([this] { Button3Click(this, BDSurcador, tabEstado); }));
+    connect(imgSistema, &ZonaClic::clicked, this, ui::Protegido(this, &TFMain::Button5Click));
+    connect(imgNuevo, &ZonaClic::clicked, this, ui::Protegido(this, &TFMain::AdvSmoothButton1Click));
+    connect(imgAnteriores, &ZonaClic::clicked, this, ui::Protegido(this, &TFMain::AdvSmoothButton4Click));
 
     FormResize();
 }

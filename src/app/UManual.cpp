@@ -2,6 +2,7 @@
 
 #include "store/Consulta.h"
 #include "ui/Dialogos.h"
+#include "ui/Protegido.h"
 
 #include <QApplication>
 #include <QDir>
@@ -81,12 +82,12 @@ TFManual::TFManual(QWidget *padre) : QWidget(padre, Qt::Window)
     gtViewer->viewport()->setCursor(Qt::ArrowCursor);
     columna->addWidget(gtViewer, 1);
 
-    connect(Button1, &QPushButton::clicked, this, &TFManual::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, &TFManual::Button2Click);
-    connect(Button3, &QPushButton::clicked, this, &TFManual::Button3Click);
-    connect(Button4, &QPushButton::clicked, this, &TFManual::Button4Click);
-    connect(
-        gtViewer->pageNavigator(), &QPdfPageNavigator::currentPageChanged, this, &TFManual::gtViewerCurrentPageChanged);
+    connect(Button1, &QPushButton::clicked, this, ui::Protegido(this, &TFManual::Button1Click));
+    connect(Button2, &QPushButton::clicked, this, ui::Protegido(this, &TFManual::Button2Click));
+    connect(Button3, &QPushButton::clicked, this, ui::Protegido(this, &TFManual::Button3Click));
+    connect(Button4, &QPushButton::clicked, this, ui::Protegido(this, &TFManual::Button4Click));
+    connect(gtViewer->pageNavigator(), &QPdfPageNavigator::currentPageChanged, this,
+        ui::Protegido(this, &TFManual::gtViewerCurrentPageChanged));
 }
 
 TFManual::~TFManual()

@@ -4,7 +4,6 @@
 #include "Error.h"
 #include "Plegado.h"
 
-#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -86,7 +85,7 @@ bool Consulta::locate(const QString &columna, const QVariant &valor, bool sinMay
         if (v.isNull() || valor.isNull())
             igual = v.isNull() && valor.isNull();
         else if (sinMayusculas && (v.typeId() == QMetaType::QString || valor.typeId() == QMetaType::QString))
-            igual = Plegar(v.toString()) == Plegar(valor.toString());
+            igual = PlegarMayusculas(v.toString()) == PlegarMayusculas(valor.toString());
         else if (v.typeId() == QMetaType::QString || valor.typeId() == QMetaType::QString)
             igual = v.toString() == valor.toString();
         else
@@ -192,8 +191,10 @@ void AbrirConsulta(Consulta &consulta, const QString &sql, const QVariantList &v
 
 QString PrimeraLinea(const QString &texto)
 {
-    const qsizetype fin = texto.indexOf(QRegularExpression(QStringLiteral("[\r\n]")));
-    return fin < 0 ? texto : texto.left(fin);
+    for (qsizetype i = 0; i < texto.size(); ++i)
+        if (texto[i] == u'\r' || texto[i] == u'\n')
+            return texto.left(i);
+    return texto;
 }
 
 namespace {

@@ -39,7 +39,7 @@ public:
     void setRecNo(int recNo);
 
     // Moves to the first row whose column equals the value (texts compared
-    // without regard to case or accents when sinMayusculas); false leaves the
+    // without regard to case when sinMayusculas); false leaves the
     // current row where it was.
     bool locate(const QString &columna, const QVariant &valor, bool sinMayusculas = false);
 

@@ -4,10 +4,12 @@
 #include "Plegado.h"
 
 #include <QFileInfo>
+#include <QHash>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QUuid>
 #include <sqlite3.h>
+#include <vector>
 
 namespace store {
 
@@ -69,6 +71,60 @@ bool EsEscritura(const QString &sql)
     return inicio != QStringLiteral("SELECT") && inicio != QStringLiteral("WITH") && inicio != QStringLiteral("PRAGMA");
 }
 
+sqlite3 *Manejador(const QSqlDatabase &db)
+{
+    return *static_cast<sqlite3 *const *>(db.driver()->handle().constData());
+}
+
+} // namespace
+
+// Each watched table gets three temporary triggers that call surcador_cambio
+// with the table's number; the function stamps the table with the next number
+// of the store's clock. A temporary trigger lives in the connection, never in
+// the file, so the file stays as any SQLite tool expects it. What the triggers
+// cannot see (another connection's commit, a rollback, triggers lost with a
+// rolled-back transaction or a dropped table) stamps every table at once.
+struct Database::Cambios {
+    explicit Cambios(quint64 &reloj) : reloj(reloj) { }
+    ~Cambios() { sqlite3_finalize(estado); }
+
+    void marcarTodas() { todas = ++reloj; }
+    void marcar(int tabla)
+    {
+        if (tabla >= 0 && size_t(tabla) < sellos.size())
+            sellos[size_t(tabla)] = ++reloj;
+    }
+
+    quint64 &reloj;
+    quint64 todas = 0;
+    QHash<QString, int> numeros; // folded table name -> its number, for the tables watched
+    std::vector<quint64> sellos; // by number: the last change seen
+    sqlite3_stmt *estado = nullptr; // data_version and the count of temporary triggers
+    sqlite3_int64 version = -1;
+    sqlite3_int64 disparadores = 0;
+};
+
+namespace {
+
+void FuncionCambio(sqlite3_context *contexto, int, sqlite3_value **argv)
+{
+    static_cast<Database::Cambios *>(sqlite3_user_data(contexto))->marcar(sqlite3_value_int(argv[0]));
+}
+
+void AlDeshacer(void *cambios)
+{
+    // What was derived inside the transaction may be gone with it; so may the
+    // triggers made inside it.
+    auto *c = static_cast<Database::Cambios *>(cambios);
+    c->numeros.clear();
+    c->marcarTodas();
+}
+
+QString Literal(QString texto, QChar comilla)
+{
+    return comilla + texto.replace(comilla, QString(2, comilla)) + comilla;
+}
+
 } // namespace
 
 Database::Database()
@@ -122,17 +178,125 @@ void Database::conectar()
     }
     prueba.finish();
 
-    auto *handle = *static_cast<sqlite3 *const *>(m_db.driver()->handle().constData());
-    if (!handle || !RegistrarLikeUnicode(handle)) {
+    sqlite3 *handle = Manejador(m_db);
+    auto cambios = std::make_shared<Cambios>(m_reloj);
+    // A new connection may see another file: nothing derived before holds.
+    cambios->marcarTodas();
+    if (!handle || !RegistrarLikeUnicode(handle)
+        || sqlite3_create_function_v2(
+               handle, "surcador_cambio", 1, SQLITE_UTF8, cambios.get(), FuncionCambio, nullptr, nullptr, nullptr)
+            != SQLITE_OK
+        || sqlite3_prepare_v3(handle,
+               "SELECT (SELECT data_version FROM pragma_data_version), "
+               "(SELECT count(*) FROM temp.sqlite_master WHERE type = 'trigger')",
+               -1, SQLITE_PREPARE_PERSISTENT, &cambios->estado, nullptr)
+            != SQLITE_OK) {
+        cambios.reset();
         m_db.close();
         throw ErrorBD(QStringLiteral("No se pudo preparar la base de datos \"%1\".").arg(m_archivo));
     }
+    sqlite3_rollback_hook(handle, AlDeshacer, cambios.get());
+    m_cambios = std::move(cambios);
+}
+
+void Database::olvidarCambios()
+{
+    if (!m_cambios)
+        return;
+    // The kept statement must be gone before the connection can close.
+    sqlite3_finalize(m_cambios->estado);
+    m_cambios->estado = nullptr;
 }
 
 void Database::desconectar()
 {
-    if (m_db.isValid() && m_db.isOpen())
+    if (m_db.isValid() && m_db.isOpen()) {
+        olvidarCambios();
+        sqlite3_rollback_hook(Manejador(m_db), nullptr, nullptr);
         m_db.close();
+    }
+    m_cambios.reset();
+    ++m_reloj;
+}
+
+quint64 Database::generacion(const QStringList &tablas)
+{
+    QList<QPair<QString, QStringList>> vigiladas;
+    for (const QString &tabla : tablas)
+        vigiladas.append({ tabla, {} });
+    return vigilar(vigiladas);
+}
+
+quint64 Database::generacion(const QString &tabla, const QStringList &columnas)
+{
+    return vigilar({ { tabla, columnas } });
+}
+
+quint64 Database::vigilar(const QList<QPair<QString, QStringList>> &vigiladas)
+{
+    conectar();
+    Cambios &c = *m_cambios;
+    sqlite3 *handle = Manejador(m_db);
+    const auto leer = [&](sqlite3_int64 &version, sqlite3_int64 &disparadores) {
+        const int rc = sqlite3_step(c.estado);
+        version = sqlite3_column_int64(c.estado, 0);
+        disparadores = sqlite3_column_int64(c.estado, 1);
+        sqlite3_reset(c.estado);
+        if (rc != SQLITE_ROW)
+            throw ErrorBD(QString::fromUtf8(sqlite3_errmsg(handle)));
+    };
+    sqlite3_int64 version = 0, disparadores = 0;
+    leer(version, disparadores);
+    if (version != c.version || disparadores != c.disparadores) {
+        c.version = version;
+        c.disparadores = disparadores;
+        c.numeros.clear(); // the triggers are made again below
+        c.marcarTodas();
+    }
+
+    bool hechos = false;
+    quint64 mayor = c.todas;
+    for (const auto &[tabla, columnas] : vigiladas) {
+        const QString clave
+            = (columnas.isEmpty() ? tabla
+                                  : tabla + QLatin1Char('(') + columnas.join(QLatin1Char(',')) + QLatin1Char(')'))
+                  .toCaseFolded();
+        auto it = c.numeros.constFind(clave);
+        if (it == c.numeros.cend()) {
+            // A trigger left from before would stamp a number no longer read.
+            const int numero = int(c.sellos.size());
+            QStringList listaColumnas;
+            for (const QString &columna : columnas)
+                listaColumnas.append(Literal(columna, QLatin1Char('"')));
+            QString sql;
+            for (const QString &operacion : { QStringLiteral("INSERT"),
+                     columnas.isEmpty() ? QStringLiteral("UPDATE")
+                                        : QStringLiteral("UPDATE OF ") + listaColumnas.join(QStringLiteral(", ")),
+                     QStringLiteral("DELETE") }) {
+                const QString nombre
+                    = Literal(QStringLiteral("surcador_cambio_%1_%2").arg(clave, operacion.left(6)), QLatin1Char('"'));
+                sql += QStringLiteral("DROP TRIGGER IF EXISTS temp.%1; CREATE TEMP TRIGGER %1 AFTER %2 ON %3 "
+                                      "BEGIN SELECT surcador_cambio(%4); END;")
+                           .arg(nombre, operacion, Literal(tabla, QLatin1Char('"')))
+                           .arg(numero);
+            }
+            char *error = nullptr;
+            if (sqlite3_exec(handle, sql.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK) {
+                const QString texto = QString::fromUtf8(error ? error : sqlite3_errmsg(handle));
+                sqlite3_free(error);
+                throw ErrorBD(texto);
+            }
+            // Nothing older is known of a table watched from now on.
+            c.sellos.push_back(++m_reloj);
+            it = c.numeros.insert(clave, numero);
+            hechos = true;
+        }
+        mayor = std::max(mayor, c.sellos[size_t(*it)]);
+    }
+    if (hechos)
+        // The new triggers are counted, so that losing them is noticed.
+        leer(c.version, c.disparadores);
+    return mayor;
 }
 
 QSqlDatabase &Database::conexion()
@@ -157,6 +321,47 @@ QSqlQuery Database::ejecutar(const QString &sql, const QVariantList &valores)
 void Database::EjecutarConsulta(const QString &sql, const QVariantList &valores)
 {
     ejecutar(sql, valores).finish();
+}
+
+bool Database::FilaCruda::nulo(int columna) const
+{
+    return sqlite3_column_type(static_cast<sqlite3_stmt *>(m_sentencia), columna) == SQLITE_NULL;
+}
+
+QByteArrayView Database::FilaCruda::bytes(int columna) const
+{
+    auto *sentencia = static_cast<sqlite3_stmt *>(m_sentencia);
+    const auto *datos = reinterpret_cast<const char *>(sqlite3_column_text(sentencia, columna));
+    return datos ? QByteArrayView(datos, sqlite3_column_bytes(sentencia, columna)) : QByteArrayView();
+}
+
+QString Database::FilaCruda::texto(int columna) const
+{
+    const QByteArrayView b = bytes(columna);
+    return QString::fromUtf8(b.data(), b.size());
+}
+
+double Database::FilaCruda::numero(int columna) const
+{
+    return sqlite3_column_double(static_cast<sqlite3_stmt *>(m_sentencia), columna);
+}
+
+void Database::recorrer(const QString &sql, const std::function<void(const FilaCruda &)> &fila)
+{
+    conectar();
+    sqlite3 *handle = Manejador(m_db);
+    sqlite3_stmt *sentencia = nullptr;
+    const QByteArray texto = sql.toUtf8();
+    if (sqlite3_prepare_v2(handle, texto.constData(), int(texto.size()), &sentencia, nullptr) != SQLITE_OK)
+        throw ErrorBD(QString::fromUtf8(sqlite3_errmsg(handle)));
+    const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)> final(sentencia, sqlite3_finalize);
+    FilaCruda cruda;
+    cruda.m_sentencia = sentencia;
+    int rc;
+    while ((rc = sqlite3_step(sentencia)) == SQLITE_ROW)
+        fila(cruda);
+    if (rc != SQLITE_DONE)
+        throw ErrorBD(QString::fromUtf8(sqlite3_errmsg(handle)));
 }
 
 QVariant Database::escalar(const QString &sql, const QVariantList &valores)

@@ -1,9 +1,17 @@
 #pragma once
 
+#include <QByteArrayView>
+#include <QList>
+#include <QPair>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
+#include <functional>
+#include <memory>
+#include <typeindex>
+#include <unordered_map>
 
 namespace store {
 
@@ -32,6 +40,25 @@ public:
     // Runs one statement that returns no rows (the Parts' qryAux).
     void EjecutarConsulta(const QString &sql, const QVariantList &valores = {});
 
+    // The row handed to recorrer: its columns by position, valid only during
+    // the call. Texts come as UTF-8 bytes, so a caller can compare them
+    // before making a QString.
+    class FilaCruda {
+    public:
+        bool nulo(int columna) const;
+        QByteArrayView bytes(int columna) const; // empty for NULL
+        QString texto(int columna) const; // the empty text for NULL
+        double numero(int columna) const; // 0 for NULL
+
+    private:
+        friend class Database;
+        void *m_sentencia = nullptr;
+    };
+    // Runs a statement without parameters and hands every row to `fila`: the
+    // quick way through a large table, without a QVariant per value. Throws
+    // ErrorBD.
+    void recorrer(const QString &sql, const std::function<void(const FilaCruda &)> &fila);
+
     // First column of the first row, or an invalid QVariant when there is none.
     QVariant escalar(const QString &sql, const QVariantList &valores = {});
 
@@ -47,10 +74,41 @@ public:
 
     QSqlDatabase &conexion();
 
+    // A number that grows whenever the rows of one of these tables may have
+    // changed: an insert, update or delete through this connection, a commit
+    // by any other connection to the file (the sqlite3 tool included), a
+    // rollback, or a new connection. What a layer derives from a table and
+    // keeps in memory stays good while the number stays the same. The watch
+    // lives in the connection alone (temporary triggers): nothing of it is
+    // written into the file.
+    quint64 generacion(const QStringList &tablas);
+    // The same for what touches these columns of the table: a row inserted or
+    // deleted, or one of the columns updated.
+    quint64 generacion(const QString &tabla, const QStringList &columnas);
+
+    // One object of each type per store, made on first use and kept until the
+    // store is destroyed: where the layers above keep what they derive from
+    // the tables (see generacion).
+    template <typename T> T &adjunto()
+    {
+        std::shared_ptr<void> &objeto = m_adjuntos[std::type_index(typeid(T))];
+        if (!objeto)
+            objeto = std::make_shared<T>();
+        return *static_cast<T *>(objeto.get());
+    }
+
+    struct Cambios; // the watch behind generacion, one per connection
+
 private:
+    void olvidarCambios();
+    quint64 vigilar(const QList<QPair<QString, QStringList>> &vigiladas);
+
     QString m_nombreConexion;
     QString m_archivo;
     QSqlDatabase m_db;
+    std::shared_ptr<Cambios> m_cambios;
+    quint64 m_reloj = 0; // the last number handed out; never goes back
+    std::unordered_map<std::type_index, std::shared_ptr<void>> m_adjuntos;
 };
 
 // Commits only when told; leaving the scope without commit rolls back, so an

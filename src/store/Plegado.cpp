@@ -8,6 +8,22 @@
 
 namespace store {
 
+QString PlegarMayusculas(const QString &texto)
+{
+    // Names are mostly plain ASCII: no decomposition to do there.
+    bool ascii = true;
+    for (const QChar c : texto)
+        if (c.unicode() >= 0x80) {
+            ascii = false;
+            break;
+        }
+    if (ascii)
+        return texto.toCaseFolded();
+    // Composed again at the end, so that '_' takes an accented letter as the
+    // one character it is.
+    return texto.normalized(QString::NormalizationForm_D).toCaseFolded().normalized(QString::NormalizationForm_C);
+}
+
 QString Plegar(const QString &texto)
 {
     const QString descompuesto = texto.normalized(QString::NormalizationForm_D);
@@ -89,7 +105,7 @@ public:
             return it->second;
         if (m_plegados.size() >= kMaximo)
             m_plegados.clear();
-        return m_plegados.emplace(std::string(utf8), Plegar(Texto(utf8))).first->second;
+        return m_plegados.emplace(std::string(utf8), PlegarMayusculas(Texto(utf8))).first->second;
     }
 
 private:
@@ -119,9 +135,9 @@ void FuncionLike(sqlite3_context *contexto, int argc, sqlite3_value **argv)
                 sqlite3_result_error(contexto, "ESCAPE expression must be a single character", -1);
                 return;
             }
-            escape = Plegar(e).at(0);
+            escape = PlegarMayusculas(e).at(0);
         }
-        tokens = new QList<Comodin>(Tokens(Plegar(Texto(Utf8(argv[0]))), escape));
+        tokens = new QList<Comodin>(Tokens(PlegarMayusculas(Texto(Utf8(argv[0]))), escape));
         sqlite3_set_auxdata(contexto, 0, tokens, [](void *p) { delete static_cast<QList<Comodin> *>(p); });
         tokens = static_cast<QList<Comodin> *>(sqlite3_get_auxdata(contexto, 0));
         if (!tokens) {
@@ -137,7 +153,7 @@ void FuncionLike(sqlite3_context *contexto, int argc, sqlite3_value **argv)
 
 bool CoincideLike(const QString &patron, const QString &texto, QChar escape)
 {
-    return Coincide(Tokens(Plegar(patron), escape), Plegar(texto));
+    return Coincide(Tokens(PlegarMayusculas(patron), escape), PlegarMayusculas(texto));
 }
 
 QString PatronLiteral(const QString &texto)

@@ -17,14 +17,33 @@ QString Identificador(const QString &nombre)
 
 Tabla::Tabla(Database &db, const QString &nombre) : Consulta(db), m_nombre(nombre) { }
 
-void Tabla::open()
+QString Tabla::nombreReal() const
 {
     // A table name cannot be bound; it is checked against the schema instead.
     const QVariant real = database().escalar(
         QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND lower(name) = lower(?)"), { m_nombre });
     if (!real.isValid())
         throw ErrorBD(QStringLiteral("No existe la tabla \"%1\".").arg(m_nombre));
-    setSql(QStringLiteral("SELECT *, rowid AS %1 FROM %2 ORDER BY rowid").arg(kRowId, Identificador(real.toString())));
+    return real.toString();
+}
+
+void Tabla::open()
+{
+    setSql(QStringLiteral("SELECT *, rowid AS %1 FROM %2 ORDER BY rowid").arg(kRowId, Identificador(nombreReal())));
+    Consulta::open();
+}
+
+void Tabla::open(const QString &columna, const QVariant &valor)
+{
+    const QString tabla = nombreReal();
+    // The column, like the table, is checked against the schema.
+    const QVariant real = database().escalar(
+        QStringLiteral("SELECT name FROM pragma_table_info(?) WHERE lower(name) = lower(?)"), { tabla, columna });
+    if (!real.isValid())
+        throw ErrorBD(QStringLiteral("No se encuentra el campo \"%1\".").arg(columna));
+    setSql(QStringLiteral("SELECT *, rowid AS %1 FROM %2 WHERE %3 = ? ORDER BY rowid")
+               .arg(kRowId, Identificador(tabla), Identificador(real.toString())),
+        { valor });
     Consulta::open();
 }
 

@@ -15,6 +15,9 @@ public:
     const QString &nombre() const { return m_nombre; }
 
     void open(); // throws ErrorBD when the table does not exist
+    // Only the rows whose column equals the value: a window that works on one
+    // row of a large table reads that row alone. Changes work as above.
+    void open(const QString &columna, const QVariant &valor);
 
     void setValue(const QString &columna, const QVariant &valor); // current row
     void setValues(const QVariantMap &valores); // current row, one statement
@@ -22,6 +25,7 @@ public:
     void deleteCurrent();
 
 private:
+    QString nombreReal() const;
     QString columnaReal(const QString &columna) const;
 
     QString m_nombre;

@@ -51,8 +51,10 @@ void TestAnalisisDatos::nombreEscenarioRepetido_data()
                            << "Escenario 1" << true;
     QTest::newRow("otra caja") << "Escenario 1"
                                << "ESCENARIO 1" << true;
-    QTest::newRow("sin acento") << "Siembra temprana húmeda"
-                                << "Siembra temprana humeda" << true;
+    QTest::newRow("mayúsculas acentuadas") << "Siembra temprana húmeda"
+                                           << "SIEMBRA TEMPRANA HÚMEDA" << true;
+    QTest::newRow("el acento distingue") << "Siembra temprana húmeda"
+                                         << "Siembra temprana humeda" << false;
     QTest::newRow("distinto") << "Escenario 1"
                               << "Escenario 10" << false;
     QTest::newRow("guion bajo no es comodin") << "Lote-A"

@@ -249,9 +249,12 @@ void TstMain::textoDeError()
 }
 
 namespace {
+// An event of its own: Qt's input events keep copies that an exception passing
+// through Qt's frames would leak, and handlers connected through ui::Protegido
+// never let one pass; this reaches the last resort in Aplicacion::notify.
 class Lanzador : public QWidget {
 protected:
-    void mousePressEvent(QMouseEvent *) override { throw store::ErrorBD(QStringLiteral("Falla de prueba")); }
+    void customEvent(QEvent *) override { throw store::ErrorBD(QStringLiteral("Falla de prueba")); }
 };
 } // namespace
 
@@ -262,8 +265,9 @@ void TstMain::errorEnUnManejadorSeMuestraYSigue()
     w.resize(50, 50);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    QTest::mouseClick(&w, Qt::LeftButton);
-    QTest::mouseClick(&w, Qt::LeftButton);
+    QEvent evento(QEvent::User);
+    QCoreApplication::sendEvent(&w, &evento);
+    QCoreApplication::sendEvent(&w, &evento);
     QCOMPARE(
         respondedor.textos(), QStringList({ QStringLiteral("Falla de prueba."), QStringLiteral("Falla de prueba.") }));
     QCOMPARE(respondedor.pedidos().first().titulo, QStringLiteral("Surcador"));

@@ -230,7 +230,7 @@ void TestEscenariosGrafico::nombreRechazado_data()
     QTest::addColumn<QString>("nombre");
     QTest::newRow("vacío") << QString();
     QTest::newRow("el mismo") << QStringLiteral("Escenario 2");
-    QTest::newRow("sin mayúsculas ni acentos") << QStringLiteral("LOTE NORTE");
+    QTest::newRow("en mayúsculas") << QStringLiteral("LOTE NORTÉ");
     QTest::newRow("con comilla") << QStringLiteral("d'Oro");
     QTest::newRow("el de uno que la grilla no lista") << QStringLiteral("Oculto");
 }

@@ -1,9 +1,13 @@
 #include "Fixture.h"
 #include "charts/core/ModeloRespuesta.h"
 #include "store/Consulta.h"
+#include "store/Guion.h"
+#include "store/Plegado.h"
 
 #include <QtTest>
+#include <algorithm>
 #include <cmath>
+#include <tuple>
 
 using namespace charts;
 
@@ -21,18 +25,20 @@ double CNt()
 }
 
 // The reference tables hold names that differ from the scenario's only in case
-// and accents, a name that is a prefix of another, a name with a wildcard, a
-// series with several horizons, two sowing dates, and rows stored out of order.
+// (found) or only in an accent (not found), a name that is a prefix of another,
+// a name with a wildcard, a series with several horizons, two sowing dates, and
+// rows stored out of order.
 const char *const kFixture = R"SQL(
-INSERT INTO Nucleos (NucleoID, NucleoNombre) VALUES (1, 'Tres Arroyos'), (2, 'Tres'), (3, 'Tres%'), (4, 'Tres_Arroyos');
+INSERT INTO Nucleos (NucleoID, NucleoNombre) VALUES (1, 'Tres Arroyos'), (2, 'Tres'), (3, 'Tres%'), (4, 'Tres_Arroyos'),
+  (5, 'Peña');
 INSERT INTO Cultivares (CultivarID, CultivarNombre, CultivarDescripcion) VALUES (10, 'Baguette 10', 'B10'), (11, 'Klein', 'K');
 INSERT INTO Series (SerieCodigo, SerieNombre, SerieHorizonte) VALUES
   (100, 'Tandil', 'A'), (100, 'Tandil', 'B'), (100, 'Tandil', 'C'), (200, 'Mar del Plata', 'A');
 INSERT INTO Curvas (CurvaID, CurvaNucleo, CurvaCultivar, CurvaCondicionHidrica, CurvaSerie, CurvaCurva,
                     CurvaValorA, CurvaValorB, CurvaValorC, curvafechasiembra) VALUES
-  (1, 'TRES ARROYOS', 'baguette 10', 'Húm.', 'Tándil', 'Prom.', 2000, 40, -0.15, '15/06'),
-  (2, 'Tres Arroyos', 'Baguette 10', 'HUM.', 'TANDIL', 'P80', 2500, 45, -0.18, '15/06'),
-  (3, 'tres arroyos', 'BAGUETTE 10', 'húm.', 'tandil', 'P20', 1500, 30, -0.1, '15/06'),
+  (1, 'TRES ARROYOS', 'baguette 10', 'HÚM.', 'TANDIL', 'Prom.', 2000, 40, -0.15, '15/06'),
+  (2, 'Tres Arroyos', 'Baguette 10', 'húm.', 'Tandil', 'P80', 2500, 45, -0.18, '15/06'),
+  (3, 'tres arroyos', 'BAGUETTE 10', 'Húm.', 'tandil', 'P20', 1500, 30, -0.1, '15/06'),
   (4, 'Tres Arroyos', 'Baguette 10', 'Húm.', 'Tandil', 'Prom.', 1900, 41, -0.16, '01/07'),
   (5, 'Tres Arroyos', 'Baguette 10', 'Húm.', 'Tandil', 'P80', 2400, 46, -0.19, '01/07'),
   (6, 'Tres Arroyos', 'Baguette 10', 'Húm.', 'Tandil', 'P20', 1400, 31, -0.11, '01/07'),
@@ -41,7 +47,12 @@ INSERT INTO Curvas (CurvaID, CurvaNucleo, CurvaCultivar, CurvaCondicionHidrica, 
   (9, 'Tres Arroyos', 'Klein', 'Húm.', 'Tandil', 'P80', 999, 9, -0.09, '15/06'),
   (10, 'Tres Arroyos Sur', 'Baguette 10', 'Húm.', 'Tandil', 'P80', 888, 8, -0.08, '15/06'),
   (11, 'Tres Arroyos', 'Baguette 10', 'Húm.', 'Tandilense', 'P80', 777, 7, -0.07, '15/06'),
-  (12, 'Tres Arroyos', 'Baguette 10', '', 'Tandil', 'P80', 666, 6, -0.06, '15/06');
+  (12, 'Tres Arroyos', 'Baguette 10', '', 'Tandil', 'P80', 666, 6, -0.06, '15/06'),
+  (13, 'Trés Arroyos', 'Baguette 10', 'Húm.', 'Tandil', 'P80', 555, 5, -0.05, '15/06'),
+  (14, 'Tres Arroyos', 'Baguette 10', 'Hum.', 'Tandil', 'P20', 444, 4, -0.04, '15/06'),
+  (15, 'Tres Arroyos', 'Baguette 10', 'Húm.', 'Tándil', 'Prom.', 333, 3, -0.03, '15/06'),
+  (16, 'PEÑA', 'Baguette 10', 'Húm.', 'Tandil', 'P80', 2200, 44, -0.17, '15/06'),
+  (17, 'Pena', 'Baguette 10', 'Húm.', 'Tandil', 'P80', 222, 2, -0.02, '15/06');
 INSERT INTO FOSFORO VALUES (0, 1), (1, 0.9);
 INSERT INTO AZUFRE VALUES (0, 1), (1, 0.95);
 INSERT INTO ENFERMEDAD VALUES (0, 1), (1, 0.85);
@@ -52,6 +63,67 @@ INSERT INTO Escenarios (EscenarioID, EscenarioAnalisisID, EscenarioNombre, Escen
   (2, 1, 'Sin fecha', 1, 10, 100, 1, '', 0, 0, 0),
   (3, 1, 'Fósforo sin fila', 1, 10, 100, 1, '15/06', 7, 0, 0);
 )SQL";
+
+// The lookup with the store's LIKE: the scenario's names read first, then
+// the curves matched by them, each name a literal pattern. What the kept
+// curves must give, row for row.
+QList<FilaCurva> CurvasPorLike(store::Database &db, const ClaveCurvas &clave)
+{
+    const QString condicion = TextoCondicionHidrica(clave.condicionHidrica);
+    if (condicion.isEmpty())
+        return {};
+    store::Consulta nombres(db);
+    store::AbrirConsulta(nombres,
+        QStringLiteral("SELECT DISTINCT N.NucleoNombre, CUL.CultivarNombre, S.SerieNombre "
+                       "FROM Nucleos N, Cultivares CUL, Series S "
+                       "WHERE N.NucleoID = ? AND CUL.CultivarID = ? AND S.SerieCodigo = ?"),
+        { clave.nucleoId, clave.cultivarId, clave.serieCodigo });
+    const bool conFecha = !clave.fechaSiembra.trimmed().isEmpty();
+    QString sql = QStringLiteral("SELECT DISTINCT CurvaCurva, CurvaValorA, CurvaValorB, CurvaValorC FROM Curvas "
+                                 "WHERE CurvaNucleo LIKE ? ESCAPE '\\' AND CurvaCultivar LIKE ? ESCAPE '\\' "
+                                 "AND CurvaSerie LIKE ? ESCAPE '\\' AND CurvaCondicionHidrica LIKE ? ESCAPE '\\'");
+    if (conFecha)
+        sql += QStringLiteral(" AND curvafechasiembra = ?");
+    QList<FilaCurva> filas;
+    for (nombres.first(); !nombres.eof(); nombres.next()) {
+        QVariantList valores;
+        for (const char *columna : { "NucleoNombre", "CultivarNombre", "SerieNombre" })
+            valores.append(nombres.isNull(QLatin1String(columna))
+                    ? QVariant()
+                    : QVariant(store::PatronLiteral(nombres.asString(QLatin1String(columna)))));
+        valores.append(store::PatronLiteral(condicion));
+        if (conFecha)
+            valores.append(clave.fechaSiembra);
+        store::Consulta q(db);
+        store::AbrirConsulta(q, sql, valores);
+        for (q.first(); !q.eof(); q.next())
+            filas.append({ q.asString(QStringLiteral("CurvaCurva")), q.asDouble(QStringLiteral("CurvaValorA")),
+                q.asDouble(QStringLiteral("CurvaValorB")), q.asDouble(QStringLiteral("CurvaValorC")) });
+    }
+    std::sort(filas.begin(), filas.end(), [](const FilaCurva &a, const FilaCurva &b) {
+        return std::tie(a.curva, a.valorA, a.valorB, a.valorC) < std::tie(b.curva, b.valorA, b.valorB, b.valorC);
+    });
+    filas.erase(std::unique(filas.begin(), filas.end(),
+                    [](const FilaCurva &a, const FilaCurva &b) {
+                        return std::tie(a.curva, a.valorA, a.valorB, a.valorC)
+                            == std::tie(b.curva, b.valorA, b.valorB, b.valorC);
+                    }),
+        filas.end());
+    return filas;
+}
+
+// Every field of every row, for comparing two lookups.
+QString Filas(const QList<FilaCurva> &filas)
+{
+    QStringList l;
+    for (const FilaCurva &f : filas)
+        l.append(QStringLiteral("%1 %2 %3 %4")
+                     .arg(f.curva)
+                     .arg(f.valorA, 0, 'g', 17)
+                     .arg(f.valorB, 0, 'g', 17)
+                     .arg(f.valorC, 0, 'g', 17));
+    return l.join(QStringLiteral("; "));
+}
 
 QString Etiquetas(const QList<FilaCurva> &filas)
 {
@@ -83,6 +155,9 @@ private slots:
     void obtenerCurvas_data();
     void obtenerCurvas();
     void obtenerCurvasDeLaGrilla();
+    void curvasDeLaMuestraComoConLike();
+    void curvasSeLeenDeNuevoAlCambiar_data();
+    void curvasSeLeenDeNuevoAlCambiar();
     void obtenerModificadores();
 };
 
@@ -312,7 +387,7 @@ void TstModelo::obtenerCurvas_data()
     QTest::addColumn<QString>("fecha");
     QTest::addColumn<QString>("curvas");
 
-    QTest::newRow("names folded, labels sorted")
+    QTest::newRow("case folded, accents apart, labels sorted")
         << qint64(1) << qint64(10) << qint64(100) << 1 << QStringLiteral("15/06")
         << QStringLiteral("P20:1500 P80:2500 Prom.:2000");
     QTest::newRow("other sowing date") << qint64(1) << qint64(10) << qint64(100) << 1 << QStringLiteral("01/07")
@@ -336,6 +411,8 @@ void TstModelo::obtenerCurvas_data()
         << qint64(3) << qint64(10) << qint64(100) << 1 << QStringLiteral("15/06") << QString();
     QTest::newRow("underscore in a name is no wildcard")
         << qint64(4) << qint64(10) << qint64(100) << 1 << QStringLiteral("15/06") << QString();
+    QTest::newRow("eñe is no ene") << qint64(5) << qint64(10) << qint64(100) << 1 << QStringLiteral("15/06")
+                                   << QStringLiteral("P80:2200");
     QTest::newRow("unknown nucleus") << qint64(99) << qint64(10) << qint64(100) << 1 << QStringLiteral("15/06")
                                      << QString();
 }
@@ -356,7 +433,9 @@ void TstModelo::obtenerCurvas()
     clave.serieCodigo = serie;
     clave.condicionHidrica = condicion;
     clave.fechaSiembra = fecha;
-    QCOMPARE(Etiquetas(ObtenerCurvas(base.db, clave)), curvas);
+    const QList<FilaCurva> filas = ObtenerCurvas(base.db, clave);
+    QCOMPARE(Etiquetas(filas), curvas);
+    QCOMPARE(Filas(filas), Filas(CurvasPorLike(base.db, clave)));
 }
 
 void TstModelo::obtenerCurvasDeLaGrilla()
@@ -372,6 +451,107 @@ void TstModelo::obtenerCurvasDeLaGrilla()
 
     grilla.next();
     QCOMPARE(ObtenerCurvas(base.db, grilla).size(), 6);
+}
+
+// Every choice the maps of the installed data allow, with each sowing date of
+// the nucleus, no date and a date no curve has, under every water condition:
+// the kept curves give exactly the rows of the statement with LIKE.
+void TstModelo::curvasDeLaMuestraComoConLike()
+{
+    BaseDePrueba base(BaseDePrueba::Contenido::Muestra);
+    store::Consulta combinaciones(base.db);
+    store::AbrirConsulta(combinaciones,
+        QStringLiteral("SELECT DISTINCT N.NucleoID, N.NucleoNombre, CUL.CultivarID, X.SerieCodigo "
+                       "FROM Nucleos N JOIN Toposecuencias T ON T.ToposecuenciaNucleoID = N.NucleoID "
+                       "JOIN SeriesXToposecuencia X ON X.ToposecuenciaID = T.ToposecuenciaID, Cultivares CUL "
+                       "ORDER BY 1, 3, 4"));
+    QVERIFY(combinaciones.recordCount() > 0);
+    int buscadas = 0;
+    for (combinaciones.first(); !combinaciones.eof(); combinaciones.next()) {
+        ClaveCurvas clave;
+        clave.nucleoId = combinaciones.asInt64(QStringLiteral("NucleoID"));
+        clave.cultivarId = combinaciones.asInt64(QStringLiteral("CultivarID"));
+        clave.serieCodigo = combinaciones.asInt64(QStringLiteral("SerieCodigo"));
+        QStringList fechas { QString(), QStringLiteral("31/12") };
+        store::Consulta q(base.db);
+        store::AbrirConsulta(q,
+            QStringLiteral("SELECT DISTINCT curvafechasiembra FROM Curvas WHERE CurvaNucleo = ? "
+                           "AND curvafechasiembra <> ''"),
+            { combinaciones.asString(QStringLiteral("NucleoNombre")) });
+        for (q.first(); !q.eof(); q.next())
+            fechas.append(q.asString(QStringLiteral("curvafechasiembra")));
+        for (int condicion = 0; condicion <= 3; ++condicion)
+            for (const QString &fecha : fechas) {
+                clave.condicionHidrica = condicion;
+                clave.fechaSiembra = fecha;
+                const QList<FilaCurva> filas = ObtenerCurvas(base.db, clave);
+                QCOMPARE(Filas(filas), Filas(CurvasPorLike(base.db, clave)));
+                // A choice the maps allow has its curves: the comparison is
+                // not one of empty lists.
+                if (condicion != 0 && fecha != QStringLiteral("31/12"))
+                    QVERIFY(filas.size() >= 3);
+                ++buscadas;
+            }
+    }
+    QVERIFY(buscadas > 1000);
+}
+
+// A change to the curves or to the names they are matched by shows in the next
+// lookup, whoever made it.
+void TstModelo::curvasSeLeenDeNuevoAlCambiar_data()
+{
+    QTest::addColumn<QString>("cambio");
+    QTest::addColumn<QString>("curvas");
+    const QString antes = QStringLiteral("P20:1500 P80:2500 Prom.:2000");
+    QTest::newRow("nueva curva")
+        << "INSERT INTO Curvas (CurvaID, CurvaNucleo, CurvaCultivar, CurvaCondicionHidrica, CurvaSerie, CurvaCurva, "
+           "CurvaValorA, CurvaValorB, CurvaValorC, curvafechasiembra) "
+           "VALUES (50, 'Tres arroyos', 'Baguette 10', 'HÚM.', 'Tandil', 'P80', 2600, 1, 1, '15/06')"
+        << "P20:1500 P80:2500 P80:2600 Prom.:2000";
+    QTest::newRow("coeficiente cambiado") << "UPDATE Curvas SET CurvaValorA = 1550 WHERE CurvaID = 3"
+                                          << "P20:1550 P80:2500 Prom.:2000";
+    QTest::newRow("curva borrada") << "DELETE FROM Curvas WHERE CurvaID = 2"
+                                   << "P20:1500 Prom.:2000";
+    QTest::newRow("todas borradas") << "DELETE FROM Curvas"
+                                    << "";
+    QTest::newRow("núcleo renombrado") << "UPDATE Nucleos SET NucleoNombre = 'Trés Arroyos' WHERE NucleoID = 1"
+                                       << "P80:555";
+    QTest::newRow("cultivar renombrado") << "UPDATE Cultivares SET CultivarNombre = 'Klein' WHERE CultivarID = 10"
+                                         << "P80:999";
+    QTest::newRow("serie renombrada") << "UPDATE Series SET SerieNombre = 'Tándil' WHERE SerieCodigo = 100"
+                                      << "Prom.:333";
+    QTest::newRow("otra conexión") << "otra:DELETE FROM Curvas WHERE CurvaID = 1"
+                                   << "P20:1500 P80:2500";
+    QTest::newRow("transacción deshecha") << "deshacer:DELETE FROM Curvas" << antes;
+    QTest::newRow("otra tabla") << "UPDATE Escenarios SET EscenarioP80 = 0" << antes;
+}
+
+void TstModelo::curvasSeLeenDeNuevoAlCambiar()
+{
+    QFETCH(QString, cambio);
+    QFETCH(QString, curvas);
+    BaseDePrueba base(BaseDePrueba::Contenido::Vacia, QString::fromUtf8(kFixture));
+    ClaveCurvas clave;
+    clave.nucleoId = 1;
+    clave.cultivarId = 10;
+    clave.serieCodigo = 100;
+    clave.condicionHidrica = 1;
+    clave.fechaSiembra = QStringLiteral("15/06");
+    QCOMPARE(Etiquetas(ObtenerCurvas(base.db, clave)), QStringLiteral("P20:1500 P80:2500 Prom.:2000"));
+
+    const QString sql = cambio.contains(QLatin1Char(':')) ? cambio.section(QLatin1Char(':'), 1) : cambio;
+    if (cambio.startsWith(QStringLiteral("otra:"))) {
+        store::EjecutarGuion(base.archivo(), sql);
+    } else if (cambio.startsWith(QStringLiteral("deshacer:"))) {
+        // Looked up inside the transaction, then undone.
+        store::Transaccion t(base.db);
+        base.db.EjecutarConsulta(sql);
+        QCOMPARE(ObtenerCurvas(base.db, clave).size(), 0);
+    } else {
+        base.db.EjecutarConsulta(sql);
+    }
+    QCOMPARE(Etiquetas(ObtenerCurvas(base.db, clave)), curvas);
+    QCOMPARE(Filas(ObtenerCurvas(base.db, clave)), Filas(CurvasPorLike(base.db, clave)));
 }
 
 void TstModelo::obtenerModificadores()

@@ -73,7 +73,7 @@ void TstCompactacion::achicaYConservaTodo()
     base.estado.setPrecioTrigo(210);
     QCOMPARE(base.db.escalar(QStringLiteral("SELECT PrecioTrigo FROM Estado")).toDouble(), 210.0);
     // The Unicode LIKE is there again on the new connection.
-    QCOMPARE(base.db.escalar(QStringLiteral("SELECT 'HUMEDO' LIKE 'Húmedo'")).toInt(), 1);
+    QCOMPARE(base.db.escalar(QStringLiteral("SELECT 'HÚMEDO' LIKE 'Húmedo'")).toInt(), 1);
 }
 
 void TstCompactacion::dosVecesSeguidasYCopiaVieja()

@@ -32,6 +32,11 @@ private slots:
     void estadoCerradoAvisa();
     void baseInexistenteOAjena();
     void locate();
+    void tablaAbiertaEnUnaFila();
+    void recorrerLeeCadaFila();
+    void generacionSigueLosCambios_data();
+    void generacionSigueLosCambios();
+    void generacionNoDejaRastroEnElArchivo();
 };
 
 void TstStore::columnasEnElOrdenDelEsquema_data()
@@ -192,10 +197,25 @@ void TstStore::like_data()
                            << "Húm." << true;
     QTest::newRow("mayúsculas") << "HÚM."
                                 << "húm." << true;
+    QTest::newRow("mayúsculas acentuadas") << "ÁLAMO"
+                                           << "álamo" << true;
+    // Accents tell names apart, as the engine the data came from did.
     QTest::newRow("sin acento") << "Hum."
-                                << "Húm." << true;
-    QTest::newRow("eñe se pliega") << "Pena"
-                                   << "Peña" << true; // accents fold: users type names without them
+                                << "Húm." << false;
+    QTest::newRow("acción no es accion") << "acción"
+                                         << "accion" << false;
+    QTest::newRow("eñe no es ene") << "Pena"
+                                   << "Peña" << false;
+    QTest::newRow("Ñ mayúscula") << "ÑANDÚ"
+                                 << "ñandú" << true;
+    QTest::newRow("Ñ sin tilde") << "ÑANDÚ"
+                                 << "ñandu" << false;
+    QTest::newRow("griego") << "ΣΟΦΊΑ"
+                            << "σοφία" << true;
+    QTest::newRow("cirílico") << "МОСКВА"
+                              << "москва" << true;
+    QTest::newRow("acento combinado") << "A\u0301LAMO"
+                                      << "álamo" << true;
     QTest::newRow("no es prefijo") << "Mod"
                                    << "Mod.Húm." << false;
     QTest::newRow("no es sufijo") << "Húm."
@@ -204,12 +224,12 @@ void TstStore::like_data()
                                << "Mod.Húm." << true;
     QTest::newRow("comodín _") << "S_co"
                                << "Seco" << true;
+    QTest::newRow("_ con letra acentuada") << "Pe_a"
+                                           << "PEÑA" << true;
     QTest::newRow("vacío con vacío") << ""
                                      << "" << true;
     QTest::newRow("vacío con texto") << ""
                                      << "x" << false;
-    QTest::newRow("Ñ mayúscula") << "ÑANDÚ"
-                                 << "ñandu" << true;
 }
 
 void TstStore::like()
@@ -232,7 +252,8 @@ void TstStore::likeEnSql()
     };
     QCOMPARE(cuenta(QStringLiteral("BAGUETTE PREMIUM 11")), 1);
     QCOMPARE(cuenta(QStringLiteral("Baguette")), 0);
-    QCOMPARE(cuenta(QStringLiteral("nandu")), 1);
+    QCOMPARE(cuenta(QStringLiteral("ÑANDÚ")), 1);
+    QCOMPARE(cuenta(QStringLiteral("nandu")), 0);
     QCOMPARE(cuenta(QStringLiteral("%")), 2);
     QCOMPARE(base.db.escalar(QStringLiteral("SELECT 'a%b' LIKE 'A!%B' ESCAPE '!'")).toInt(), 1);
     QCOMPARE(base.db.escalar(QStringLiteral("SELECT 'axb' LIKE 'a!%b' ESCAPE '!'")).toInt(), 0);
@@ -334,6 +355,125 @@ void TstStore::locate()
     QCOMPARE(q.asString(QStringLiteral("Nombre")), QStringLiteral("UAN")); // a miss stays put
     QVERIFY(q.locate(QStringLiteral("Nombre"), QStringLiteral("urea"), true));
     QCOMPARE(q.recNo(), 3);
+}
+
+// A table opened on the rows of one key: those rows alone, and changes made
+// through it land on them.
+void TstStore::tablaAbiertaEnUnaFila()
+{
+    BaseDePrueba base;
+    base.db.EjecutarConsulta(
+        QStringLiteral("INSERT INTO Analisis (AnalisisID, AnalisisNombre) VALUES (1, 'Trigo'), (2, 'Cebada'), (3, "
+                       "'Maíz')"));
+    store::Tabla t(base.db, QStringLiteral("analisis"));
+    t.open(QStringLiteral("ANALISISID"), 2);
+    QCOMPARE(t.recordCount(), 1);
+    QCOMPARE(t.asString(QStringLiteral("AnalisisNombre")), QStringLiteral("Cebada"));
+    t.setValue(QStringLiteral("AnalisisColor"), 255);
+    QCOMPARE(base.db.escalar(QStringLiteral("SELECT group_concat(AnalisisColor) FROM Analisis")).toString(),
+        QStringLiteral("255"));
+    t.open(QStringLiteral("AnalisisID"), 9);
+    QVERIFY(t.isEmpty());
+    QVERIFY_THROWS_EXCEPTION(store::ErrorBD, t.open(QStringLiteral("AnalisisID = 1 OR 1"), 1));
+}
+
+// The quick path through a table reads what a query reads: NULL as 0 or the
+// empty text, texts in full (accents included), numbers as stored.
+void TstStore::recorrerLeeCadaFila()
+{
+    BaseDePrueba base;
+    base.db.EjecutarConsulta(QStringLiteral("INSERT INTO Curvas (CurvaID, CurvaNucleo, CurvaValorA) VALUES (1, "
+                                            "'Peña ''Alta''', 2.5), (2, NULL, NULL), (3, '', 7)"));
+    QStringList leidas;
+    base.db.recorrer(QStringLiteral("SELECT CurvaNucleo, CurvaValorA FROM Curvas ORDER BY CurvaID"),
+        [&](const store::Database::FilaCruda &f) {
+            const bool nulo = f.nulo(0); // asked before the text is read
+            leidas.append(QStringLiteral("%1|%2|%3|%4")
+                              .arg(nulo ? QStringLiteral("nulo") : QStringLiteral("texto"))
+                              .arg(f.texto(0))
+                              .arg(f.bytes(0).size())
+                              .arg(f.numero(1)));
+        });
+    QCOMPARE(leidas, QStringList({ "texto|Peña 'Alta'|12|2.5", "nulo||0|0", "texto||0|7" }));
+    QVERIFY_THROWS_EXCEPTION(store::ErrorBD,
+        base.db.recorrer(QStringLiteral("SELECT NoExiste FROM Curvas"), [](const store::Database::FilaCruda &) {}));
+}
+
+// What changes the rows of a watched table moves its number; what leaves them
+// alone does not.
+void TstStore::generacionSigueLosCambios_data()
+{
+    QTest::addColumn<QString>("cambio");
+    QTest::addColumn<bool>("cambia");
+    QTest::newRow("inserción") << "INSERT INTO Cultivares VALUES (3, 'Klein', 'K')" << true;
+    QTest::newRow("modificación") << "UPDATE Cultivares SET CultivarNombre = 'BAGUETTE' WHERE CultivarID = 1" << true;
+    QTest::newRow("borrado de una fila") << "DELETE FROM Cultivares WHERE CultivarID = 2" << true;
+    QTest::newRow("borrado de todas") << "DELETE FROM Cultivares" << true;
+    QTest::newRow("otra tabla") << "INSERT INTO Fertilizantes (Nombre) VALUES ('Urea')" << false;
+    QTest::newRow("modificación sin filas")
+        << "UPDATE Cultivares SET CultivarNombre = 'x' WHERE CultivarID = 9" << false;
+    QTest::newRow("otra conexión") << "otra:INSERT INTO Cultivares VALUES (3, 'Klein', 'K')" << true;
+    QTest::newRow("otra conexión, otra tabla") << "otra:INSERT INTO Fertilizantes (Nombre) VALUES ('Urea')" << true;
+    QTest::newRow("transacción deshecha") << "deshacer:INSERT INTO Cultivares VALUES (3, 'Klein', 'K')" << true;
+    QTest::newRow("conexión nueva") << "reconectar:" << true;
+}
+
+void TstStore::generacionSigueLosCambios()
+{
+    QFETCH(QString, cambio);
+    QFETCH(bool, cambia);
+    BaseDePrueba base(BaseDePrueba::Contenido::Vacia,
+        QStringLiteral("INSERT INTO Cultivares VALUES (1, 'Baguette', 'B'), (2, 'Buck', 'C');"));
+    const QStringList tablas { QStringLiteral("Cultivares"), QStringLiteral("Nucleos") };
+    quint64 antes = base.db.generacion(tablas);
+    QCOMPARE(base.db.generacion(tablas), antes); // reading it changes nothing
+
+    const QString sql = cambio.contains(QLatin1Char(':')) ? cambio.section(QLatin1Char(':'), 1) : cambio;
+    if (cambio.startsWith(QStringLiteral("otra:"))) {
+        store::EjecutarGuion(base.archivo(), sql); // a connection of its own, as the sqlite3 tool
+    } else if (cambio.startsWith(QStringLiteral("deshacer:"))) {
+        // What was read inside the transaction goes with it.
+        store::Transaccion t(base.db);
+        base.db.EjecutarConsulta(sql);
+        antes = base.db.generacion(tablas);
+    } else if (cambio.startsWith(QStringLiteral("reconectar:"))) {
+        base.db.desconectar();
+        base.db.conectar();
+    } else {
+        base.db.EjecutarConsulta(sql);
+    }
+    const quint64 despues = base.db.generacion(tablas);
+    QCOMPARE(despues != antes, cambia);
+    QVERIFY(despues >= antes);
+
+    // The watch goes on after the change, whatever it was.
+    base.db.EjecutarConsulta(QStringLiteral("INSERT INTO Nucleos (NucleoID, NucleoNombre) VALUES (7, 'Sur')"));
+    QVERIFY(base.db.generacion(tablas) > despues);
+}
+
+// The watch is the connection's: the file keeps no trigger and no function of
+// ours, and a connection without them (the sqlite3 tool) reads and writes the
+// watched tables. A change made while the watch was set up inside a
+// transaction that is then undone is still seen.
+void TstStore::generacionNoDejaRastroEnElArchivo()
+{
+    BaseDePrueba base;
+    const QStringList curvas { QStringLiteral("Curvas") };
+    {
+        store::Transaccion t(base.db);
+        base.db.generacion(curvas); // the triggers are made inside the transaction and undone with it
+    }
+    const quint64 antes = base.db.generacion(curvas);
+    base.db.EjecutarConsulta(QStringLiteral("INSERT INTO Curvas (CurvaID, CurvaNucleo) VALUES (1, 'Sur')"));
+    QVERIFY(base.db.generacion(curvas) > antes);
+
+    QCOMPARE(base.db.escalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'trigger'")).toInt(), 0);
+    store::EjecutarGuion(base.archivo(),
+        QStringLiteral(
+            "INSERT INTO Curvas (CurvaID, CurvaNucleo) VALUES (2, 'Norte'); "
+            "UPDATE Curvas SET CurvaNucleo = 'Oeste' WHERE CurvaID = 1; DELETE FROM Curvas WHERE CurvaID = 2;"));
+    QCOMPARE(base.db.escalar(QStringLiteral("SELECT group_concat(CurvaNucleo) FROM Curvas")).toString(),
+        QStringLiteral("Oeste"));
 }
 
 QTEST_GUILESS_MAIN(TstStore)

@@ -7,7 +7,9 @@
 #include <QCollator>
 #include <QLocale>
 #include <QRegularExpression>
+#include <QSqlQuery>
 #include <algorithm>
+#include <vector>
 
 namespace analisis {
 
@@ -24,19 +26,30 @@ QString NombrePropuestoAnalisis(store::Database &db)
 
 QList<DatosAnalisis> ListaAnalisis(store::Database &db)
 {
-    store::Consulta q(db);
-    store::AbrirConsulta(q,
-        QStringLiteral("SELECT AnalisisID, AnalisisNombre, AnalisisObservaciones FROM Analisis "
-                       "ORDER BY AnalisisNombre, AnalisisID"));
-    QList<DatosAnalisis> lista;
-    for (q.first(); !q.eof(); q.next())
-        lista.append({ q.asInt(QStringLiteral("AnalisisID")), q.asString(QStringLiteral("AnalisisNombre")),
-            q.asString(QStringLiteral("AnalisisObservaciones")) });
     // SQLite orders texts by code point; a reader expects the dictionary order.
+    // Each name's collation key is made once, so that sorting thousands of
+    // analyses compares bytes; equal keys keep the order of code point and key.
     QCollator orden { QLocale(QLocale::Spanish) };
     orden.setCaseSensitivity(Qt::CaseInsensitive);
-    std::stable_sort(lista.begin(), lista.end(),
-        [&orden](const DatosAnalisis &a, const DatosAnalisis &b) { return orden.compare(a.nombre, b.nombre) < 0; });
+    struct Fila {
+        QCollatorSortKey clave;
+        DatosAnalisis datos;
+    };
+    std::vector<Fila> filas;
+    QSqlQuery q = db.ejecutar(QStringLiteral(
+        "SELECT AnalisisID, AnalisisNombre, AnalisisObservaciones FROM Analisis ORDER BY AnalisisNombre, AnalisisID"));
+    while (q.next()) {
+        DatosAnalisis d { q.value(0).isNull() ? 0 : int(qRound64(q.value(0).toDouble())), q.value(1).toString(),
+            q.value(2).toString() };
+        QCollatorSortKey clave = orden.sortKey(d.nombre);
+        filas.push_back({ std::move(clave), std::move(d) });
+    }
+    std::stable_sort(
+        filas.begin(), filas.end(), [](const Fila &a, const Fila &b) { return a.clave.compare(b.clave) < 0; });
+    QList<DatosAnalisis> lista;
+    lista.reserve(qsizetype(filas.size()));
+    for (Fila &f : filas)
+        lista.append(std::move(f.datos));
     return lista;
 }
 

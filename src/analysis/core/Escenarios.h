@@ -43,7 +43,7 @@ std::optional<Escenario> UltimoEscenario(store::Database &db, int analisisId);
 std::optional<Escenario> LeerEscenario(store::Database &db, int escenarioId);
 
 // Whether another scenario of the analysis already has this name. Names are
-// compared as whole texts without regard to case or accents; '%', '_' and
+// compared as whole texts without regard to case (accents count); '%', '_' and
 // quotes in a name are plain characters. An analysis not yet stored (0) has
 // none.
 bool NombreEscenarioRepetido(store::Database &db, int analisisId, const QString &nombre, int excluirId = 0);

@@ -49,7 +49,7 @@ std::optional<Cultivar> CultivarPorDescripcion(const QList<Cultivar> &cultivares
 std::optional<Cultivar> CultivarPorId(const QList<Cultivar> &cultivares, int id);
 
 // The sowing dates of the curves of a series in a nucleus, both named as the
-// curves name them (whole names, without regard to case or accents), in curve
+// curves name them (whole names, without regard to case; accents count), in curve
 // order and folded by SecuenciaFechas.
 QStringList FechasDeSiembra(store::Database &db, const QString &serieNombre, const QString &nucleoNombre);
 // A run of equal dates gives one item; a date that comes back after another is

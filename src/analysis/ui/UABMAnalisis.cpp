@@ -5,6 +5,7 @@
 #include "charts/ui/UGrafico.h"
 #include "store/Consulta.h"
 #include "ui/Dialogos.h"
+#include "ui/Protegido.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -61,11 +62,11 @@ void TFABMAnalisis::construir()
     principal->addWidget(dbgAnalisis, 1);
     principal->addLayout(botones);
 
-    connect(Button3, &QPushButton::clicked, this, &TFABMAnalisis::AdvSmoothButton4Click);
-    connect(Button4, &QPushButton::clicked, this, &TFABMAnalisis::AdvSmoothButton5Click);
-    connect(Button5, &QPushButton::clicked, this, &TFABMAnalisis::AdvSmoothButton6Click);
-    connect(btnGrafico, &QPushButton::clicked, this, &TFABMAnalisis::btnGraficoClick);
-    connect(Button1, &QPushButton::clicked, this, &TFABMAnalisis::Button1Click);
+    connect(Button3, &QPushButton::clicked, this, ui::Protegido(this, &TFABMAnalisis::AdvSmoothButton4Click));
+    connect(Button4, &QPushButton::clicked, this, ui::Protegido(this, &TFABMAnalisis::AdvSmoothButton5Click));
+    connect(Button5, &QPushButton::clicked, this, ui::Protegido(this, &TFABMAnalisis::AdvSmoothButton6Click));
+    connect(btnGrafico, &QPushButton::clicked, this, ui::Protegido(this, &TFABMAnalisis::btnGraficoClick));
+    connect(Button1, &QPushButton::clicked, this, ui::Protegido(this, &TFABMAnalisis::Button1Click));
 }
 
 void TFABMAnalisis::showEvent(QShowEvent *evento)

@@ -7,6 +7,7 @@
 #include "analysis/core/ReferenciasEscenario.h"
 #include "store/Error.h"
 #include "ui/Dialogos.h"
+#include "ui/Protegido.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -47,10 +48,10 @@ const QColor kColoresHorizonte[] = { QColor(0xE3, 0xE3, 0xAC), QColor(0xEB, 0xEA
 void SinSeleccionAlLlenar(QComboBox *combo)
 {
     QObject::connect(combo->model(), &QAbstractItemModel::rowsInserted, combo,
-        [combo](const QModelIndex &, int primera, int ultima) {
+        ui::Protegido([combo](const QModelIndex &, int primera, int ultima) {
             if (combo->count() == ultima - primera + 1)
                 combo->setCurrentIndex(-1);
-        });
+        }));
 }
 
 } // namespace
@@ -211,13 +212,13 @@ void TFEscenario::construir()
     // The size the users know, unless the platform's fonts need more room.
     setFixedSize(709, qMax(527, minimumSizeHint().height()));
 
-    connect(Button3, &QPushButton::clicked, this, &TFEscenario::AdvSmoothButton4Click);
-    connect(BSeleccionarSerie, &QPushButton::clicked, this, &TFEscenario::BSeleccionarSerieClick);
-    connect(CBCultivares, &QComboBox::activated, this, &TFEscenario::CBCultivaresClick);
-    connect(cbFecha, &QComboBox::activated, this, &TFEscenario::CBCultivaresClick);
-    connect(CBCondHidrica, &QComboBox::activated, this, &TFEscenario::CBCondHidricaClick);
-    connect(Button2, &QPushButton::clicked, this, &TFEscenario::Button2Click);
-    connect(Button1, &QPushButton::clicked, this, &QDialog::reject);
+    connect(Button3, &QPushButton::clicked, this, ui::Protegido(this, &TFEscenario::AdvSmoothButton4Click));
+    connect(BSeleccionarSerie, &QPushButton::clicked, this, ui::Protegido(this, &TFEscenario::BSeleccionarSerieClick));
+    connect(CBCultivares, &QComboBox::activated, this, ui::Protegido(this, &TFEscenario::CBCultivaresClick));
+    connect(cbFecha, &QComboBox::activated, this, ui::Protegido(this, &TFEscenario::CBCultivaresClick));
+    connect(CBCondHidrica, &QComboBox::activated, this, ui::Protegido(this, &TFEscenario::CBCondHidricaClick));
+    connect(Button2, &QPushButton::clicked, this, ui::Protegido(this, &TFEscenario::Button2Click));
+    connect(Button1, &QPushButton::clicked, this, ui::Protegido(this, &QDialog::reject));
 }
 
 void TFEscenario::showEvent(QShowEvent *evento)

@@ -4,6 +4,7 @@
 #include "store/Error.h"
 #include "ui/Dialogos.h"
 #include "ui/RestoDelClic.h"
+#include "ui/Protegido.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -98,10 +99,10 @@ TFEscenarioNucleo::TFEscenarioNucleo(store::Database &db, store::Estado &estado,
     panNucleo->setPalette(fondo);
     panNucleo->raise();
 
-    connect(imgMapa, &TMapImage::mouseMoved, this, [this] { imgMapaMouseMove(); });
-    connect(imgMapa, &TMapImage::clicked, this, [this] { imgMapaClick(); });
-    connect(Button1, &QPushButton::clicked, this, [this] { AdvSmoothButton1Click(); });
-    connect(cboRegion, &QComboBox::activated, this, [this] { cboRegionClick(); });
+    connect(imgMapa, &TMapImage::mouseMoved, this, ui::Protegido([this] { imgMapaMouseMove(); }));
+    connect(imgMapa, &TMapImage::clicked, this, ui::Protegido([this] { imgMapaClick(); }));
+    connect(Button1, &QPushButton::clicked, this, ui::Protegido([this] { AdvSmoothButton1Click(); }));
+    connect(cboRegion, &QComboBox::activated, this, ui::Protegido([this] { cboRegionClick(); }));
 }
 
 TFEscenarioNucleo::~TFEscenarioNucleo() = default;

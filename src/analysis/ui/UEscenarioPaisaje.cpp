@@ -2,6 +2,7 @@
 
 #include "mapimg.h"
 #include "store/Error.h"
+#include "ui/Protegido.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -233,16 +234,17 @@ TFEscenarioPaisaje::TFEscenarioPaisaje(store::Database &db, store::Estado &estad
     Button1->setObjectName(QStringLiteral("Button1"));
     Button1->setGeometry(718, 640, 80, 27);
     Button1->setAutoDefault(false);
-    connect(Button2, &QPushButton::clicked, this, &QDialog::accept);
-    connect(Button1, &QPushButton::clicked, this, &QDialog::reject); // Esc rejects as well
+    connect(Button2, &QPushButton::clicked, this, ui::Protegido(this, &QDialog::accept));
+    connect(Button1, &QPushButton::clicked, this, ui::Protegido(this, &QDialog::reject)); // Esc rejects as well
 
-    connect(mapa, &TMapImage::mouseDown, this, [this] { mapaMouseDown(); });
-    connect(mapa, &TMapImage::mouseMoved, this, [this](Qt::KeyboardModifiers, QPoint pos) { mapaMouseMove(pos); });
-    connect(mapa, &TMapImage::mouseLeft, this, [this] { mapaMouseLeave(); });
-    connect(mapaPerfil, &TMapImage::mouseDown, this, [this] { mapaPerfilMouseDown(); });
-    connect(mapaPerfil, &TMapImage::mouseMoved, this, [this] { mapaPerfilMouseMove(); });
-    connect(mapaPerfil, &TMapImage::mouseLeft, this, [this] { mapaPerfilMouseLeave(); });
-    connect(CBSerieSuelos, &QComboBox::currentTextChanged, this, [this] { CBSerieSuelosChange(); });
+    connect(mapa, &TMapImage::mouseDown, this, ui::Protegido([this] { mapaMouseDown(); }));
+    connect(mapa, &TMapImage::mouseMoved, this,
+        ui::Protegido([this](Qt::KeyboardModifiers, QPoint pos) { mapaMouseMove(pos); }));
+    connect(mapa, &TMapImage::mouseLeft, this, ui::Protegido([this] { mapaMouseLeave(); }));
+    connect(mapaPerfil, &TMapImage::mouseDown, this, ui::Protegido([this] { mapaPerfilMouseDown(); }));
+    connect(mapaPerfil, &TMapImage::mouseMoved, this, ui::Protegido([this] { mapaPerfilMouseMove(); }));
+    connect(mapaPerfil, &TMapImage::mouseLeft, this, ui::Protegido([this] { mapaPerfilMouseLeave(); }));
+    connect(CBSerieSuelos, &QComboBox::currentTextChanged, this, ui::Protegido([this] { CBSerieSuelosChange(); }));
 }
 
 TFEscenarioPaisaje::~TFEscenarioPaisaje() = default;

@@ -8,6 +8,7 @@
 #include "charts/ui/UGrafico.h"
 #include "store/Error.h"
 #include "ui/Dialogos.h"
+#include "ui/Protegido.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -73,8 +74,8 @@ void TFNuevoAnalisis::construir()
     dbgEscenarios->setTextElideMode(Qt::ElideNone);
     dbgEscenarios->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     dbgEscenarios->installEventFilter(this);
-    connect(
-        dbgEscenarios, &QTableWidget::currentCellChanged, this, [this](int fila) { qryEscenarios.setRecNo(fila + 1); });
+    connect(dbgEscenarios, &QTableWidget::currentCellChanged, this,
+        ui::Protegido([this](int fila) { qryEscenarios.setRecNo(fila + 1); }));
 
     BGrafico = new QPushButton(QStringLiteral("Grafico"), this);
     BGrafico->setObjectName(QStringLiteral("BGrafico"));
@@ -113,12 +114,13 @@ void TFNuevoAnalisis::construir()
 
     ENombreAnalisis->installEventFilter(this);
     MObservaciones->installEventFilter(this);
-    connect(ENombreAnalisis, &QLineEdit::textChanged, this, &TFNuevoAnalisis::ENombreAnalisisChange);
-    connect(BAgregar, &QPushButton::clicked, this, &TFNuevoAnalisis::AdvSmoothButton4Click);
-    connect(BModificar, &QPushButton::clicked, this, &TFNuevoAnalisis::AdvSmoothButton5Click);
-    connect(BBorrar, &QPushButton::clicked, this, &TFNuevoAnalisis::AdvSmoothButton6Click);
-    connect(BGrafico, &QPushButton::clicked, this, &TFNuevoAnalisis::BGraficoClick);
-    connect(BCancelar, &QPushButton::clicked, this, &TFNuevoAnalisis::BCancelarClick);
+    connect(
+        ENombreAnalisis, &QLineEdit::textChanged, this, ui::Protegido(this, &TFNuevoAnalisis::ENombreAnalisisChange));
+    connect(BAgregar, &QPushButton::clicked, this, ui::Protegido(this, &TFNuevoAnalisis::AdvSmoothButton4Click));
+    connect(BModificar, &QPushButton::clicked, this, ui::Protegido(this, &TFNuevoAnalisis::AdvSmoothButton5Click));
+    connect(BBorrar, &QPushButton::clicked, this, ui::Protegido(this, &TFNuevoAnalisis::AdvSmoothButton6Click));
+    connect(BGrafico, &QPushButton::clicked, this, ui::Protegido(this, &TFNuevoAnalisis::BGraficoClick));
+    connect(BCancelar, &QPushButton::clicked, this, ui::Protegido(this, &TFNuevoAnalisis::BCancelarClick));
 }
 
 void TFNuevoAnalisis::EditarAnalisis(int analisisId, const QString &nombre, const QString &observaciones)

@@ -4,6 +4,8 @@
 #include "store/Database.h"
 #include "store/Plegado.h"
 
+#include <QHash>
+#include <QSqlQuery>
 #include <algorithm>
 #include <cmath>
 
@@ -53,50 +55,152 @@ bool Igual(const FilaCurva &a, const FilaCurva &b)
 
 } // namespace
 
+namespace {
+
+// Curvas names its nucleus, cultivar, series and water condition by text,
+// matched with the store's LIKE: whole texts, without regard to case. A LIKE
+// cannot use an index, and a nuclei import brings a hundred thousand curves,
+// so the curves are kept in memory by their folded names, read once and read
+// again when Curvas or the tables that name them change.
+struct ClaveNombres {
+    QString nucleo, cultivar, serie, condicion; // folded
+
+    bool operator==(const ClaveNombres &o) const
+    {
+        return nucleo == o.nucleo && cultivar == o.cultivar && serie == o.serie && condicion == o.condicion;
+    }
+};
+
+size_t qHash(const ClaveNombres &c, size_t semilla = 0)
+{
+    return qHashMulti(semilla, c.nucleo, c.cultivar, c.serie, c.condicion);
+}
+
+struct CurvaGuardada {
+    QString fecha; // curvafechasiembra as stored
+    bool fechaNula = false; // equal to no date
+    FilaCurva fila;
+};
+
+class IndiceCurvas {
+public:
+    QList<FilaCurva> buscar(store::Database &db, const ClaveCurvas &clave, const QString &condicion);
+
+private:
+    void leer(store::Database &db);
+    const QString &plegado(const QString &texto);
+
+    quint64 m_generacion = 0;
+    bool m_leido = false;
+    QHash<qint64, QStringList> m_nucleos, m_cultivares, m_series; // key -> folded names
+    QHash<ClaveNombres, QList<CurvaGuardada>> m_curvas;
+    QHash<QString, QString> m_plegados; // the names repeat: each is folded once
+};
+
+const QStringList kTablasCurvas
+    = { QStringLiteral("Curvas"), QStringLiteral("Nucleos"), QStringLiteral("Cultivares"), QStringLiteral("Series") };
+
+const QString &IndiceCurvas::plegado(const QString &texto)
+{
+    auto it = m_plegados.find(texto);
+    if (it == m_plegados.end())
+        it = m_plegados.insert(texto, store::PlegarMayusculas(texto));
+    return *it;
+}
+
+void IndiceCurvas::leer(store::Database &db)
+{
+    m_leido = false;
+    m_nucleos.clear();
+    m_cultivares.clear();
+    m_series.clear();
+    m_curvas.clear();
+    m_plegados.clear();
+
+    // A name that is NULL matches nothing, as in a LIKE.
+    const auto nombres = [&](QHash<qint64, QStringList> &destino, const QString &sql) {
+        QSqlQuery q = db.ejecutar(sql);
+        while (q.next()) {
+            if (q.value(0).isNull() || q.value(1).isNull())
+                continue;
+            QStringList &lista = destino[q.value(0).toLongLong()];
+            const QString &nombre = plegado(q.value(1).toString());
+            if (!lista.contains(nombre))
+                lista.append(nombre);
+        }
+    };
+    nombres(m_nucleos, QStringLiteral("SELECT NucleoID, NucleoNombre FROM Nucleos"));
+    nombres(m_cultivares, QStringLiteral("SELECT CultivarID, CultivarNombre FROM Cultivares"));
+    nombres(m_series, QStringLiteral("SELECT SerieCodigo, SerieNombre FROM Series"));
+
+    // An import stores the curves of one nucleus, cultivar, series and
+    // condition together: the names are compared as bytes with the row before,
+    // and folded and looked up only when they change. The dates and labels
+    // repeat too: the text of the row before is shared when it is the same.
+    QByteArray crudos[4];
+    QByteArray fechaCruda, curvaCruda;
+    QString fecha, curva;
+    QList<CurvaGuardada> *destino = nullptr;
+    const auto mismo = [](QByteArray &anterior, QByteArrayView ahora) {
+        if (QByteArrayView(anterior) == ahora)
+            return true;
+        anterior = ahora.toByteArray();
+        return false;
+    };
+    db.recorrer(QStringLiteral("SELECT CurvaNucleo, CurvaCultivar, CurvaSerie, CurvaCondicionHidrica, "
+                               "curvafechasiembra, CurvaCurva, CurvaValorA, CurvaValorB, CurvaValorC FROM Curvas"),
+        [&](const store::Database::FilaCruda &f) {
+            if (f.nulo(0) || f.nulo(1) || f.nulo(2) || f.nulo(3)) {
+                destino = nullptr; // NULL matches nothing, as in a LIKE
+                return;
+            }
+            bool iguales = destino != nullptr;
+            for (int i = 0; i < 4; ++i)
+                iguales = mismo(crudos[i], f.bytes(i)) && iguales;
+            if (!iguales)
+                destino = &m_curvas[{ plegado(QString::fromUtf8(crudos[0])), plegado(QString::fromUtf8(crudos[1])),
+                    plegado(QString::fromUtf8(crudos[2])), plegado(QString::fromUtf8(crudos[3])) }];
+            // A NULL reads as 0 or as the empty text, as the rows of a query do.
+            const bool fechaNula = f.nulo(4);
+            if (!mismo(fechaCruda, f.bytes(4)))
+                fecha = QString::fromUtf8(fechaCruda);
+            if (!mismo(curvaCruda, f.bytes(5)))
+                curva = QString::fromUtf8(curvaCruda);
+            destino->append({ fecha, fechaNula, { curva, f.numero(6), f.numero(7), f.numero(8) } });
+        });
+    m_plegados.clear();
+    m_leido = true;
+}
+
+QList<FilaCurva> IndiceCurvas::buscar(store::Database &db, const ClaveCurvas &clave, const QString &condicion)
+{
+    const quint64 generacion = db.generacion(kTablasCurvas);
+    if (!m_leido || generacion != m_generacion) {
+        leer(db);
+        m_generacion = generacion;
+    }
+    // Without a sowing date the scenario takes the curves of every date.
+    const bool conFecha = !clave.fechaSiembra.trimmed().isEmpty();
+    const QString condicionPlegada = store::PlegarMayusculas(condicion);
+    QList<FilaCurva> filas;
+    // A series has one row per horizon, normally all under one name.
+    for (const QString &nucleo : m_nucleos.value(clave.nucleoId))
+        for (const QString &cultivar : m_cultivares.value(clave.cultivarId))
+            for (const QString &serie : m_series.value(clave.serieCodigo))
+                for (const CurvaGuardada &c : m_curvas.value({ nucleo, cultivar, serie, condicionPlegada }))
+                    if (!conFecha || (!c.fechaNula && c.fecha == clave.fechaSiembra))
+                        filas.append(c.fila);
+    return filas;
+}
+
+} // namespace
+
 QList<FilaCurva> ObtenerCurvas(store::Database &db, const ClaveCurvas &clave)
 {
     const QString condicion = TextoCondicionHidrica(clave.condicionHidrica);
     if (condicion.isEmpty())
         return {};
-
-    // The names first: a series has one row per horizon, and matching the large
-    // curve table once per name rather than once per horizon keeps the lookup
-    // quick. The names are then compared with the store's LIKE, which ignores
-    // case and accents.
-    store::Consulta nombres(db);
-    store::AbrirConsulta(nombres,
-        QStringLiteral("SELECT DISTINCT N.NucleoNombre, CUL.CultivarNombre, S.SerieNombre "
-                       "FROM Nucleos N, Cultivares CUL, Series S "
-                       "WHERE N.NucleoID = ? AND CUL.CultivarID = ? AND S.SerieCodigo = ? "
-                       "AND N.NucleoNombre IS NOT NULL AND CUL.CultivarNombre IS NOT NULL "
-                       "AND S.SerieNombre IS NOT NULL"),
-        { clave.nucleoId, clave.cultivarId, clave.serieCodigo });
-
-    // Without a sowing date the scenario takes the curves of every date.
-    const bool conFecha = !clave.fechaSiembra.trimmed().isEmpty();
-    QString sql
-        = QStringLiteral("SELECT C.CurvaCurva, C.CurvaValorA, C.CurvaValorB, C.CurvaValorC FROM Curvas C WHERE ");
-    if (conFecha)
-        sql += QStringLiteral("C.CurvaFechaSiembra = ? AND ");
-    sql += QStringLiteral("C.CurvaSerie LIKE ? ESCAPE '\\' AND C.CurvaNucleo LIKE ? ESCAPE '\\' "
-                          "AND C.CurvaCultivar LIKE ? ESCAPE '\\' AND C.CurvaCondicionHidrica LIKE ? ESCAPE '\\'");
-
-    QList<FilaCurva> filas;
-    store::Consulta curvas(db);
-    for (nombres.first(); !nombres.eof(); nombres.next()) {
-        QVariantList valores;
-        if (conFecha)
-            valores.append(clave.fechaSiembra);
-        valores << store::PatronLiteral(nombres.asString(QStringLiteral("SerieNombre")))
-                << store::PatronLiteral(nombres.asString(QStringLiteral("NucleoNombre")))
-                << store::PatronLiteral(nombres.asString(QStringLiteral("CultivarNombre")))
-                << store::PatronLiteral(condicion);
-        store::AbrirConsulta(curvas, sql, valores);
-        for (curvas.first(); !curvas.eof(); curvas.next())
-            filas.append(
-                { curvas.asString(QStringLiteral("CurvaCurva")), curvas.asDouble(QStringLiteral("CurvaValorA")),
-                    curvas.asDouble(QStringLiteral("CurvaValorB")), curvas.asDouble(QStringLiteral("CurvaValorC")) });
-    }
+    QList<FilaCurva> filas = db.adjunto<IndiceCurvas>().buscar(db, clave, condicion);
     // One row per distinct label and coefficients, in ascending order: the
     // charts lay a scenario's series out as P20, P80, Prom.
     std::sort(filas.begin(), filas.end(), Menor);

@@ -56,10 +56,13 @@ struct ClaveCurvas {
 QString TextoCondicionHidrica(int condicionHidrica);
 
 // The distinct curves of the scenario: curve nucleus, cultivar and series names
-// equal, without regard to case or accents, to those of the scenario; water
-// condition matching; sowing date equal when the scenario has one. Delivered in
-// ascending order of label and then of A, B, C, so a complete set reads
-// P20, P80, Prom. Empty when none matches. Throws store::ErrorBD.
+// equal, as whole texts without regard to case (accents count), to those of
+// the scenario; water condition matching the same way; sowing date equal when
+// the scenario has one. Delivered in ascending order of label and then of
+// A, B, C, so a complete set reads P20, P80, Prom. Empty when none matches.
+// The curves are kept in memory by their names, read on the first lookup and
+// again whenever the store's Curvas, Nucleos, Cultivares or Series change.
+// Throws store::ErrorBD.
 QList<FilaCurva> ObtenerCurvas(store::Database &db, const ClaveCurvas &clave);
 // The same for the scenario on the current row of a query holding the
 // ESCENARIO... columns above (the chart window's qryGrilla).

@@ -3,6 +3,7 @@
 #include "charts/core/ArchivosDeSalida.h"
 #include "charts/core/Informe.h"
 #include "ui/Dialogos.h"
+#include "ui/Protegido.h"
 
 #include <QAction>
 #include <QApplication>
@@ -134,17 +135,18 @@ void MostrarVistaPrevia(QWidget *padre, const Reporte &reporte)
     vista.setWindowTitle(reporte.titulo);
     // Drawn afresh for the printer's page whenever the preview is drawn or
     // printed, the page set up in the preview included.
-    QObject::connect(&vista, &QPrintPreviewDialog::paintRequested, &vista, [&reporte](QPrinter *printer) {
+    QObject::connect(&vista, &QPrintPreviewDialog::paintRequested, &vista, ui::Protegido([&reporte](QPrinter *printer) {
         const Documento documento = reporte.maquetar(printer->pageLayout());
         QPainter painter(printer);
         DibujarDocumento(documento, *printer, painter);
-    });
+    }));
     if (auto *barra = vista.findChild<QToolBar *>()) {
         barra->addSeparator();
         QAction *pdf = barra->addAction(QStringLiteral("Exportar a PDF"));
         pdf->setObjectName(QStringLiteral("exportarPdf"));
         QObject::connect(pdf, &QAction::triggered, &vista,
-            [&vista, &reporte, &impresora] { GuardarPdf(&vista, reporte.maquetar(impresora.pageLayout())); });
+            ui::Protegido(
+                [&vista, &reporte, &impresora] { GuardarPdf(&vista, reporte.maquetar(impresora.pageLayout())); }));
     }
     if (auto *hoja = vista.findChild<QPrintPreviewWidget *>()) {
         // The charts' landscape pages are seen whole across; the report at its size.

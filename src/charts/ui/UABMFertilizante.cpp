@@ -4,6 +4,7 @@
 
 #include "charts/core/ModeloRespuesta.h"
 #include "ui/Dialogos.h"
+#include "ui/Protegido.h"
 
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -71,11 +72,11 @@ void TfrmFertilizante::construir()
     SMDBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     SMDBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     SMDBGrid1->setSelectionBehavior(QAbstractItemView::SelectItems);
-    connect(SMDBGrid1, &QTableWidget::currentCellChanged, this, [this](int fila, int, int anterior, int) {
+    connect(SMDBGrid1, &QTableWidget::currentCellChanged, this, ui::Protegido([this](int fila, int, int anterior, int) {
         marcarFilaActual(fila, anterior);
         if (m_modo == Modo::Consulta)
             mostrarFila(fila);
-    });
+    }));
 
     dbeDescripcion = new QLineEdit(this);
     dbeDescripcion->setObjectName(QStringLiteral("dbeDescripcion"));
@@ -119,11 +120,11 @@ void TfrmFertilizante::construir()
     principal->addWidget(SMDBGrid1, 1);
     principal->addLayout(botones);
 
-    connect(btnNuevo, &QPushButton::clicked, this, &TfrmFertilizante::btnNuevoClick);
-    connect(btnModificar, &QPushButton::clicked, this, &TfrmFertilizante::btnModificarClick);
-    connect(btnAceptar, &QPushButton::clicked, this, &TfrmFertilizante::btnAceptarClick);
-    connect(btnEliminar, &QPushButton::clicked, this, &TfrmFertilizante::btnEliminarClick);
-    connect(btnSalir, &QPushButton::clicked, this, &TfrmFertilizante::btnSalirClick);
+    connect(btnNuevo, &QPushButton::clicked, this, ui::Protegido(this, &TfrmFertilizante::btnNuevoClick));
+    connect(btnModificar, &QPushButton::clicked, this, ui::Protegido(this, &TfrmFertilizante::btnModificarClick));
+    connect(btnAceptar, &QPushButton::clicked, this, ui::Protegido(this, &TfrmFertilizante::btnAceptarClick));
+    connect(btnEliminar, &QPushButton::clicked, this, ui::Protegido(this, &TfrmFertilizante::btnEliminarClick));
+    connect(btnSalir, &QPushButton::clicked, this, ui::Protegido(this, &TfrmFertilizante::btnSalirClick));
 
     habilitarEdiciones(false);
 }

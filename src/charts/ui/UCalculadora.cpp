@@ -1,4 +1,5 @@
 #include "UCalculadora.h"
+#include "ui/Protegido.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -46,7 +47,7 @@ TFrmCalculadora::TFrmCalculadora(QWidget *padre)
         b->setFont(f);
         b->setToolTip(ayuda);
         b->setAutoDefault(false);
-        connect(b, &QPushButton::clicked, this, [this, accion] { pulsar(accion); });
+        connect(b, &QPushButton::clicked, this, ui::Protegido([this, accion] { pulsar(accion); }));
         return b;
     };
     using charts::Calculadora;

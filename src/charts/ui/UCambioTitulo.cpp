@@ -2,6 +2,7 @@
 
 #include "UGrafico.h"
 #include "store/Error.h"
+#include "ui/Protegido.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -71,8 +72,8 @@ void TfrmCambioTitulo::construir()
     columna->addLayout(botones);
     columna->setSizeConstraint(QLayout::SetFixedSize);
 
-    connect(btnAceptar, &QPushButton::clicked, this, &TfrmCambioTitulo::btnAceptarClick);
-    connect(Button1, &QPushButton::clicked, this, &TfrmCambioTitulo::Button1Click);
+    connect(btnAceptar, &QPushButton::clicked, this, ui::Protegido(this, &TfrmCambioTitulo::btnAceptarClick));
+    connect(Button1, &QPushButton::clicked, this, ui::Protegido(this, &TfrmCambioTitulo::Button1Click));
 }
 
 void TfrmCambioTitulo::showEvent(QShowEvent *evento)

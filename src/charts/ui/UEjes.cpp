@@ -2,6 +2,7 @@
 
 #include "UGrafico.h"
 #include "ui/Dialogos.h"
+#include "ui/Protegido.h"
 
 #include <QFocusEvent>
 #include <QGridLayout>
@@ -115,8 +116,8 @@ void TfrmEjes::construir()
     columna->addLayout(botones);
     columna->setSizeConstraint(QLayout::SetFixedSize);
 
-    connect(btnCambiarX, &QPushButton::clicked, this, &TfrmEjes::btnCambiarXClick);
-    connect(Button1, &QPushButton::clicked, this, &TfrmEjes::Button1Click);
+    connect(btnCambiarX, &QPushButton::clicked, this, ui::Protegido(this, &TfrmEjes::btnCambiarXClick));
+    connect(Button1, &QPushButton::clicked, this, ui::Protegido(this, &TfrmEjes::Button1Click));
 }
 
 void TfrmEjes::showEvent(QShowEvent *evento)

@@ -5,6 +5,7 @@
 #include "UGraficoAmpliadoAnalisis.h"
 #include "charts/core/ModeloRespuesta.h"
 #include "store/Database.h"
+#include "ui/Protegido.h"
 
 #include <QAction>
 #include <QApplication>
@@ -110,10 +111,10 @@ TFGrafico::TFGrafico(store::Database &db, store::Estado &estado, QWidget *parent
     for (int i = 1; i <= 10; ++i)
         ColoresEscenario[i] = charts::ColorEscenarioPorDefecto(i);
     construir();
-    connect(&m_estado, &store::Estado::cambiado, this, [this](const QString &columna) {
+    connect(&m_estado, &store::Estado::cambiado, this, ui::Protegido([this](const QString &columna) {
         if (columna.compare(QStringLiteral("PrecioTrigo"), Qt::CaseInsensitive) == 0)
             mostrarPrecio();
-    });
+    }));
 }
 
 TFGrafico::~TFGrafico()
@@ -270,23 +271,23 @@ void TFGrafico::construir()
     construirEscenarios();
     ordenarBarra();
 
-    connect(dbComboAnalisis, &ComboBusqueda::elegido, this, [this] { dbComboAnalisisClick(); });
-    connect(btnCopiarGrafico, &QPushButton::clicked, this, &TFGrafico::btnCopiarGraficoClick);
-    connect(Rendimiento1, &QAction::triggered, this, &TFGrafico::Rendimiento1Click);
-    connect(Econmico1, &QAction::triggered, this, &TFGrafico::Econmico1Click);
-    connect(grilla, &QTableWidget::cellClicked, this, &TFGrafico::ClicEnCelda);
-    connect(grilla, &QTableWidget::currentCellChanged, this, [this](int fila, int, int anterior, int) {
+    connect(dbComboAnalisis, &ComboBusqueda::elegido, this, ui::Protegido([this] { dbComboAnalisisClick(); }));
+    connect(btnCopiarGrafico, &QPushButton::clicked, this, ui::Protegido(this, &TFGrafico::btnCopiarGraficoClick));
+    connect(Rendimiento1, &QAction::triggered, this, ui::Protegido(this, &TFGrafico::Rendimiento1Click));
+    connect(Econmico1, &QAction::triggered, this, ui::Protegido(this, &TFGrafico::Econmico1Click));
+    connect(grilla, &QTableWidget::cellClicked, this, ui::Protegido(this, &TFGrafico::ClicEnCelda));
+    connect(grilla, &QTableWidget::currentCellChanged, this, ui::Protegido([this](int fila, int, int anterior, int) {
         if (fila != anterior)
             irAFila(fila);
-    });
-    connect(Button6, &QPushButton::clicked, this, &TFGrafico::Button6Click);
-    connect(Button8, &QPushButton::clicked, this, &TFGrafico::Button8Click);
-    connect(Button1, &QPushButton::clicked, this, &TFGrafico::Button1Click);
-    connect(CBFertilizantes, &QComboBox::activated, this, [this] {
+    }));
+    connect(Button6, &QPushButton::clicked, this, ui::Protegido(this, &TFGrafico::Button6Click));
+    connect(Button8, &QPushButton::clicked, this, ui::Protegido(this, &TFGrafico::Button8Click));
+    connect(Button1, &QPushButton::clicked, this, ui::Protegido(this, &TFGrafico::Button1Click));
+    connect(CBFertilizantes, &QComboBox::activated, this, ui::Protegido([this] {
         // A pick by the user: the click first, then the change.
         CBFertilizantesClick();
         CBFertilizantesChange();
-    });
+    }));
 }
 
 // --- lifecycle ----------------------------------------------------------------
@@ -432,16 +433,15 @@ void TFGrafico::FormShow()
     qryFertilizantes = charts::ListarFertilizantes(m_db);
     LimpiarGraficos();
 
-    tabAnalisis.open();
     if (!m_estado.isOpen())
         m_estado.open();
     if (!dbComboAnalisis->keyValue().isValid())
         dbComboAnalisis->setKeyValue(m_estado.analisisId());
-    QList<QPair<QVariant, QString>> analisis;
-    for (tabAnalisis.first(); !tabAnalisis.eof(); tabAnalisis.next())
-        analisis.append({ tabAnalisis.asInt64(QStringLiteral("ANALISISID")),
-            tabAnalisis.asString(QStringLiteral("ANALISISNOMBRE")) });
-    dbComboAnalisis->setEntradas(analisis);
+    // Only the analysis shown is read; the selector is filled again only when
+    // analyses were added, removed or renamed.
+    tabAnalisis.open(QStringLiteral("AnalisisID"), dbComboAnalisis->keyValue());
+    if (m_selectorAnalisis.actualizar(m_db))
+        dbComboAnalisis->setEntradas(m_selectorAnalisis.entradas());
     // Moving onto the analysis would redraw the cost line at once; here the
     // steps below set the fertiliser and the cost, and the line is drawn after
     // the scenarios, so that it never stands before their series.

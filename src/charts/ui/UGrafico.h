@@ -3,6 +3,7 @@
 #include "ComboBusqueda.h"
 #include "charts/core/Fertilizantes.h"
 #include "charts/core/GrillaEscenarios.h"
+#include "charts/core/SelectorAnalisis.h"
 #include "charts/core/Sensibilidad.h"
 #include "store/Consulta.h"
 #include "store/Database.h"
@@ -312,6 +313,7 @@ private:
     int m_salidasCosto = 0; // runs of ECostoFertExit, to tell whether leaving the edit ran it
     int m_salidasPrecio = 0; // the same for EPrecioExit
     bool m_enFormShow = false;
+    charts::SelectorAnalisis m_selectorAnalisis; // the entries of dbComboAnalisis
     bool m_validando = false;
     bool m_cerrando = false;
 };

@@ -11,6 +11,7 @@
 #include "charts/core/NDispReferencia.h"
 #include "charts/core/TitulosAnalisis.h"
 #include "ui/Dialogos.h"
+#include "ui/Protegido.h"
 
 #include <QBoxLayout>
 #include <QLineEdit>
@@ -78,9 +79,9 @@ void TFGrafico::construirAjustes()
 
     for (QPushButton *b : { btnCamibarTitulo, btnAjustesEjes, Button2 })
         b->setAutoDefault(false);
-    connect(btnCamibarTitulo, &QPushButton::clicked, this, &TFGrafico::btnCamibarTituloClick);
-    connect(btnAjustesEjes, &QPushButton::clicked, this, &TFGrafico::btnAjustesEjesClick);
-    connect(Button2, &QPushButton::clicked, this, &TFGrafico::Button2Click);
+    connect(btnCamibarTitulo, &QPushButton::clicked, this, ui::Protegido(this, &TFGrafico::btnCamibarTituloClick));
+    connect(btnAjustesEjes, &QPushButton::clicked, this, ui::Protegido(this, &TFGrafico::btnAjustesEjesClick));
+    connect(Button2, &QPushButton::clicked, this, ui::Protegido(this, &TFGrafico::Button2Click));
 }
 
 void TFGrafico::ordenarBarra()

@@ -2,6 +2,7 @@
 
 #include "Chart.h"
 #include "UGraficoHints.h"
+#include "ui/Protegido.h"
 
 #include <QPlainTextEdit>
 
@@ -12,8 +13,10 @@ TfrmGraficoAmpliado::TfrmGraficoAmpliado(QWidget *parent)
         QStringLiteral("graficoRendimiento"), Qt::AlignRight, 83, parent)
 {
     graficoRendimiento = grafico();
-    connect(graficoRendimiento, &charts::Chart::seriesMouseEnter, this, &TfrmGraficoAmpliado::ManejadorEntraSerie);
-    connect(graficoRendimiento, &charts::Chart::seriesMouseLeave, this, &TfrmGraficoAmpliado::ManejadorSaleSerie);
+    connect(graficoRendimiento, &charts::Chart::seriesMouseEnter, this,
+        ui::Protegido(this, &TfrmGraficoAmpliado::ManejadorEntraSerie));
+    connect(graficoRendimiento, &charts::Chart::seriesMouseLeave, this,
+        ui::Protegido(this, &TfrmGraficoAmpliado::ManejadorSaleSerie));
 }
 
 TfrmGraficoAmpliado::~TfrmGraficoAmpliado()

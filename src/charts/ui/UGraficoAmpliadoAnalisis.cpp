@@ -2,6 +2,7 @@
 
 #include "Chart.h"
 #include "UGraficoHints.h"
+#include "ui/Protegido.h"
 
 #include <QPlainTextEdit>
 
@@ -12,8 +13,10 @@ TfrmGraficoAnalisis::TfrmGraficoAnalisis(QWidget *parent)
         QStringLiteral("graficoAnalisis"), Qt::AlignBottom, 91, parent)
 {
     graficoAnalisis = grafico();
-    connect(graficoAnalisis, &charts::Chart::seriesMouseEnter, this, &TfrmGraficoAnalisis::ManejadorEntraSerie2);
-    connect(graficoAnalisis, &charts::Chart::seriesMouseLeave, this, &TfrmGraficoAnalisis::ManejadorSaleSerie2);
+    connect(graficoAnalisis, &charts::Chart::seriesMouseEnter, this,
+        ui::Protegido(this, &TfrmGraficoAnalisis::ManejadorEntraSerie2));
+    connect(graficoAnalisis, &charts::Chart::seriesMouseLeave, this,
+        ui::Protegido(this, &TfrmGraficoAnalisis::ManejadorSaleSerie2));
 }
 
 TfrmGraficoAnalisis::~TfrmGraficoAnalisis()

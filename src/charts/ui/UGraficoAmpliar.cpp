@@ -7,6 +7,7 @@
 #include "Chart.h"
 #include "UGraficoAmpliado.h"
 #include "UGraficoAmpliadoAnalisis.h"
+#include "ui/Protegido.h"
 
 #include <QDialog>
 #include <QScopeGuard>
@@ -26,8 +27,8 @@ void CopiarEje(charts::Axis &destino, const charts::Axis &origen, std::optional<
 
 void TFGrafico::conectarAmpliados()
 {
-    connect(Grafico, &charts::Chart::clicked, this, [this] { GraficoClick(); });
-    connect(Grafico2, &charts::Chart::clicked, this, [this] { Grafico2Click(); });
+    connect(Grafico, &charts::Chart::clicked, this, ui::Protegido([this] { GraficoClick(); }));
+    connect(Grafico2, &charts::Chart::clicked, this, ui::Protegido([this] { Grafico2Click(); }));
 }
 
 void TFGrafico::GraficoClick()
@@ -63,7 +64,8 @@ void TFGrafico::MostrarAmpliado(QDialog *formuDestino, charts::Chart *graficoDes
     QMetaObject::Connection areas;
     if (frmGraficoAnalisis && graficoDestino == frmGraficoAnalisis->graficoAnalisis)
         areas = connect(graficoDestino, &charts::Chart::afterDraw, this,
-            [this, graficoDestino](QPainter &painter) { GraficarSensibilidad(graficoDestino, painter); });
+            ui::Protegido(
+                [this, graficoDestino](QPainter &painter) { GraficarSensibilidad(graficoDestino, painter); }));
     const auto fin = qScopeGuard([&areas] { QObject::disconnect(areas); });
     formuDestino->exec();
 }

@@ -9,6 +9,7 @@
 #include "analysis/ui/UEscenario.h"
 #include "charts/core/GrillaEscenarios.h"
 #include "ui/Dialogos.h"
+#include "ui/Protegido.h"
 
 #include <QBoxLayout>
 #include <QPushButton>
@@ -68,10 +69,10 @@ void TFGrafico::construirEscenarios()
     if (auto *superior = qobject_cast<QBoxLayout *>(barra->layout()))
         superior->insertWidget(superior->indexOf(btnCopiarGrafico) + 1, btnCalculadora);
 
-    connect(Button3, &QPushButton::clicked, this, &TFGrafico::Button3Click);
-    connect(Button4, &QPushButton::clicked, this, &TFGrafico::Button4Click);
-    connect(Button5, &QPushButton::clicked, this, &TFGrafico::Button5Click);
-    connect(btnCalculadora, &QPushButton::clicked, this, &TFGrafico::btnCalculadoraClick);
+    connect(Button3, &QPushButton::clicked, this, ui::Protegido(this, &TFGrafico::Button3Click));
+    connect(Button4, &QPushButton::clicked, this, ui::Protegido(this, &TFGrafico::Button4Click));
+    connect(Button5, &QPushButton::clicked, this, ui::Protegido(this, &TFGrafico::Button5Click));
+    connect(btnCalculadora, &QPushButton::clicked, this, ui::Protegido(this, &TFGrafico::btnCalculadoraClick));
     conectarAmpliados();
 }
 

@@ -7,6 +7,7 @@
 #include "UGraficoAmpliado.h"
 #include "UGraficoAmpliadoAnalisis.h"
 #include "charts/core/TextoHint.h"
+#include "ui/Protegido.h"
 
 #include <QFontMetrics>
 #include <QPlainTextEdit>
@@ -64,12 +65,14 @@ void SalirSerieHint(bool &sobreSerie, QWidget *nota)
 void TFGrafico::construirHints()
 {
     labHint = CrearNotaHint(Panel5->parentWidget(), 86);
-    connect(Grafico, &charts::Chart::seriesMouseEnter, this, &TFGrafico::ManejadorEntraSerie);
-    connect(Grafico, &charts::Chart::seriesMouseLeave, this, &TFGrafico::ManejadorSaleSerie);
-    connect(Grafico2, &charts::Chart::seriesMouseEnter, this, &TFGrafico::ManejadorEntraSerieEconomico);
-    connect(Grafico2, &charts::Chart::seriesMouseLeave, this, &TFGrafico::ManejadorSaleSerieEconomico);
-    connect(Grafico, &charts::Chart::mouseMoved, this, &TFGrafico::GraficoMouseMove);
-    connect(Grafico2, &charts::Chart::mouseMoved, this, &TFGrafico::Grafico2MouseMove);
+    connect(Grafico, &charts::Chart::seriesMouseEnter, this, ui::Protegido(this, &TFGrafico::ManejadorEntraSerie));
+    connect(Grafico, &charts::Chart::seriesMouseLeave, this, ui::Protegido(this, &TFGrafico::ManejadorSaleSerie));
+    connect(Grafico2, &charts::Chart::seriesMouseEnter, this,
+        ui::Protegido(this, &TFGrafico::ManejadorEntraSerieEconomico));
+    connect(
+        Grafico2, &charts::Chart::seriesMouseLeave, this, ui::Protegido(this, &TFGrafico::ManejadorSaleSerieEconomico));
+    connect(Grafico, &charts::Chart::mouseMoved, this, ui::Protegido(this, &TFGrafico::GraficoMouseMove));
+    connect(Grafico2, &charts::Chart::mouseMoved, this, ui::Protegido(this, &TFGrafico::Grafico2MouseMove));
     conectarHintsAmpliados();
 }
 
@@ -81,19 +84,19 @@ void TFGrafico::conectarHintsAmpliados()
     // charts read their own axes.
     if (frmGraficoAmpliado) {
         charts::Chart *g = frmGraficoAmpliado->graficoRendimiento;
-        connect(g, &charts::Chart::mouseMoved, this, [this, g](QPoint p) {
+        connect(g, &charts::Chart::mouseMoved, this, ui::Protegido([this, g](QPoint p) {
             if (SobreSerieAmpliado && frmGraficoAmpliado)
                 moverGraficoRendimiento(
                     frmGraficoAmpliado, frmGraficoAmpliado->labhint, g, p.x(), p.y(), 1, 2, TextoSerieAmpliado);
-        });
+        }));
     }
     if (frmGraficoAnalisis) {
         charts::Chart *g = frmGraficoAnalisis->graficoAnalisis;
-        connect(g, &charts::Chart::mouseMoved, this, [this, g](QPoint p) {
+        connect(g, &charts::Chart::mouseMoved, this, ui::Protegido([this, g](QPoint p) {
             if (SobreSerie && frmGraficoAnalisis)
                 moverGraficoRendimiento(
                     frmGraficoAnalisis, frmGraficoAnalisis->labhint, g, p.x(), p.y(), 2, 2, TextoSerie);
-        });
+        }));
     }
 }
 

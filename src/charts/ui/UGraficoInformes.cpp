@@ -9,6 +9,7 @@
 #include "charts/core/Informe.h"
 #include "charts/core/ModeloRespuesta.h"
 #include "ui/Dialogos.h"
+#include "ui/Protegido.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -84,9 +85,9 @@ void TFGrafico::construirSalidas()
         if (fila)
             fila->insertWidget(posicion++, boton);
     }
-    connect(btnImprimirGrafico, &QPushButton::clicked, this, &TFGrafico::btnImprimirGraficoClick);
-    connect(btnInforme, &QPushButton::clicked, this, &TFGrafico::btnInformeClick);
-    connect(Button7, &QPushButton::clicked, this, &TFGrafico::Button7Click);
+    connect(btnImprimirGrafico, &QPushButton::clicked, this, ui::Protegido(this, &TFGrafico::btnImprimirGraficoClick));
+    connect(btnInforme, &QPushButton::clicked, this, ui::Protegido(this, &TFGrafico::btnInformeClick));
+    connect(Button7, &QPushButton::clicked, this, ui::Protegido(this, &TFGrafico::Button7Click));
 }
 
 // --- reports ----------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include "Chart.h"
 #include "charts/core/ModeloRespuesta.h"
 #include "charts/core/Sensibilidad.h"
+#include "ui/Protegido.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
@@ -181,14 +182,14 @@ void TFGrafico::construirSensibilidad()
 
     PrimerCambioMin1 = true;
 
-    connect(chkarea, &QCheckBox::toggled, this, [this] { chkareaClick(); });
-    connect(rxSMax1, &QSlider::valueChanged, this, &TFGrafico::rxSMax1Change);
-    connect(rxSMin1, &QSlider::valueChanged, this, &TFGrafico::rxSMin1Change);
-    connect(rxSMax2, &QSlider::valueChanged, this, &TFGrafico::rxSMax2Change);
-    connect(rxSMin2, &QSlider::valueChanged, this, &TFGrafico::rxSMin2Change);
-    connect(Grafico2, &charts::Chart::afterDraw, this, &TFGrafico::Grafico2AfterDraw);
-    connect(ECostoFert, &QLineEdit::textChanged, this, &TFGrafico::ECostoFertChange);
-    connect(EPrecio, &QLineEdit::textChanged, this, &TFGrafico::EPrecioChange);
+    connect(chkarea, &QCheckBox::toggled, this, ui::Protegido([this] { chkareaClick(); }));
+    connect(rxSMax1, &QSlider::valueChanged, this, ui::Protegido(this, &TFGrafico::rxSMax1Change));
+    connect(rxSMin1, &QSlider::valueChanged, this, ui::Protegido(this, &TFGrafico::rxSMin1Change));
+    connect(rxSMax2, &QSlider::valueChanged, this, ui::Protegido(this, &TFGrafico::rxSMax2Change));
+    connect(rxSMin2, &QSlider::valueChanged, this, ui::Protegido(this, &TFGrafico::rxSMin2Change));
+    connect(Grafico2, &charts::Chart::afterDraw, this, ui::Protegido(this, &TFGrafico::Grafico2AfterDraw));
+    connect(ECostoFert, &QLineEdit::textChanged, this, ui::Protegido(this, &TFGrafico::ECostoFertChange));
+    connect(EPrecio, &QLineEdit::textChanged, this, ui::Protegido(this, &TFGrafico::EPrecioChange));
 
     construirHints();
 }

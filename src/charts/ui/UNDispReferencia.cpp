@@ -2,6 +2,7 @@
 
 #include "UABMFertilizante.h"
 #include "charts/core/ModeloRespuesta.h"
+#include "ui/Protegido.h"
 
 #include <QComboBox>
 #include <QDoubleValidator>
@@ -187,23 +188,23 @@ void TFNDispReferencia::construir()
     abajo->addWidget(btnCancelar);
     columna->addLayout(abajo);
 
-    connect(btnAceptar, &QPushButton::clicked, this, &QDialog::accept);
-    connect(btnCancelar, &QPushButton::clicked, this, &QDialog::reject);
+    connect(btnAceptar, &QPushButton::clicked, this, ui::Protegido(this, &QDialog::accept));
+    connect(btnCancelar, &QPushButton::clicked, this, ui::Protegido(this, &QDialog::reject));
 
-    connect(Nitratos0020, &QLineEdit::textChanged, this, &TFNDispReferencia::Nitratos0020Change);
-    connect(Nitratos2040, &QLineEdit::textChanged, this, &TFNDispReferencia::Nitratos2040Change);
-    connect(Nitratos4060, &QLineEdit::textChanged, this, &TFNDispReferencia::Nitratos4060Change);
+    connect(Nitratos0020, &QLineEdit::textChanged, this, ui::Protegido(this, &TFNDispReferencia::Nitratos0020Change));
+    connect(Nitratos2040, &QLineEdit::textChanged, this, ui::Protegido(this, &TFNDispReferencia::Nitratos2040Change));
+    connect(Nitratos4060, &QLineEdit::textChanged, this, ui::Protegido(this, &TFNDispReferencia::Nitratos4060Change));
     for (EditNumerico *e : { N0020, N2040, N4060, Densidad0020, Densidad2040, Densidad4060 })
-        connect(e, &QLineEdit::textChanged, this, &TFNDispReferencia::N0020Change);
+        connect(e, &QLineEdit::textChanged, this, ui::Protegido(this, &TFNDispReferencia::N0020Change));
     for (EditNumerico *e : { NEnSuelo, NEnFert })
-        connect(e, &QLineEdit::textChanged, this, &TFNDispReferencia::NEnSueloChange);
-    connect(KgAgregados1, &QLineEdit::textChanged, this, &TFNDispReferencia::KgAgregados1Change);
-    connect(KgAgregados2, &QLineEdit::textChanged, this, &TFNDispReferencia::KgAgregados2Change);
+        connect(e, &QLineEdit::textChanged, this, ui::Protegido(this, &TFNDispReferencia::NEnSueloChange));
+    connect(KgAgregados1, &QLineEdit::textChanged, this, ui::Protegido(this, &TFNDispReferencia::KgAgregados1Change));
+    connect(KgAgregados2, &QLineEdit::textChanged, this, ui::Protegido(this, &TFNDispReferencia::KgAgregados2Change));
     for (QComboBox *cb : { CBFertilizante1, CBFertilizante2 })
-        connect(cb, &QComboBox::currentTextChanged, this, [this, cb] {
+        connect(cb, &QComboBox::currentTextChanged, this, ui::Protegido([this, cb] {
             if (!m_programa)
                 CBFertilizante1Change(cb);
-        });
+        }));
 }
 
 // --- change rules -------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include "Chart.h"
 #include "UGraficoHints.h"
+#include "ui/Protegido.h"
 
 #include <QPlainTextEdit>
 
@@ -47,7 +48,7 @@ VentanaAmpliada::VentanaAmpliada(const QString &nombre, const QString &titulo, c
     btnSalir->setObjectName(QStringLiteral("btnSalir"));
     btnSalir->resize(89, 25);
     btnSalir->setAutoDefault(false);
-    connect(btnSalir, &QPushButton::clicked, this, &QDialog::reject);
+    connect(btnSalir, &QPushButton::clicked, this, ui::Protegido(this, &QDialog::reject));
 }
 
 void VentanaAmpliada::FormActivate()
