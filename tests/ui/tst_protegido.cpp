@@ -32,7 +32,8 @@ private slots:
         QTest::addColumn<int>("tipo");
         QTest::addColumn<QString>("texto");
         QTest::newRow("del almacén") << 0 << "No se pudo abrir la base de datos.";
-        QTest::newRow("de la biblioteca, sin punto") << 1 << "vector::_M_range_check.";
+        QTest::newRow("de la biblioteca, en una frase") << 1 << "Error interno del programa (vector::_M_range_check)";
+        QTest::newRow("del programa, sin punto") << 3 << "No se pudo leer el archivo.";
         QTest::newRow("de otro tipo") << 2 << "Error inesperado.";
     }
     void errorSeInformaYNoSale()
@@ -48,6 +49,8 @@ private slots:
                 throw store::ErrorBD(QStringLiteral("No se pudo abrir la base de datos."));
             if (tipo == 1)
                 throw std::out_of_range("vector::_M_range_check");
+            if (tipo == 3)
+                throw std::runtime_error("No se pudo leer el archivo");
             throw 42;
         }));
         boton.click(); // would end the test if anything got out

@@ -3,8 +3,8 @@
 #include "mapimg.h"
 #include "store/Error.h"
 #include "ui/Dialogos.h"
-#include "ui/RestoDelClic.h"
 #include "ui/Protegido.h"
+#include "ui/RestoDelClic.h"
 
 #include <QComboBox>
 #include <QGroupBox>

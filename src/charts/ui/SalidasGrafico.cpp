@@ -144,9 +144,9 @@ void MostrarVistaPrevia(QWidget *padre, const Reporte &reporte)
         barra->addSeparator();
         QAction *pdf = barra->addAction(QStringLiteral("Exportar a PDF"));
         pdf->setObjectName(QStringLiteral("exportarPdf"));
-        QObject::connect(pdf, &QAction::triggered, &vista,
-            ui::Protegido(
-                [&vista, &reporte, &impresora] { GuardarPdf(&vista, reporte.maquetar(impresora.pageLayout())); }));
+        QObject::connect(pdf, &QAction::triggered, &vista, ui::Protegido([&vista, &reporte, &impresora] {
+            GuardarPdf(&vista, reporte.maquetar(impresora.pageLayout()));
+        }));
     }
     if (auto *hoja = vista.findChild<QPrintPreviewWidget *>()) {
         // The charts' landscape pages are seen whole across; the report at its size.
