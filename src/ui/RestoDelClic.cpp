@@ -11,7 +11,9 @@ namespace {
 
 class FiltroRestoDelClic : public QObject {
 public:
-    FiltroRestoDelClic()
+    // Owned by the application too, so that one still waiting when the
+    // program ends goes with it.
+    FiltroRestoDelClic() : QObject(qApp)
     {
         qApp->installEventFilter(this);
         QTimer::singleShot(QGuiApplication::styleHints()->mouseDoubleClickInterval(), this, &QObject::deleteLater);
