@@ -1,6 +1,7 @@
 // The chart layer: what the windows set on series and axes is what Qt Charts
 // draws, handed over lazily and only when it changed.
 #include "Fixture.h"
+#include "MarcasQt.h"
 
 #include "charts/ui/Chart.h"
 
@@ -32,18 +33,6 @@ QList<QLineSeries *> SeriesQt(Chart &chart)
     for (QAbstractSeries *s : chart.qchart()->series())
         series.append(static_cast<QLineSeries *>(s));
     return series;
-}
-
-// How many labels the Qt axis lays out for its range.
-double MarcasQt(const QValueAxis *eje)
-{
-    if (eje->tickType() != QValueAxis::TicksDynamic)
-        return eje->tickCount();
-    if (eje->tickInterval() <= 0)
-        return 1e300;
-    const double primera
-        = eje->tickAnchor() - std::floor((eje->tickAnchor() - eje->min()) / eje->tickInterval()) * eje->tickInterval();
-    return std::floor((eje->max() - primera) / eje->tickInterval()) + 1;
 }
 
 // The most labels the Qt axis was ever asked for, at any of its changes.

@@ -4,6 +4,7 @@
 #include "DatosGrafico.h"
 #include "Fixture.h"
 #include "Guion.h"
+#include "MarcasQt.h"
 #include "Respondedor.h"
 #include "VentanaGrafico.h"
 
@@ -84,18 +85,6 @@ QList<int> EnLeyenda(Chart *chart, int indice)
         if (chart->series(indice + i)->enLeyenda())
             offsets.append(i);
     return offsets;
-}
-
-// How many labels a Qt axis lays out for its range.
-double MarcasQt(const QValueAxis *eje)
-{
-    if (eje->tickType() != QValueAxis::TicksDynamic)
-        return eje->tickCount();
-    if (eje->tickInterval() <= 0)
-        return 1e300;
-    const double primera
-        = eje->tickAnchor() - std::floor((eje->tickAnchor() - eje->min()) / eje->tickInterval()) * eje->tickInterval();
-    return std::floor((eje->max() - primera) / eje->tickInterval()) + 1;
 }
 
 // Every axis that Qt Charts draws for the chart, with its range, readable.
