@@ -1,6 +1,7 @@
 #include "LectorNucleos.h"
 
 #include "Error.h"
+#include "NumerosEnArchivos.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -159,32 +160,6 @@ private:
 
 // ---------------------------------------------------------------- Access
 
-// libmdb formats numbers with printf, whose decimal separator is the one of
-// the thread's numeric locale; a Qt program takes that from the desktop, so on
-// a decimal-comma desktop 0.15 would come out as "0,15". Every libmdb call
-// runs with the C locale in force on this thread, whatever the desktop says.
-class LocaleC {
-public:
-    LocaleC() : m_c(newlocale(LC_ALL_MASK, "C", locale_t(nullptr)))
-    {
-        if (m_c)
-            m_anterior = uselocale(m_c);
-    }
-    ~LocaleC()
-    {
-        if (m_c) {
-            uselocale(m_anterior);
-            freelocale(m_c);
-        }
-    }
-    LocaleC(const LocaleC &) = delete;
-    LocaleC &operator=(const LocaleC &) = delete;
-
-private:
-    locale_t m_c = locale_t(nullptr);
-    locale_t m_anterior = locale_t(nullptr);
-};
-
 // The text of a number as libmdb writes it under the C locale: "." as the
 // decimal separator and never a group separator. A "," can only mean that
 // the text was not written so, and is refused rather than guessed at.
@@ -200,12 +175,14 @@ QVariant NumeroMdb(const QString &texto, const QString &archivo, const QString &
     return d;
 }
 
+// Every libmdb call runs with the C locale in force on this thread: libmdb
+// writes numbers with printf, which would follow a decimal-comma desktop.
 class LectorMdb : public LectorNucleos {
 public:
     explicit LectorMdb(const QString &archivo) : m_nombre(QFileInfo(archivo).fileName())
     {
         const QByteArray ruta = QFile::encodeName(archivo);
-        const LocaleC localeC;
+        const LocaleC localeC(LC_ALL_MASK);
         m_mdb = mdb_open(ruta.constData(), MDB_NOFLAGS);
         if (!m_mdb)
             throw ErrorBD(QStringLiteral("No se pudo abrir %1 como base de datos de Access.").arg(m_nombre));
@@ -228,7 +205,7 @@ public:
     void recorrer(
         const QString &tabla, const QStringList &columnas, const std::function<void(QVariantList &&)> &cadaFila)
     {
-        const LocaleC localeC;
+        const LocaleC localeC(LC_ALL_MASK);
         QByteArray nombreTabla = tabla.toUtf8();
         MdbTableDef *def = mdb_read_table_by_name(m_mdb, nombreTabla.data(), MDB_TABLE);
         if (!def)
