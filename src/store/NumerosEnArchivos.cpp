@@ -8,8 +8,11 @@ namespace store {
 
 LocaleC::LocaleC(int categorias)
 {
-    // The other categories stay as the thread has them.
-    if (const locale_t base = duplocale(uselocale(locale_t(nullptr)))) {
+    if (categorias == LC_ALL_MASK) {
+        // glibc gives its own C locale for this and would leak a base.
+        m_c = newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
+    } else if (const locale_t base = duplocale(uselocale(locale_t(nullptr)))) {
+        // The other categories stay as the thread has them.
         m_c = newlocale(categorias, "C", base);
         if (!m_c)
             freelocale(base);

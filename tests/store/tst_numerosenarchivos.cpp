@@ -16,6 +16,7 @@ private slots:
     void real();
     void entero_data();
     void entero();
+    void localeCSoloEnSuAlcance_data();
     void localeCSoloEnSuAlcance();
 };
 
@@ -91,10 +92,20 @@ void TstNumerosEnArchivos::entero()
     QCOMPARE(store::EnteroDeArchivo(texto), valor);
 }
 
+void TstNumerosEnArchivos::localeCSoloEnSuAlcance_data()
+{
+    QTest::addColumn<int>("categorias");
+    QTest::newRow("números") << int(LC_NUMERIC_MASK);
+    // glibc answers this one with its own C locale: the sanitizers' run
+    // shows a leak if the copy of the thread's locale is not freed.
+    QTest::newRow("todas") << int(LC_ALL_MASK);
+}
+
 // Under a decimal-comma locale printf writes "0,5"; with LocaleC alive it
 // writes "0.5", and once it is gone the thread is as it was.
 void TstNumerosEnArchivos::localeCSoloEnSuAlcance()
 {
+    QFETCH(int, categorias);
     const QByteArray anterior = std::setlocale(LC_ALL, nullptr);
     if (!std::setlocale(LC_ALL, "es_AR.UTF-8"))
         QSKIP("es_AR.UTF-8 is not installed");
@@ -106,7 +117,7 @@ void TstNumerosEnArchivos::localeCSoloEnSuAlcance()
     const QByteArray antes = escrito();
     QByteArray dentro;
     {
-        const store::LocaleC c;
+        const store::LocaleC c(categorias);
         dentro = escrito();
     }
     const QByteArray despues = escrito();
