@@ -78,6 +78,14 @@ QString DatAccess(const QTemporaryDir &dir)
     return dat;
 }
 
+// Every row of a table, read whole.
+QList<QVariantList> LeerTabla(store::LectorNucleos &lector, const QString &tabla, const QStringList &columnas)
+{
+    QList<QVariantList> filas;
+    lector.recorrerTabla(tabla, columnas, [&filas](const QVariantList &fila) { filas.append(fila); });
+    return filas;
+}
+
 // The Access files that Microsoft Access wrote, kept beside this test.
 QString DatoReal(const QString &nombre)
 {
@@ -243,7 +251,7 @@ void TstImportacion::accessComoMdbExportEnLocaleDeComa()
         = { store::AbrirLectorNucleos(ruta), store::AbrirLectorMdbDirecto(ruta) };
     int numeros = 0;
     for (const auto &lector : lectores) {
-        const QList<QVariantList> filas = lector->leerTabla(tabla, columnas);
+        const QList<QVariantList> filas = LeerTabla(*lector, tabla, columnas);
         QCOMPARE(filas.size(), csv.size() - 1);
         for (qsizetype f = 0; f < filas.size(); ++f) {
             const QStringList &esperada = csv[f + 1];
@@ -398,7 +406,7 @@ void TstImportacion::archivoQueNoSirveNoTocaNada_data()
     QTest::newRow("miembro que se expande mil veces") << "expande"
                                                       << "se expande más de 250 veces";
     QTest::newRow("Curvas es una vista recursiva") << "vista"
-                                                   << "Curvas de nucleos.mdb no es una tabla";
+                                                   << "Curvas de nucleos.mdb del archivo nucleos.dat no es una tabla";
     QTest::newRow("sin nucleos.mdb") << "sinmiembro"
                                      << "no contiene la base de datos de núcleos nucleos.mdb";
     QTest::newRow("nucleos.mdb no es base") << "nobase"
@@ -547,7 +555,7 @@ void TstImportacion::accessIlegibleSeInforma()
     f.close();
     try {
         const auto lector = store::AbrirLectorNucleos(ruta);
-        lector->leerTabla(QStringLiteral("Nucleos"), { QStringLiteral("NucleoID") });
+        LeerTabla(*lector, QStringLiteral("Nucleos"), { QStringLiteral("NucleoID") });
         QFAIL("a file with no tables should not be read");
     } catch (const store::ErrorBD &e) {
         QVERIFY2(e.texto().contains(QStringLiteral("nucleos.mdb")), qPrintable(e.texto()));
@@ -604,7 +612,8 @@ void TstImportacion::cancelarNoCambiaNada()
     QVERIFY_THROWS_EXCEPTION(
         store::ImportacionCancelada, store::ImportarNucleos(base.db, dat, base.carpeta(), avance, control));
     QVERIFY(reloj.elapsed() < 20000);
-    QCOMPARE(pasos, access ? 0 : 12);
+    // Access: the first table was emptied (inside the transaction) before its reader hung.
+    QCOMPARE(pasos, access ? 1 : 12);
     QVERIFY(Instantanea(base.db) == antes);
     QCOMPARE(Sobrantes(base), QStringList());
     // The store takes changes again: no transaction was left open.
