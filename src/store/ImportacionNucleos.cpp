@@ -98,6 +98,7 @@ bool EsEnteroGuardado(const QVariant &valor)
     case QMetaType::UInt:
     case QMetaType::Long:
     case QMetaType::LongLong:
+    case QMetaType::ULongLong:
     case QMetaType::Short:
     case QMetaType::UShort:
         return true;
@@ -122,7 +123,7 @@ QVariant Convertir(const QVariant &valor, const Lugar &lugar)
         if (valor.isNull())
             return qlonglong(0);
         std::optional<qint64> n;
-        if (EsEnteroGuardado(valor) || valor.typeId() == QMetaType::ULongLong) {
+        if (EsEnteroGuardado(valor)) {
             bool ok = false;
             n = valor.toLongLong(&ok);
             if (!ok)
@@ -147,7 +148,7 @@ QVariant Convertir(const QVariant &valor, const Lugar &lugar)
         if (valor.isNull())
             return 0.0;
         if (EsEnteroGuardado(valor))
-            return double(valor.toLongLong());
+            return valor.toDouble();
         if (valor.typeId() == QMetaType::Double || valor.typeId() == QMetaType::Float) {
             const double d = valor.toDouble();
             if (!std::isfinite(d))

@@ -56,8 +56,8 @@ void RecorrerMdb(const QString &archivo, const QString &tabla, const QStringList
     const std::function<void(const Crudos &)> &cadaFila)
 {
     // libmdb writes numbers with printf, which follows the thread's numeric
-    // locale; dates follow its time locale.
-    const LocaleC localeC(LC_ALL_MASK);
+    // locale, and dates with strftime, which follows its time locale.
+    const LocaleC localeC(LC_NUMERIC_MASK | LC_TIME_MASK);
     Archivo mdb(archivo);
     QByteArray nombreTabla = tabla.toUtf8();
     Definicion def(mdb_read_table_by_name(mdb.mdb(), nombreTabla.data(), MDB_TABLE), mdb_free_tabledef);
