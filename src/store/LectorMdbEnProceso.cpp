@@ -110,8 +110,11 @@ public:
         qint64 filas = 0;
         QElapsedTimer sinAvance;
         sinAvance.start();
+        // The reader's own time: what is spent here storing the rows it sent
+        // (while it waits on a full pipe) is not counted against it.
         QElapsedTimer total;
         total.start();
+        qint64 almacenandoMs = 0;
         for (;;) {
             // Told before reading: a process found ended has left all it wrote to be read.
             const bool termino = proceso.state() == QProcess::NotRunning;
@@ -124,6 +127,8 @@ public:
             }
             TipoRegistro tipo;
             QByteArray contenido;
+            QElapsedTimer almacenando;
+            almacenando.start();
             while (registros.siguiente(tipo, contenido, dano)) {
                 if (tipo == TipoRegistro::Fin)
                     return;
@@ -146,6 +151,7 @@ public:
                 if (filas % 1024 == 0)
                     seguir();
             }
+            almacenandoMs += almacenando.elapsed();
             if (termino && nuevo.isEmpty()) {
                 if (proceso.exitStatus() != QProcess::NormalExit)
                     throw ErrorBD(
@@ -161,7 +167,7 @@ public:
                                   .arg(tabla, m_nombre, QLocale().toString(m_control.sinAvanceMs / 1000.0)));
             // However little a damaged file makes the reader send, and however
             // often, it ends here.
-            if (total.elapsed() > m_plazoMs)
+            if (total.elapsed() - almacenandoMs > m_plazoMs)
                 throw ErrorBD(QStringLiteral("La lectura de la tabla %1 de %2 no terminó en %3 segundos y se detuvo: "
                                              "el archivo parece dañado.")
                                   .arg(tabla, m_nombre, QLocale().toString(m_plazoMs / 1000.0)));

@@ -52,10 +52,11 @@ struct ControlLectura {
     // A reader process that gives nothing for this long is taken for stuck
     // (damaged Access files can send libmdb round in circles) and ended.
     int sinAvanceMs = 20000;
-    // A reader process that takes longer than this over one table is ended
+    // A reader process that takes longer than this over one table (not
+    // counting the time the import spends storing the rows it sent) is ended
     // too, however little it keeps sending: plazoBaseMs, and plazoPorMiBMs
     // for every MiB of the file. libmdb reads a table at tens of MiB a
-    // second; the bound allows one MiB a second, on the slowest disk.
+    // second; the bound allows one MiB a second, for the slowest disk.
     int plazoBaseMs = 30000;
     int plazoPorMiBMs = 1000;
     // The reader program for Access files; empty: ProgramaLectorMdb().
