@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/ImportacionNucleos.h" // BorrarSobrantesDeImportacion, for the start-up
+
 class QWidget;
 
 namespace store {

@@ -114,6 +114,7 @@ void TFMain::FormShow()
     setWindowTitle(QStringLiteral("ZENA - Ombuverde :: Surcador 2"));
     const QString carpeta = m_carpeta.isEmpty() ? QCoreApplication::applicationDirPath() : m_carpeta;
     store::setRutaAplicacion(QDir(carpeta).absolutePath() + QLatin1Char('/'));
+    store::BorrarSobrantesDeImportacion(store::RutaAplicacion());
     BDSurcador.desconectar();
     BDSurcador.setArchivo(store::RutaAplicacion() + QStringLiteral("surcador2.db"));
     BDSurcador.conectar(); // a failure reaches the default handler; the window stays

@@ -56,16 +56,27 @@ struct AvanceImportacion {
 QString ExtraerNucleos(const QString &archivo, const QString &carpeta);
 
 // The whole import: extracts nucleos.mdb into carpeta, reads it (an Access
-// file through the reader program, under the control's watchdog), copies its
-// tables, and removes the extracted file, whatever happened. Throws ErrorBD
-// (ImportacionCancelada when cancelled); the store is then as it was.
+// file through the reader program, under the control's bounds), copies its
+// tables, and removes the extracted file, whatever happened. Messages name
+// the archive the user chose. Throws ErrorBD (ImportacionCancelada when
+// cancelled); the store is then as it was.
 void ImportarNucleos(Database &db, const QString &archivo, const QString &carpeta, const AvanceImportacion &avance = {},
     ControlLectura control = {});
 
-// Replaces the rows of the six tables by the reader's, keys included, in
-// one transaction: either all six tables hold the archive's rows afterwards,
-// or, on any error, none of them has changed. A NULL reads as 0 in a number
-// column and as the empty text in a text column. Throws ErrorBD.
+// Replaces the rows of the six tables by the reader's, keys included, each
+// row stored as it is read, in one transaction: either all six tables hold
+// the archive's rows afterwards, or, on any error, none of them has changed.
+// A NULL reads as 0 in a number column and as the empty text in a text
+// column. A value that is no number of the column's kind ("nan", "inf",
+// 104.6 for a whole number, a whole number beyond 32 bits) is refused with
+// the table, the row and the column. Throws ErrorBD.
 void CopiarTablasNucleos(Database &db, LectorNucleos &lector, const AvanceImportacion &avance = {});
+
+// Removes from carpeta the copies of nucleos.mdb that imports extracted and
+// could not remove (the program was ended during one), with SQLite's files
+// beside them; a copy that an import is reading is left alone. Nothing else
+// is touched: not the nucleos.mdb that older versions left there. Called
+// once at start-up; failures are silent.
+void BorrarSobrantesDeImportacion(const QString &carpeta);
 
 } // namespace store

@@ -1,25 +1,15 @@
 #include "LectorNucleos.h"
 
 #include "Error.h"
-#include "NumerosEnArchivos.h"
+#include "LectorMdb.h"
 
-#include <QBuffer>
 #include <QCoreApplication>
-#include <QDataStream>
-#include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QLocale>
-#include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUuid>
-#include <clocale>
-#include <cstdlib>
-#include <locale.h>
-#include <mdbtools.h>
 
 namespace store {
 
@@ -42,12 +32,12 @@ QString Identificador(const QString &nombre)
 
 QString FaltaTabla(const QString &archivo, const QString &tabla)
 {
-    return QStringLiteral("La tabla %1 no está en %2.").arg(tabla, archivo);
+    return lector::TextoFalloMdb(lector::FalloMdb::FaltaTabla, {}, tabla, archivo);
 }
 
 QString FaltaColumna(const QString &archivo, const QString &tabla, const QString &columna)
 {
-    return QStringLiteral("A la tabla %1 de %2 le falta la columna %3.").arg(tabla, archivo, columna);
+    return lector::TextoFalloMdb(lector::FalloMdb::FaltaColumna, columna, tabla, archivo);
 }
 
 // ---------------------------------------------------------------- SQLite
@@ -92,7 +82,9 @@ public:
         QSqlDatabase::removeDatabase(m_conexion);
     }
 
-    QList<QVariantList> leerTabla(const QString &tabla, const QStringList &columnas) override
+    QString nombre() const override { return m_nombre; }
+
+    void recorrerTabla(const QString &tabla, const QStringList &columnas, const CadaFila &cadaFila) override
     {
         QSqlDatabase db = QSqlDatabase::database(m_conexion, false);
         // Only a stored table is read. A view is a query that the file's
@@ -136,20 +128,19 @@ public:
         if (!q.exec(sql + QStringLiteral(" ORDER BY rowid")) && !q.exec(sql))
             throw ErrorBD(QStringLiteral("No se pudo leer la tabla %1 de %2: %3")
                               .arg(tabla, m_nombre, TextoError(q.lastError())));
-        QList<QVariantList> filas;
+        QVariantList fila;
+        qint64 filas = 0;
         while (q.next()) {
-            QVariantList fila;
-            fila.reserve(columnas.size());
+            fila.clear();
             for (int i = 0; i < columnas.size(); ++i)
                 fila.append(q.value(i));
-            filas.append(std::move(fila));
-            if (filas.size() % 4096 == 0 && m_control.seguir && !m_control.seguir())
+            cadaFila(fila);
+            if (++filas % 4096 == 0 && m_control.seguir && !m_control.seguir())
                 throw ImportacionCancelada();
         }
         if (q.lastError().isValid())
             throw ErrorBD(QStringLiteral("No se pudo leer la tabla %1 de %2: %3")
                               .arg(tabla, m_nombre, TextoError(q.lastError())));
-        return filas;
     }
 
 private:
@@ -160,231 +151,43 @@ private:
 
 // ---------------------------------------------------------------- Access
 
-// The text of a number as libmdb writes it under the C locale: "." as the
-// decimal separator and never a group separator. A "," can only mean that
-// the text was not written so, and is refused rather than guessed at.
-QVariant NumeroMdb(const QString &texto, const QString &archivo, const QString &tabla)
-{
-    QLocale c = QLocale::c();
-    c.setNumberOptions(QLocale::RejectGroupSeparator);
-    bool ok = false;
-    const double d = c.toDouble(texto.trimmed(), &ok);
-    if (!ok)
-        throw ErrorBD(
-            QStringLiteral("El valor \"%1\" de la tabla %2 de %3 no es un número.").arg(texto, tabla, archivo));
-    return d;
-}
-
-// Every libmdb call runs with the C locale in force on this thread: libmdb
-// writes numbers with printf, which would follow a decimal-comma desktop.
-class LectorMdb : public LectorNucleos {
+// The reader program's reading, in this process.
+class LectorMdbDirecto : public LectorNucleos {
 public:
-    explicit LectorMdb(const QString &archivo) : m_nombre(QFileInfo(archivo).fileName())
+    explicit LectorMdbDirecto(const QString &archivo) : m_archivo(archivo), m_nombre(QFileInfo(archivo).fileName()) { }
+
+    QString nombre() const override { return m_nombre; }
+
+    void recorrerTabla(const QString &tabla, const QStringList &columnas, const CadaFila &cadaFila) override
     {
-        const QByteArray ruta = QFile::encodeName(archivo);
-        const LocaleC localeC(LC_ALL_MASK);
-        m_mdb = mdb_open(ruta.constData(), MDB_NOFLAGS);
-        if (!m_mdb)
-            throw ErrorBD(QStringLiteral("No se pudo abrir %1 como base de datos de Access.").arg(m_nombre));
-        if (!mdb_read_catalog(m_mdb, MDB_TABLE)) {
-            mdb_close(m_mdb);
-            throw ErrorBD(QStringLiteral("No se pudo leer el catálogo de %1.").arg(m_nombre));
-        }
-    }
-
-    ~LectorMdb() override { mdb_close(m_mdb); }
-
-    QList<QVariantList> leerTabla(const QString &tabla, const QStringList &columnas) override
-    {
-        QList<QVariantList> filas;
-        recorrer(tabla, columnas, [&filas](QVariantList &&fila) { filas.append(std::move(fila)); });
-        return filas;
-    }
-
-    // Hands every row of the table to cadaFila as it is read.
-    void recorrer(
-        const QString &tabla, const QStringList &columnas, const std::function<void(QVariantList &&)> &cadaFila)
-    {
-        const LocaleC localeC(LC_ALL_MASK);
-        QByteArray nombreTabla = tabla.toUtf8();
-        MdbTableDef *def = mdb_read_table_by_name(m_mdb, nombreTabla.data(), MDB_TABLE);
-        if (!def)
-            throw ErrorBD(FaltaTabla(m_nombre, tabla));
-        std::unique_ptr<MdbTableDef, void (*)(MdbTableDef *)> guardia(def, mdb_free_tabledef);
-        mdb_read_columns(def);
-
-        struct Enlace {
-            QByteArray valor;
-            int largo = 0;
-            int tipo = 0;
-        };
-        std::vector<Enlace> enlaces(columnas.size());
-        for (int i = 0; i < columnas.size(); ++i) {
-            int numero = 0;
-            for (unsigned int j = 0; j < def->num_cols; ++j) {
-                auto *col = static_cast<MdbColumn *>(g_ptr_array_index(def->columns, j));
-                if (QString::fromUtf8(col->name).compare(columnas[i], Qt::CaseInsensitive) == 0) {
-                    numero = int(j) + 1;
-                    enlaces[i].tipo = col->col_type;
-                    break;
-                }
-            }
-            if (numero == 0)
-                throw ErrorBD(FaltaColumna(m_nombre, tabla, columnas[i]));
-            enlaces[i].valor = QByteArray(MDB_BIND_SIZE + 1, '\0');
-            mdb_bind_column(def, numero, enlaces[i].valor.data(), &enlaces[i].largo);
-        }
-
-        mdb_rewind_table(def);
-        while (mdb_fetch_row(def)) {
-            QVariantList fila;
-            fila.reserve(columnas.size());
-            for (Enlace &e : enlaces) {
-                const QString texto = QString::fromUtf8(e.valor.constData(), qMax(0, e.largo));
-                switch (e.tipo) {
-                case MDB_BOOL:
-                    fila.append(qlonglong(texto.toLongLong() != 0));
-                    break;
-                case MDB_BYTE:
-                case MDB_INT:
-                case MDB_LONGINT:
-                    fila.append(e.largo > 0 ? QVariant(texto.toLongLong()) : QVariant());
-                    break;
-                case MDB_FLOAT:
-                case MDB_DOUBLE:
-                case MDB_MONEY:
-                case MDB_NUMERIC:
-                    fila.append(e.largo > 0 ? NumeroMdb(texto, m_nombre, tabla) : QVariant());
-                    break;
-                default: // an empty text and a NULL one cannot be told apart here; both read as empty
-                    fila.append(texto);
-                    break;
-                }
-            }
-            cadaFila(std::move(fila));
+        QVariantList fila;
+        qint64 filas = 0;
+        try {
+            lector::RecorrerMdb(m_archivo, tabla, columnas, [&](const lector::Crudos &crudos) {
+                ++filas;
+                fila.clear();
+                for (qsizetype i = 0; i < columnas.size(); ++i)
+                    fila.append(lector::ValorDeMdb(crudos[size_t(i)], columnas[i], filas, tabla, m_nombre));
+                cadaFila(fila);
+            });
+        } catch (const lector::ErrorMdb &e) {
+            throw ErrorBD(lector::TextoFalloMdb(e.fallo, e.detalle, tabla, m_nombre));
         }
     }
 
 private:
-    QString m_nombre;
-    MdbHandle *m_mdb = nullptr;
-};
-
-// ---------------------------------------------------------------- reader process
-
-// What the reader program writes, one record after another in a QDataStream:
-// a row, the end of the table, or an error with its text.
-enum class Registro : quint8 { Fila = 1, Fin = 2, Error = 3 };
-
-// More than any nuclei table holds: a reader that sends more is going round
-// in circles through a damaged file.
-constexpr qsizetype kMaximoBytesLector = 1LL << 30;
-
-class LectorMdbEnProceso : public LectorNucleos {
-public:
-    LectorMdbEnProceso(const QString &archivo, const ControlLectura &control)
-        : m_archivo(archivo), m_nombre(control.nombre.isEmpty() ? QFileInfo(archivo).fileName() : control.nombre),
-          m_control(control)
-    {
-        if (m_control.programa.isEmpty())
-            m_control.programa = ProgramaLectorMdb();
-    }
-
-    QList<QVariantList> leerTabla(const QString &tabla, const QStringList &columnas) override
-    {
-        const QByteArray datos = ejecutar(tabla, columnas);
-        QDataStream entrada(datos);
-        QList<QVariantList> filas;
-        for (;;) {
-            quint8 tipo = 0;
-            entrada >> tipo;
-            if (entrada.status() != QDataStream::Ok)
-                break;
-            if (tipo == quint8(Registro::Fila)) {
-                QVariantList fila;
-                entrada >> fila;
-                if (entrada.status() != QDataStream::Ok || fila.size() != columnas.size())
-                    break;
-                filas.append(std::move(fila));
-            } else if (tipo == quint8(Registro::Fin)) {
-                return filas;
-            } else if (tipo == quint8(Registro::Error)) {
-                QString texto;
-                entrada >> texto;
-                throw ErrorBD(texto);
-            } else {
-                break;
-            }
-        }
-        throw ErrorBD(QStringLiteral("La lectura de la tabla %1 de %2 se interrumpió; el archivo parece dañado.")
-                          .arg(tabla, m_nombre));
-    }
-
-private:
-    QByteArray ejecutar(const QString &tabla, const QStringList &columnas)
-    {
-        QProcess proceso;
-        proceso.setProgram(m_control.programa);
-        proceso.setArguments(QStringList { m_archivo, tabla } + columnas);
-        proceso.start(QIODevice::ReadOnly);
-        if (!proceso.waitForStarted(10000))
-            throw ErrorBD(QStringLiteral("No se pudo iniciar el lector de archivos de Access (%1): %2")
-                              .arg(QDir::toNativeSeparators(m_control.programa), proceso.errorString()));
-        auto terminar = [&proceso] {
-            proceso.kill();
-            proceso.waitForFinished(5000);
-        };
-
-        QByteArray datos;
-        QByteArray errores;
-        QElapsedTimer sinAvance;
-        sinAvance.start();
-        for (;;) {
-            proceso.waitForReadyRead(25);
-            const QByteArray nuevo = proceso.readAllStandardOutput();
-            if (!nuevo.isEmpty()) {
-                datos += nuevo;
-                sinAvance.restart();
-            }
-            // libmdb complains on stderr; read so that the pipe never fills.
-            const QByteArray queja = proceso.readAllStandardError();
-            if (errores.size() < 4096)
-                errores += queja.left(4096);
-            if (proceso.state() == QProcess::NotRunning) {
-                datos += proceso.readAllStandardOutput();
-                break;
-            }
-            if (datos.size() > kMaximoBytesLector) {
-                terminar();
-                throw ErrorBD(
-                    QStringLiteral("La tabla %1 de %2 no termina: el archivo parece dañado.").arg(tabla, m_nombre));
-            }
-            if (m_control.seguir && !m_control.seguir()) {
-                terminar();
-                throw ImportacionCancelada();
-            }
-            if (sinAvance.elapsed() > m_control.sinAvanceMs) {
-                terminar();
-                throw ErrorBD(QStringLiteral("La lectura de la tabla %1 de %2 no avanzó en %3 segundos y se detuvo: "
-                                             "el archivo parece dañado.")
-                                  .arg(tabla, m_nombre)
-                                  .arg(m_control.sinAvanceMs / 1000.0));
-            }
-        }
-        if (proceso.exitStatus() != QProcess::NormalExit)
-            throw ErrorBD(
-                QStringLiteral("El lector de archivos de Access se detuvo de forma anormal al leer la tabla %1 "
-                               "de %2: el archivo parece dañado.")
-                    .arg(tabla, m_nombre));
-        return datos;
-    }
-
     QString m_archivo;
     QString m_nombre;
-    ControlLectura m_control;
 };
 
 } // namespace
+
+QString ValorQueNoEsNumero(const QString &valor, bool entero, const QString &columna, qint64 fila, const QString &tabla,
+    const QString &archivo)
+{
+    return QStringLiteral("El valor \"%1\" de la columna %2 en la fila %3 de la tabla %4 de %5 no es un número%6.")
+        .arg(valor, columna, QString::number(fila), tabla, archivo, entero ? QStringLiteral(" entero") : QString());
+}
 
 FormatoNucleos DetectarFormatoNucleos(const QByteArray &cabecera)
 {
@@ -422,41 +225,7 @@ void setProgramaLectorMdb(const QString &programa)
 
 std::unique_ptr<LectorNucleos> AbrirLectorMdbDirecto(const QString &archivo)
 {
-    return std::make_unique<LectorMdb>(archivo);
-}
-
-int LeerMdbHacia(const QString &archivo, const QString &tabla, const QStringList &columnas, FILE *salida)
-{
-    QByteArray bloque;
-    auto enviar = [&] {
-        if (!bloque.isEmpty()
-            && std::fwrite(bloque.constData(), 1, size_t(bloque.size()), salida) != size_t(bloque.size()))
-            std::exit(3); // the import has gone away
-        std::fflush(salida);
-        bloque.clear();
-    };
-    QBuffer buffer(&bloque);
-    buffer.open(QIODevice::WriteOnly);
-    QDataStream flujo(&buffer);
-    try {
-        LectorMdb lector(archivo);
-        int cuenta = 0;
-        lector.recorrer(tabla, columnas, [&](QVariantList &&fila) {
-            flujo << quint8(Registro::Fila) << fila;
-            // Sent in batches, so the import sees the reading advance.
-            if (++cuenta % 512 == 0) {
-                enviar();
-                buffer.seek(0);
-            }
-        });
-        flujo << quint8(Registro::Fin);
-        enviar();
-        return 0;
-    } catch (const ErrorBD &e) {
-        flujo << quint8(Registro::Error) << e.texto();
-        enviar();
-        return 1;
-    }
+    return std::make_unique<LectorMdbDirecto>(archivo);
 }
 
 std::unique_ptr<LectorNucleos> AbrirLectorNucleos(const QString &archivo, const ControlLectura &control)
@@ -471,7 +240,7 @@ std::unique_ptr<LectorNucleos> AbrirLectorNucleos(const QString &archivo, const 
     case FormatoNucleos::Sqlite:
         return std::make_unique<LectorSqlite>(archivo, control);
     case FormatoNucleos::Jet:
-        return std::make_unique<LectorMdbEnProceso>(archivo, control);
+        return lector::AbrirLectorMdbEnProceso(archivo, control);
     case FormatoNucleos::Desconocido:
         break;
     }

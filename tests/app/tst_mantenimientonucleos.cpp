@@ -2,6 +2,7 @@
 #include "Fixture.h"
 #include "Respondedor.h"
 #include "app/MantenimientoNucleos.h"
+#include "app/UMain.h"
 #include "app/UProgreso.h"
 #include "store/Error.h"
 #include "store/LectorNucleos.h"
@@ -72,6 +73,7 @@ private slots:
     void errorLlegaAlInformeSinCambiarNada_data();
     void errorLlegaAlInformeSinCambiarNada();
     void cancelarLaImportacion();
+    void arranqueBorraLasCopiasQueQuedaron();
     void compactarAvisa();
     void compactacionFallidaNoAvisaExito();
 };
@@ -267,6 +269,27 @@ void TstMantenimientoNucleos::cancelarLaImportacion()
     QVERIFY(!QApplication::overrideCursor());
     QVERIFY(Instantanea(base.db) == antes);
     QCOMPARE(QDir(base.carpeta()).entryList({ QStringLiteral("nucleos*") }, QDir::Files), QStringList());
+}
+
+void TstMantenimientoNucleos::arranqueBorraLasCopiasQueQuedaron()
+{
+    // An import ended with the program leaves its copy of nucleos.mdb; the
+    // next start removes it, and nothing that is not such a copy.
+    BaseDePrueba base(BaseDePrueba::Contenido::Muestra);
+    const QString copia = base.carpeta() + QStringLiteral("nucleos-0123456789ab.mdb");
+    const QString antigua = base.carpeta() + QStringLiteral("nucleos.mdb");
+    for (const QString &ruta : { copia, antigua }) {
+        QFile f(ruta);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("x");
+    }
+    Respondedor respondedor;
+    TFMain ventana(base.carpeta());
+    ventana.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&ventana));
+
+    QVERIFY(!QFile::exists(copia));
+    QVERIFY(QFile::exists(antigua));
 }
 
 void TstMantenimientoNucleos::compactarAvisa()

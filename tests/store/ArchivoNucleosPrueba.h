@@ -1,7 +1,8 @@
 #pragma once
 
 // Nuclei archives for the tests of the import: a nucleos.mdb made as an
-// SQLite file from SQL text, zipped into a ".dat" file.
+// SQLite file from SQL text, zipped into a ".dat" file; the real Access files
+// kept beside the tests; stand-ins for the Access reader program.
 
 #include "store/Database.h"
 #include "store/Guion.h"
@@ -11,10 +12,13 @@
 #include <QFile>
 #include <QList>
 #include <QPair>
+#include <QProcess>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QVariant>
+#include <clocale>
 #include <zip.h>
 
 // The six tables as a nuclei database holds them, with a column and a table
@@ -167,4 +171,73 @@ inline QList<QPair<QString, QList<QVariantList>>> Instantanea(store::Database &d
     for (const QString &t : tablas)
         todo.append({ t, FilasDe(db, t) });
     return todo;
+}
+
+// The Access files that Microsoft Access wrote, kept beside the tests.
+inline QString DatoReal(const QString &nombre)
+{
+    return QStringLiteral(SURCADOR_TESTS_DIR "/store/datos/") + nombre;
+}
+
+// The bytes of a real Access file, with bytes changed at some offsets
+// (offset, new bytes): a file damaged as a disk or a transfer damages one.
+inline QByteArray DatoRealCambiado(const QString &nombre, const QList<QPair<qsizetype, QByteArray>> &cambios = {})
+{
+    QFile f(DatoReal(nombre));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QByteArray bytes = f.readAll();
+    for (const auto &[donde, nuevos] : cambios)
+        bytes.replace(donde, nuevos.size(), nuevos);
+    return bytes;
+}
+
+// A file of size bytes that bears the Jet signature and nothing more: the
+// import hands it to the Access reader, whose stand-in then answers.
+inline QString ArchivoJet(const QString &carpeta, qsizetype bytes = 8192)
+{
+    const QString ruta = QDir(carpeta).filePath(QStringLiteral("nucleos.mdb"));
+    QFile f(ruta);
+    if (!f.open(QIODevice::WriteOnly))
+        return {};
+    QByteArray contenido(bytes, '\0');
+    contenido.replace(0, 19, QByteArray("\0\x01\0\0Standard Jet DB", 19));
+    f.write(contenido);
+    return ruta;
+}
+
+// A stand-in for the Access reader program: it writes salida to its
+// standard output, then runs the shell commands despues ("exec sleep 60": a
+// reader that hangs), where $DATOS names the file that holds salida. Each
+// call makes a new program in dir.
+inline QString LectorDePrueba(const QTemporaryDir &dir, const QByteArray &salida, const QString &despues)
+{
+    static int numero = 0;
+    ++numero;
+    const QString datos = dir.filePath(QStringLiteral("salida-%1.bin").arg(numero));
+    const QString ruta = dir.filePath(QStringLiteral("lector-%1").arg(numero));
+    QFile d(datos);
+    QFile f(ruta);
+    if (!d.open(QIODevice::WriteOnly) || !f.open(QIODevice::WriteOnly))
+        return {};
+    d.write(salida);
+    f.write(QStringLiteral("#!/bin/sh\nDATOS='%1'\ncat \"$DATOS\"\n%2\n").arg(datos, despues).toUtf8());
+    f.close();
+    f.setPermissions(f.permissions() | QFile::ExeOwner | QFile::ExeUser);
+    return ruta;
+}
+
+// Puts a decimal-comma locale in force for the whole process, as a desktop
+// set to Spanish (Argentina) does; the reader processes it starts inherit it.
+// A machine without that locale gets it made into carpetaTemporal.
+inline bool PonerLocaleDeComa(const QString &carpetaTemporal)
+{
+    qputenv("LC_ALL", "es_AR.UTF-8");
+    if (std::setlocale(LC_ALL, "es_AR.UTF-8"))
+        return true;
+    QProcess::execute(QStringLiteral("localedef"),
+        { QStringLiteral("-i"), QStringLiteral("es_AR"), QStringLiteral("-f"), QStringLiteral("UTF-8"),
+            carpetaTemporal + QStringLiteral("/es_AR.UTF-8") });
+    qputenv("LOCPATH", QFile::encodeName(carpetaTemporal));
+    return std::setlocale(LC_ALL, "es_AR.UTF-8") != nullptr;
 }

@@ -3,11 +3,11 @@
 #include "store/Consulta.h"
 #include "store/Error.h"
 #include "store/ImportacionNucleos.h"
+#include "store/LectorMdb.h"
 #include "store/LectorNucleos.h"
 
 #include <QtTest>
-#include <clocale>
-#include <cstdio>
+#include <sys/file.h>
 
 using Instantanea_t = QList<QPair<QString, QList<QVariantList>>>;
 
@@ -35,8 +35,6 @@ struct Resultado {
     int filas = 0;
 };
 
-QString DatoReal(const QString &nombre);
-
 // The whole import as the window runs it: extract, open, copy.
 Resultado Importar(BaseDePrueba &base, const QString &dat)
 {
@@ -54,19 +52,6 @@ QStringList Sobrantes(const BaseDePrueba &base)
     return QDir(base.carpeta()).entryList({ QStringLiteral("nucleos*") }, QDir::Files | QDir::Hidden);
 }
 
-// A reader program that never answers, as libmdb on some damaged files.
-QString LectorColgado(const QTemporaryDir &dir)
-{
-    const QString ruta = dir.filePath(QStringLiteral("lector-colgado"));
-    QFile f(ruta);
-    if (!f.open(QIODevice::WriteOnly))
-        return {};
-    f.write("#!/bin/sh\nexec sleep 60\n");
-    f.close();
-    f.setPermissions(f.permissions() | QFile::ExeOwner | QFile::ExeUser);
-    return ruta;
-}
-
 // A nuclei archive holding an Access file (the real Northwind one, which has
 // none of the six tables but is read by the reader program all the same).
 QString DatAccess(const QTemporaryDir &dir)
@@ -78,67 +63,6 @@ QString DatAccess(const QTemporaryDir &dir)
     return dat;
 }
 
-// The Access files that Microsoft Access wrote, kept beside this test.
-QString DatoReal(const QString &nombre)
-{
-    return QStringLiteral(SURCADOR_TESTS_DIR "/store/datos/") + nombre;
-}
-
-// Puts a decimal-comma locale in force for the whole process, as a desktop
-// set to Spanish (Argentina) does; the reader processes it starts inherit it.
-// A machine without that locale gets it made into a temporary folder.
-bool PonerLocaleDeComa(const QString &carpetaTemporal)
-{
-    qputenv("LC_ALL", "es_AR.UTF-8");
-    if (std::setlocale(LC_ALL, "es_AR.UTF-8"))
-        return true;
-    QProcess::execute(QStringLiteral("localedef"),
-        { QStringLiteral("-i"), QStringLiteral("es_AR"), QStringLiteral("-f"), QStringLiteral("UTF-8"),
-            carpetaTemporal + QStringLiteral("/es_AR.UTF-8") });
-    qputenv("LOCPATH", QFile::encodeName(carpetaTemporal));
-    return std::setlocale(LC_ALL, "es_AR.UTF-8") != nullptr;
-}
-
-// The rows of mdb-export's CSV: "," between fields, text between double
-// quotes with "" for one, a line break inside quotes belonging to the text.
-QList<QStringList> LeerCsv(const QString &texto)
-{
-    QList<QStringList> filas;
-    QStringList fila;
-    QString campo;
-    bool entreComillas = false;
-    for (qsizetype i = 0; i < texto.size(); ++i) {
-        const QChar c = texto[i];
-        if (entreComillas) {
-            if (c == u'"' && i + 1 < texto.size() && texto[i + 1] == u'"') {
-                campo += c;
-                ++i;
-            } else if (c == u'"') {
-                entreComillas = false;
-            } else {
-                campo += c;
-            }
-        } else if (c == u'"') {
-            entreComillas = true;
-        } else if (c == u',') {
-            fila.append(campo);
-            campo.clear();
-        } else if (c == u'\n') {
-            fila.append(campo);
-            filas.append(fila);
-            fila.clear();
-            campo.clear();
-        } else if (c != u'\r') {
-            campo += c;
-        }
-    }
-    if (!campo.isEmpty() || !fila.isEmpty()) {
-        fila.append(campo);
-        filas.append(fila);
-    }
-    return filas;
-}
-
 } // namespace
 
 class TstImportacion : public QObject {
@@ -146,8 +70,6 @@ class TstImportacion : public QObject {
 
 private slots:
     void initTestCase();
-    void accessComoMdbExportEnLocaleDeComa_data();
-    void accessComoMdbExportEnLocaleDeComa();
     void accessSinLasTablasDeNucleosSeRechaza();
     void reemplazaLasSeisTablasYNadaMas();
     void tablaVaciaEnElArchivo();
@@ -155,12 +77,12 @@ private slots:
     void soloSeExtraeNucleosMdb();
     void archivoQueNoSirveNoTocaNada_data();
     void archivoQueNoSirveNoTocaNada();
-    void formatoPorCabecera_data();
-    void formatoPorCabecera();
-    void accessIlegibleSeInforma();
+    void numeroQueNoEsNumeroSeRechaza_data();
+    void numeroQueNoEsNumeroSeRechaza();
     void lectorQueNoAvanzaSeDetiene();
     void cancelarNoCambiaNada_data();
     void cancelarNoCambiaNada();
+    void sobrantesDeImportacionesInterrumpidas();
 
 private:
     QTemporaryDir m_locales;
@@ -173,103 +95,6 @@ void TstImportacion::initTestCase()
     char texto[16];
     std::snprintf(texto, sizeof texto, "%.2f", 0.5);
     QCOMPARE(QByteArray(texto), QByteArray("0,50"));
-}
-
-void TstImportacion::accessComoMdbExportEnLocaleDeComa_data()
-{
-    QTest::addColumn<QString>("archivo");
-    QTest::addColumn<QString>("tabla");
-    QTest::addColumn<QString>("esperado"); // a value that the export must hold
-    // Single, Currency and Double values, a name outside ASCII, dates, Jet 3 and Jet 4.
-    QTest::newRow("Order Details") << "nwind.mdb"
-                                   << "Order Details"
-                                   << "0.15000001";
-    // The same table with a few discounts changed to values whose decimal
-    // comma reads like a group separator: "1,125" and "-0,045".
-    QTest::newRow("Order Details con 1.125 y -0.045") << "nwind-cambiado.mdb"
-                                                      << "Order Details"
-                                                      << "1.125";
-    QTest::newRow("Products") << "nwind.mdb"
-                              << "Products"
-                              << "";
-    QTest::newRow("Umsätze") << "nwind.mdb"
-                             << "Umsätze"
-                             << "";
-    QTest::newRow("Orders") << "nwind.mdb"
-                            << "Orders"
-                            << "";
-    QTest::newRow("DateTest (Jet 4)") << "DateTestDatabase.mdb"
-                                      << "DateTest"
-                                      << "";
-}
-
-void TstImportacion::accessComoMdbExportEnLocaleDeComa()
-{
-    QFETCH(QString, archivo);
-    QFETCH(QString, tabla);
-    QFETCH(QString, esperado);
-    QString ruta = DatoReal(archivo);
-    QTemporaryDir dir;
-    if (archivo == QLatin1String("nwind-cambiado.mdb")) {
-        // Jet 3 pages carry no checksum: the Single values 0.15 and 0.05
-        // (little-endian IEEE bytes) become 1.125 and -0.045 wherever they lie.
-        QFile original(DatoReal(QStringLiteral("nwind.mdb")));
-        QVERIFY(original.open(QIODevice::ReadOnly));
-        QByteArray bytes = original.readAll();
-        bytes.replace(QByteArray("\x9a\x99\x19\x3e", 4), QByteArray("\x00\x00\x90\x3f", 4));
-        bytes.replace(QByteArray("\xcd\xcc\x4c\x3d", 4), QByteArray("\xec\x51\x38\xbd", 4));
-        ruta = dir.filePath(archivo);
-        QFile cambiado(ruta);
-        QVERIFY(cambiado.open(QIODevice::WriteOnly));
-        cambiado.write(bytes);
-    }
-
-    QProcess exportar;
-    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
-    // C.UTF-8: numbers as in the C locale, and a table name outside ASCII still passes.
-    entorno.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
-    exportar.setProcessEnvironment(entorno);
-    exportar.start(QStringLiteral("mdb-export"), { ruta, tabla });
-    QVERIFY2(exportar.waitForFinished(60000), "mdb-export no terminó");
-    QCOMPARE(exportar.exitCode(), 0);
-    const QByteArray salida = exportar.readAllStandardOutput();
-    QVERIFY2(salida.contains(esperado.toUtf8()), qPrintable(esperado));
-    const QList<QStringList> csv = LeerCsv(QString::fromUtf8(salida));
-    QVERIFY(csv.size() > 1);
-    const QStringList columnas = csv.first();
-
-    // The reader program that the import starts, and the reader it runs, in this very process.
-    const std::unique_ptr<store::LectorNucleos> lectores[]
-        = { store::AbrirLectorNucleos(ruta), store::AbrirLectorMdbDirecto(ruta) };
-    int numeros = 0;
-    for (const auto &lector : lectores) {
-        const QList<QVariantList> filas = lector->leerTabla(tabla, columnas);
-        QCOMPARE(filas.size(), csv.size() - 1);
-        for (qsizetype f = 0; f < filas.size(); ++f) {
-            const QStringList &esperada = csv[f + 1];
-            QCOMPARE(esperada.size(), columnas.size());
-            for (qsizetype c = 0; c < columnas.size(); ++c) {
-                const QVariant &valor = filas[f][c];
-                const QString donde = QStringLiteral("%1, fila %2, %3").arg(tabla).arg(f + 1).arg(columnas[c]);
-                const int tipo = valor.typeId();
-                if (tipo == QMetaType::Double || tipo == QMetaType::LongLong) {
-                    bool ok = false;
-                    const double d = QLocale::c().toDouble(esperada[c], &ok);
-                    QVERIFY2(ok, qPrintable(donde));
-                    QVERIFY2(valor.toDouble() == d,
-                        qPrintable(donde + QStringLiteral(": %1 en vez de %2").arg(valor.toString(), esperada[c])));
-                    ++numeros;
-                } else if (valor.isNull()) {
-                    QVERIFY2(esperada[c].isEmpty(), qPrintable(donde));
-                } else {
-                    QVERIFY2(valor.toString() == esperada[c],
-                        qPrintable(
-                            donde + QStringLiteral(": \"%1\" en vez de \"%2\"").arg(valor.toString(), esperada[c])));
-                }
-            }
-        }
-    }
-    QVERIFY(numeros > 0);
 }
 
 void TstImportacion::accessSinLasTablasDeNucleosSeRechaza()
@@ -285,7 +110,8 @@ void TstImportacion::accessSinLasTablasDeNucleosSeRechaza()
         Importar(base, dat);
         QFAIL("the import should have failed");
     } catch (const store::ErrorBD &e) {
-        QVERIFY2(e.texto().contains(QStringLiteral("La tabla Nucleos no está")), qPrintable(e.texto()));
+        // The user's archive, never the copy that the import extracted.
+        QCOMPARE(e.texto(), QStringLiteral("La tabla Nucleos no está en nucleos.mdb del archivo nwind.dat."));
     }
     QVERIFY(Instantanea(base.db) == antes);
 }
@@ -398,7 +224,7 @@ void TstImportacion::archivoQueNoSirveNoTocaNada_data()
     QTest::newRow("miembro que se expande mil veces") << "expande"
                                                       << "se expande más de 250 veces";
     QTest::newRow("Curvas es una vista recursiva") << "vista"
-                                                   << "Curvas de nucleos.mdb no es una tabla";
+                                                   << "Curvas de nucleos.mdb del archivo nucleos.dat no es una tabla";
     QTest::newRow("sin nucleos.mdb") << "sinmiembro"
                                      << "no contiene la base de datos de núcleos nucleos.mdb";
     QTest::newRow("nucleos.mdb no es base") << "nobase"
@@ -513,45 +339,56 @@ void TstImportacion::archivoQueNoSirveNoTocaNada()
     QCOMPARE(base.db.escalar(QStringLiteral("SELECT PrecioTrigo FROM Estado")).toDouble(), 200.0);
 }
 
-void TstImportacion::formatoPorCabecera_data()
+void TstImportacion::numeroQueNoEsNumeroSeRechaza_data()
 {
-    QTest::addColumn<QByteArray>("cabecera");
-    QTest::addColumn<int>("formato");
-    const auto f = [](store::FormatoNucleos x) { return int(x); };
-    QTest::newRow("sqlite") << QByteArray("SQLite format 3\0\x10\0", 19) << f(store::FormatoNucleos::Sqlite);
-    QTest::newRow("jet 4") << QByteArray("\0\x01\0\0Standard Jet DB\0\x01\0\0\0", 24) << f(store::FormatoNucleos::Jet);
-    QTest::newRow("ace") << QByteArray("\0\x01\0\0Standard ACE DB\0\x02\0\0\0", 24) << f(store::FormatoNucleos::Jet);
-    QTest::newRow("sqlite sin su cero") << QByteArray("SQLite format 3x") << f(store::FormatoNucleos::Desconocido);
-    QTest::newRow("zip") << QByteArray("PK\x03\x04\x14\0\0\0", 8) << f(store::FormatoNucleos::Desconocido);
-    QTest::newRow("vacio") << QByteArray() << f(store::FormatoNucleos::Desconocido);
+    QTest::addColumn<QString>("antes"); // in DatosNucleos()
+    QTest::addColumn<QString>("despues");
+    QTest::addColumn<QString>("mensaje");
+    const QString porcentaje = QStringLiteral(
+        "El valor \"%1\" de la columna Porcentaje en la fila 2 de la tabla UnidadesCartograficas de nucleos.mdb "
+        "del archivo nucleos.dat no es un número.");
+    // Texts that the column's affinity leaves as they are.
+    QTest::newRow("nan") << "'Peyrano', 12.5"
+                         << "'Peyrano', 'nan'" << porcentaje.arg(QStringLiteral("nan"));
+    QTest::newRow("inf") << "'Peyrano', 12.5"
+                         << "'Peyrano', '-inf'" << porcentaje.arg(QStringLiteral("-inf"));
+    QTest::newRow("signo menos de Unicode") << "'Peyrano', 12.5"
+                                            << "'Peyrano', '−12.5'" << porcentaje.arg(QStringLiteral("−12.5"));
+    // Values stored as SQLite's own numbers.
+    QTest::newRow("real infinito") << "1500.5, 30.25"
+                                   << "1500.5, 9e999"
+                                   << "El valor \"inf\" de la columna CurvaValorB en la fila 1 de la tabla Curvas de "
+                                      "nucleos.mdb del archivo nucleos.dat no es un número.";
+    QTest::newRow("real en un número entero")
+        << "'2', 'Bt'"
+        << "104.6, 'Bt'"
+        << "El valor \"104.6\" de la columna SerieOrden en la fila 3 de la tabla "
+           "Series de nucleos.mdb del archivo nucleos.dat no es un número entero.";
+    QTest::newRow("entero de más de 32 bits")
+        << "(7, 'Núcleo Sur'"
+        << "(5000000000, 'Núcleo Sur'"
+        << "El valor \"5000000000\" de la columna NucleoID en la fila 2 de la tabla Nucleos de nucleos.mdb del "
+           "archivo nucleos.dat no cabe en un número entero (de -2147483648 a 2147483647).";
 }
 
-void TstImportacion::formatoPorCabecera()
+void TstImportacion::numeroQueNoEsNumeroSeRechaza()
 {
-    QFETCH(QByteArray, cabecera);
-    QFETCH(int, formato);
-    QCOMPARE(int(store::DetectarFormatoNucleos(cabecera)), formato);
-}
-
-void TstImportacion::accessIlegibleSeInforma()
-{
-    // Nothing here writes Access files: a file that only bears the Jet
-    // signature goes to the Access reader, which must say it cannot read it.
-    QTemporaryDir dir;
-    const QString ruta = dir.filePath(QStringLiteral("nucleos.mdb"));
-    QFile f(ruta);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    QByteArray bytes(8192, '\0');
-    bytes.replace(0, 19, QByteArray("\0\x01\0\0Standard Jet DB", 19));
-    f.write(bytes);
-    f.close();
+    QFETCH(QString, antes);
+    QFETCH(QString, despues);
+    QFETCH(QString, mensaje);
+    BaseDePrueba base(BaseDePrueba::Contenido::Muestra, kDatosDelUsuario);
+    const Instantanea_t instantanea = Instantanea(base.db);
+    QTemporaryDir origen;
+    QString datos = DatosNucleos();
+    QVERIFY(datos.contains(antes));
+    datos.replace(antes, despues);
     try {
-        const auto lector = store::AbrirLectorNucleos(ruta);
-        lector->leerTabla(QStringLiteral("Nucleos"), { QStringLiteral("NucleoID") });
-        QFAIL("a file with no tables should not be read");
+        Importar(base, DatDePrueba(origen.path(), datos));
+        QFAIL("the import should have failed");
     } catch (const store::ErrorBD &e) {
-        QVERIFY2(e.texto().contains(QStringLiteral("nucleos.mdb")), qPrintable(e.texto()));
+        QCOMPARE(e.texto(), mensaje);
     }
+    QVERIFY(Instantanea(base.db) == instantanea);
 }
 
 void TstImportacion::lectorQueNoAvanzaSeDetiene()
@@ -560,7 +397,7 @@ void TstImportacion::lectorQueNoAvanzaSeDetiene()
     const Instantanea_t antes = Instantanea(base.db);
     QTemporaryDir dir;
     store::ControlLectura control;
-    control.programa = LectorColgado(dir);
+    control.programa = LectorDePrueba(dir, {}, QStringLiteral("exec sleep 60"));
     control.sinAvanceMs = 300;
     QElapsedTimer reloj;
     reloj.start();
@@ -569,7 +406,7 @@ void TstImportacion::lectorQueNoAvanzaSeDetiene()
         QFAIL("the import should have failed");
     } catch (const store::ErrorBD &e) {
         QVERIFY2(e.texto().contains(QStringLiteral("no avanzó")), qPrintable(e.texto()));
-        QVERIFY2(e.texto().contains(QStringLiteral("nucleos.mdb")), qPrintable(e.texto()));
+        QVERIFY2(e.texto().contains(QStringLiteral("de nucleos.mdb del archivo access.dat")), qPrintable(e.texto()));
     }
     QVERIFY(reloj.elapsed() < 20000);
     QVERIFY(Instantanea(base.db) == antes);
@@ -589,27 +426,79 @@ void TstImportacion::cancelarNoCambiaNada()
     BaseDePrueba base(BaseDePrueba::Contenido::Muestra, kDatosDelUsuario);
     const Instantanea_t antes = Instantanea(base.db);
     QTemporaryDir dir;
+    // Access: a reader that sends three rows of Nucleos and then hangs.
+    QByteArray tresFilas;
+    for (const QByteArray id : { "3", "7", "9" })
+        store::lector::AgregarFila(tresFilas,
+            { { store::lector::ClaseValor::Entero, id }, { store::lector::ClaseValor::Texto, "Sur" },
+                { store::lector::ClaseValor::Texto, "sur350" } });
     store::ControlLectura control;
-    control.programa = LectorColgado(dir);
+    control.programa = LectorDePrueba(dir, tresFilas, QStringLiteral("exec sleep 60"));
     control.sinAvanceMs = 60000;
     int pasos = 0;
-    int preguntas = 0;
+    int filas = 0;
     store::AvanceImportacion avance;
     avance.paso = [&] { ++pasos; };
-    // Access: the user cancels while the reader hangs; SQLite: at the very last moment.
-    avance.seguir = [&] { return access ? ++preguntas < 5 : pasos < 12; };
+    avance.fila = [&] { ++filas; };
+    // Access: the user cancels once the rows sent are stored, the reader
+    // still at work; SQLite: at the very last moment.
+    avance.seguir = [&] { return access ? filas < 3 : pasos < 12; };
     QElapsedTimer reloj;
     reloj.start();
     const QString dat = access ? DatAccess(dir) : DatDePrueba(dir.path());
     QVERIFY_THROWS_EXCEPTION(
         store::ImportacionCancelada, store::ImportarNucleos(base.db, dat, base.carpeta(), avance, control));
     QVERIFY(reloj.elapsed() < 20000);
-    QCOMPARE(pasos, access ? 0 : 12);
+    // Access: the first table emptied and its rows stored as they came, in the transaction.
+    QCOMPARE(pasos, access ? 1 : 12);
+    QCOMPARE(filas, access ? 3 : 15);
     QVERIFY(Instantanea(base.db) == antes);
     QCOMPARE(Sobrantes(base), QStringList());
     // The store takes changes again: no transaction was left open.
     base.estado.setPrecioTrigo(200);
     QCOMPARE(base.db.escalar(QStringLiteral("SELECT PrecioTrigo FROM Estado")).toDouble(), 200.0);
+}
+
+void TstImportacion::sobrantesDeImportacionesInterrumpidas()
+{
+    QTemporaryDir dir;
+    const QStringList nuestros
+        = { QStringLiteral("nucleos-0123456789ab.mdb"), QStringLiteral("nucleos-0123456789ab.mdb-journal"),
+              QStringLiteral("nucleos-fedcba987654.mdb-wal"), QStringLiteral("nucleos-fedcba987654.mdb-shm") };
+    const QStringList ajenos = { QStringLiteral("nucleos.mdb"), QStringLiteral("nucleos-0123.mdb"),
+        QStringLiteral("nucleos-0123456789AB.mdb"), QStringLiteral("nucleos-0123456789ab.mdb.txt"),
+        QStringLiteral("mis nucleos-0123456789ab.mdb"), QStringLiteral("surcador2.db") };
+    // A copy that an import of another instance of the program is reading.
+    const QStringList enUso
+        = { QStringLiteral("nucleos-aaaaaaaaaaaa.mdb"), QStringLiteral("nucleos-aaaaaaaaaaaa.mdb-journal") };
+    for (const QString &nombre : nuestros + ajenos + enUso) {
+        QFile f(dir.filePath(nombre));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("x");
+    }
+    QFile leida(dir.filePath(enUso.first()));
+    QVERIFY(leida.open(QIODevice::ReadOnly));
+    QCOMPARE(::flock(leida.handle(), LOCK_SH), 0);
+
+    store::BorrarSobrantesDeImportacion(dir.path());
+
+    QStringList quedan = QDir(dir.path()).entryList(QDir::Files);
+    QStringList esperados = ajenos + enUso;
+    quedan.sort();
+    esperados.sort();
+    QCOMPARE(quedan, esperados);
+
+    // The copy of an import at work is not taken for a leftover.
+    BaseDePrueba base(BaseDePrueba::Contenido::Muestra);
+    store::AvanceImportacion avance;
+    avance.abierto = [&] {
+        store::BorrarSobrantesDeImportacion(base.carpeta());
+        QCOMPARE(Sobrantes(base).size(), 1);
+    };
+    store::ImportarNucleos(base.db, DatDePrueba(dir.path()), base.carpeta(), avance);
+    QCOMPARE(FilasDe(base.db, QStringLiteral("Nucleos"), QStringLiteral("NucleoID")),
+        (QList<QVariantList> { { 3 }, { 7 } }));
+    QCOMPARE(Sobrantes(base), QStringList());
 }
 
 QTEST_MAIN(TstImportacion)

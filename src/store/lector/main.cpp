@@ -1,11 +1,12 @@
 // surcador-lector-mdb: reads one table of an Access file for the nuclei
 // import and writes its rows to standard output. It runs apart from the
-// program because libmdb can loop for ever on a damaged file: the import
-// ends this process when it stops giving rows, or when the user cancels.
+// program because libmdb can loop for ever, or grow without end, on a
+// damaged file: the import starts it with a cap on its memory, and ends it
+// when it stops giving rows, takes too long, or the user cancels.
 //
 //   surcador-lector-mdb ARCHIVO TABLA COLUMNA...
 
-#include "store/LectorNucleos.h"
+#include "store/LectorMdb.h"
 
 #include <QFile>
 #include <QStringList>
@@ -20,5 +21,5 @@ int main(int argc, char **argv)
     QStringList columnas;
     for (int i = 3; i < argc; ++i)
         columnas.append(QString::fromLocal8Bit(argv[i]));
-    return store::LeerMdbHacia(QFile::decodeName(argv[1]), QString::fromLocal8Bit(argv[2]), columnas, stdout);
+    return store::lector::LeerMdbHacia(QFile::decodeName(argv[1]), QString::fromLocal8Bit(argv[2]), columnas, stdout);
 }
