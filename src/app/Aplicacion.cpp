@@ -2,6 +2,7 @@
 
 #include "ui/Dialogos.h"
 #include "ui/Protegido.h"
+#include "ui/RestoDelClic.h"
 
 #include <QLibraryInfo>
 #include <QTranslator>
@@ -19,6 +20,7 @@ QTranslator *&TraduccionQt()
 Aplicacion::Aplicacion(int &argc, char **argv) : QApplication(argc, argv)
 {
     setApplicationName(QStringLiteral("Surcador"));
+    ui::VigilarRestoDelClic();
     // The interface is Spanish whatever the desktop's language, so Qt's own
     // texts are too: the buttons of message boxes, the file dialogs, the edit
     // fields' menu.
