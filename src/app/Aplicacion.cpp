@@ -31,6 +31,14 @@ Aplicacion::Aplicacion(int &argc, char **argv) : QApplication(argc, argv)
     } else {
         delete traduccion;
     }
+    // What that catalogue lacks (the print dialog's options and printer
+    // properties, the file dialogs' folder type) the program's own
+    // translation gives; installed last, it is asked first.
+    auto *propia = new QTranslator(this);
+    if (propia->load(QStringLiteral(":/traducciones/surcador_es.qm")))
+        installTranslator(propia);
+    else
+        delete propia;
 }
 
 bool Aplicacion::TextosDeQtEnEspaniol()
