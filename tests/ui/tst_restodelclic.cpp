@@ -1,8 +1,17 @@
 // Bursts of clicks during which a window opens or closes, with plain widgets
-// and the presses and releases a window system sends, at its own times.
+// and with the program's windows, through the presses and releases a window
+// system sends, at its own times.
 
-#include "ui/RestoDelClic.h"
+#include "Fixture.h"
+#include "Guion.h"
+#include "Respondedor.h"
+#include "analysis/ui/UEscenario.h"
+#include "analysis/ui/UNuevoAnalisis.h"
+#include "app/Aplicacion.h"
+#include "app/UMain.h"
+#include "app/ZonaClic.h"
 
+#include <QPushButton>
 #include <QStyleHints>
 #include <QToolTip>
 #include <QtTest>
@@ -48,26 +57,37 @@ struct Ventana {
 const QPoint kPuntero(150, 150);
 
 // A press or a release as the window system delivers it to the window under
-// the pointer, at a time of the test's clock.
-void Raton(QWidget *ventana, QEvent::Type tipo, int tiempo)
+// the pointer, at a point of the screen and a time of the test's clock.
+void Raton(QWidget *ventana, QEvent::Type tipo, int tiempo, QPoint global = kPuntero)
 {
-    const QPoint local = ventana->mapFromGlobal(kPuntero);
+    const QPoint local = ventana->window()->mapFromGlobal(global);
     const bool presion = tipo == QEvent::MouseButtonPress;
-    qt_handleMouseEvent(ventana->windowHandle(), local, kPuntero,
+    qt_handleMouseEvent(ventana->window()->windowHandle(), local, global,
         presion ? Qt::MouseButtons(Qt::LeftButton) : Qt::MouseButtons(Qt::NoButton), Qt::LeftButton, tipo, {}, tiempo);
 }
 
 // Press i of a burst that began at t: 100 ms after the one before, released 20 ms after it.
-void Presion(QWidget *ventana, int t, int i)
+void Presion(QWidget *ventana, int t, int i, QPoint global = kPuntero)
 {
-    Raton(ventana, QEvent::MouseButtonPress, t + 100 * i);
-    Raton(ventana, QEvent::MouseButtonRelease, t + 100 * i + 20);
+    Raton(ventana, QEvent::MouseButtonPress, t + 100 * i, global);
+    Raton(ventana, QEvent::MouseButtonRelease, t + 100 * i + 20, global);
 }
 
+// The time of a fresh click; the test library's next clicks come well after it.
 int RelojNuevo()
 {
-    QTest::lastMouseTimestamp += 10000;
-    return QTest::lastMouseTimestamp;
+    const int t = QTest::lastMouseTimestamp + 10000;
+    QTest::lastMouseTimestamp += 20000;
+    return t;
+}
+
+// Moves a window so that the centre of one of its widgets lies at a point of the screen.
+void PonerBajo(QWidget *widget, QPoint global)
+{
+    QWidget *ventana = widget->window();
+    const QPoint centro = widget->rect().center();
+    ventana->move(ventana->pos() + global - widget->mapToGlobal(centro));
+    QTRY_COMPARE(widget->mapToGlobal(centro), global);
 }
 
 bool Mostrar(QWidget &w)
@@ -89,12 +109,12 @@ private slots:
     void rafagaQueCierraUnaVentana();
     void sinVentanasNuevasLaRafagaLlegaEntera();
     void unaNotaEmergenteNoEsUnaVentana();
+    void botonesQueAbrenVentanasDelPrograma_data();
+    void botonesQueAbrenVentanasDelPrograma();
 };
 
 void TstRestoDelClic::initTestCase()
 {
-    ui::VigilarRestoDelClic();
-    ui::VigilarRestoDelClic(); // once is enough: a second filter would change nothing
     QCOMPARE(QGuiApplication::styleHints()->mouseDoubleClickInterval(), 400);
 }
 
@@ -191,5 +211,67 @@ void TstRestoDelClic::unaNotaEmergenteNoEsUnaVentana()
     QToolTip::hideText();
 }
 
-QTEST_MAIN(TstRestoDelClic)
+void TstRestoDelClic::botonesQueAbrenVentanasDelPrograma_data()
+{
+    QTest::addColumn<bool>("principal"); // the main window's picture, else the editor's button
+    QTest::addColumn<int>("presiones");
+    for (int presiones : { 2, 3, 5 }) {
+        QTest::addRow("Nuevo análisis, %d presiones", presiones) << true << presiones;
+        QTest::addRow("Agregar Escenario, %d presiones", presiones) << false << presiones;
+    }
+}
+
+// The main window's picture "Nuevo análisis" opens the analysis editor, whose
+// "Salir" comes under the pointer; the editor's "Agregar Escenario" opens the
+// scenario dialog, whose "Cancelar" comes under it. The rest of the burst
+// must not close the window the user has not seen yet.
+void TstRestoDelClic::botonesQueAbrenVentanasDelPrograma()
+{
+    QFETCH(bool, principal);
+    QFETCH(int, presiones);
+    BaseDePrueba base(BaseDePrueba::Contenido::Muestra);
+    Respondedor respondedor;
+    std::unique_ptr<TFMain> programa;
+    std::unique_ptr<TFNuevoAnalisis> editor;
+    QWidget *boton = nullptr;
+    if (principal) {
+        programa = std::make_unique<TFMain>(base.carpeta());
+        boton = programa->imgNuevo;
+    } else {
+        editor = std::make_unique<TFNuevoAnalisis>(base.db, base.estado);
+        boton = editor->BAgregar;
+    }
+    boton->window()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(boton->window()));
+    // Near the screen's bottom right: the window that opens has its button
+    // at its own bottom right, and a window never goes above the screen.
+    PonerBajo(boton, { 760, 560 });
+    const QPoint puntero = boton->mapToGlobal(boton->rect().center());
+    const int t = RelojNuevo();
+    bool sigueAbierta = false;
+    auto resto = [&](QWidget *nueva, QPushButton *debajo) {
+        PonerBajo(debajo, puntero);
+        for (int i = 1; i < presiones; ++i)
+            Presion(nueva, t, i, puntero);
+        sigueAbierta = nueva->isVisible();
+        RelojNuevo();
+        QTest::mouseClick(debajo, Qt::LeftButton);
+    };
+    Guion guion;
+    if (principal)
+        guion.luego<TFNuevoAnalisis>([&](TFNuevoAnalisis *w) { resto(w, w->BCancelar); });
+    else
+        guion.luego<TFEscenario>([&](TFEscenario *w) { resto(w, w->Button1); });
+    Presion(boton, t, 0, puntero);
+    QVERIFY2(guion.completo() && guion.inesperadas().isEmpty(), qPrintable(guion.inesperadas().join(',')));
+    QVERIFY(sigueAbierta);
+}
+
+// The program's own application: its watch over bursts of clicks is in place.
+int main(int argc, char *argv[])
+{
+    Aplicacion app(argc, argv);
+    TstRestoDelClic prueba;
+    return QTest::qExec(&prueba, argc, argv);
+}
 #include "tst_restodelclic.moc"
