@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs what Surcador needs to build, run and test on Debian 12.
 # LibreOffice Calc, headless, recalculates the exported workbook in a test.
+# qt6-l10n-tools compiles the program's Spanish texts (lrelease); qt6-tools-dev
+# gives CMake its Qt6LinguistTools package.
 # Runs as root, or through sudo when it is there.
 set -euo pipefail
 
@@ -9,6 +11,7 @@ paquetes=(
   clang
   qt6-base-dev libqt6sql6-sqlite libqt6opengl6-dev libgl-dev
   qt6-charts-dev qt6-pdf-dev qt6-translations-l10n
+  qt6-tools-dev qt6-l10n-tools
   libsqlite3-dev libzip-dev libxlsxwriter-dev mdbtools-dev
   fonts-dejavu-core xvfb xauth
   mdbtools locales

@@ -2,6 +2,7 @@
 
 #include "ui/Dialogos.h"
 #include "ui/Protegido.h"
+#include "ui/RestoDelClic.h"
 
 #include <QLibraryInfo>
 #include <QTranslator>
@@ -19,6 +20,7 @@ QTranslator *&TraduccionQt()
 Aplicacion::Aplicacion(int &argc, char **argv) : QApplication(argc, argv)
 {
     setApplicationName(QStringLiteral("Surcador"));
+    ui::VigilarRestoDelClic();
     // The interface is Spanish whatever the desktop's language, so Qt's own
     // texts are too: the buttons of message boxes, the file dialogs, the edit
     // fields' menu.
@@ -29,6 +31,14 @@ Aplicacion::Aplicacion(int &argc, char **argv) : QApplication(argc, argv)
     } else {
         delete traduccion;
     }
+    // What that catalogue lacks (the print dialog's options and printer
+    // properties, the file dialogs' folder type) the program's own
+    // translation gives; installed last, it is asked first.
+    auto *propia = new QTranslator(this);
+    if (propia->load(QStringLiteral(":/traducciones/surcador_es.qm")))
+        installTranslator(propia);
+    else
+        delete propia;
 }
 
 bool Aplicacion::TextosDeQtEnEspaniol()

@@ -9,6 +9,7 @@
 #include "analysis/ui/UEscenarioNucleo.h"
 #include "analysis/ui/UEscenarioPaisaje.h"
 #include "analysis/ui/mapimg.h"
+#include "app/Aplicacion.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -56,11 +57,23 @@ void Raton(QWidget *ventana, QPoint global, QEvent::Type tipo, int tiempo)
         presion ? Qt::MouseButtons(Qt::LeftButton) : Qt::MouseButtons(Qt::NoButton), Qt::LeftButton, tipo, {}, tiempo);
 }
 
-// The time of a fresh click, after every click the test library made.
+// Presses desde to hasta - 1 of a burst that began at the time t, 100 ms
+// apart, each released 20 ms after it, at a point of the screen.
+void Rafaga(QWidget *ventana, QPoint global, int t, int desde, int hasta)
+{
+    for (int i = desde; i < hasta; ++i) {
+        Raton(ventana, global, QEvent::MouseButtonPress, t + 100 * i);
+        Raton(ventana, global, QEvent::MouseButtonRelease, t + 100 * i + 20);
+    }
+}
+
+// The time of a fresh click, after every click the test library made; the
+// test library's next clicks come after it.
 int RelojNuevo()
 {
-    QTest::lastMouseTimestamp += 10000;
-    return QTest::lastMouseTimestamp;
+    const int t = QTest::lastMouseTimestamp + 10000;
+    QTest::lastMouseTimestamp += 20000;
+    return t;
 }
 
 // Moves a window so that a point of one of its widgets lies at a point of the screen.
@@ -103,10 +116,11 @@ private slots:
     void eleccionDeSerieEnElMapa();
     void cancelarElMapaDeSeriesNoCambiaNada();
     void serieCeroNoSeAcepta();
-    void dobleClicEnSeleccionarNucleoNoEligeSinVer();
     void textosSinCortar();
-    void dobleClicEnUnNucleoNoLlegaAlDialogo_data();
-    void dobleClicEnUnNucleoNoLlegaAlDialogo();
+    void rafagaEnSeleccionarNucleoNoEligeSinVer_data();
+    void rafagaEnSeleccionarNucleoNoEligeSinVer();
+    void rafagaEnUnNucleoNoLlegaAlDialogo_data();
+    void rafagaEnUnNucleoNoLlegaAlDialogo();
 
 private:
     std::unique_ptr<BaseDePrueba> m_base;
@@ -544,8 +558,19 @@ void TestEscenario::textosSinCortar()
     QVERIFY(d.width() <= 1000);
 }
 
-void TestEscenario::dobleClicEnSeleccionarNucleoNoEligeSinVer()
+void TestEscenario::rafagaEnSeleccionarNucleoNoEligeSinVer_data()
 {
+    QTest::addColumn<int>("presiones");
+    QTest::newRow("doble clic") << 2;
+    QTest::newRow("triple clic") << 3;
+    QTest::newRow("cinco presiones") << 5;
+}
+
+// The first click of the burst opens the region map under the pointer; the
+// rest lands there before the user has seen it.
+void TestEscenario::rafagaEnSeleccionarNucleoNoEligeSinVer()
+{
+    QFETCH(int, presiones);
     TFEscenario d(m_base->db, m_base->estado);
     d.NucleoID = 1;
     d.SerieCodigo = 100;
@@ -558,17 +583,14 @@ void TestEscenario::dobleClicEnSeleccionarNucleoNoEligeSinVer()
     bool sigueAbierto = false;
     Guion guion;
     guion.luego<TFEscenarioNucleo>([&](TFEscenarioNucleo *w) {
-        // The map opens with "Sur" under the pointer; the second press of the
-        // double click lands there before the user has seen it.
-        PonerBajo(w->imgMapa, { 200, 50 }, puntero);
-        Raton(w, puntero, QEvent::MouseButtonPress, t + 80);
-        Raton(w, puntero, QEvent::MouseButtonRelease, t + 100);
+        PonerBajo(w->imgMapa, { 200, 50 }, puntero); // "Sur"
+        Rafaga(w, puntero, t, 1, presiones);
         QTest::qWait(10);
         sigueAbierto = w->isVisible() && w->NucleoID == 0;
+        RelojNuevo();
         QTest::mouseClick(w->Button1, Qt::LeftButton);
     });
-    Raton(&d, puntero, QEvent::MouseButtonPress, t);
-    Raton(&d, puntero, QEvent::MouseButtonRelease, t + 20);
+    Rafaga(&d, puntero, t, 0, 1);
     QVERIFY2(guion.completo() && guion.inesperadas().isEmpty(), qPrintable(guion.inesperadas().join(',')));
     QVERIFY(sigueAbierto);
     QCOMPARE(d.NucleoID, 1);
@@ -577,18 +599,24 @@ void TestEscenario::dobleClicEnSeleccionarNucleoNoEligeSinVer()
     QCOMPARE(d.dbgSeries->rowCount(), 3);
 }
 
-void TestEscenario::dobleClicEnUnNucleoNoLlegaAlDialogo_data()
+void TestEscenario::rafagaEnUnNucleoNoLlegaAlDialogo_data()
 {
     QTest::addColumn<bool>("salir"); // the first click on "Salir", else on a nucleus
     QTest::addColumn<int>("nucleo");
-    QTest::newRow("en un núcleo") << false << 2;
-    QTest::newRow("en Salir") << true << 0;
+    QTest::addColumn<int>("presiones");
+    for (int presiones : { 2, 3, 5 }) {
+        QTest::addRow("en un núcleo, %d presiones", presiones) << false << 2 << presiones;
+        QTest::addRow("en Salir, %d presiones", presiones) << true << 0 << presiones;
+    }
 }
 
-void TestEscenario::dobleClicEnUnNucleoNoLlegaAlDialogo()
+// The first click of the burst closes the region map; the rest would land
+// on the scenario dialog below, on the disease option under the pointer.
+void TestEscenario::rafagaEnUnNucleoNoLlegaAlDialogo()
 {
     QFETCH(bool, salir);
     QFETCH(int, nucleo);
+    QFETCH(int, presiones);
     TFEscenario d(m_base->db, m_base->estado);
     d.show();
     QVERIFY(QTest::qWaitForWindowExposed(&d));
@@ -599,30 +627,31 @@ void TestEscenario::dobleClicEnUnNucleoNoLlegaAlDialogo()
     bool cerrado = false;
     Guion guion;
     guion.luego<TFEscenarioNucleo>([&](TFEscenarioNucleo *w) {
-        // "Sur" (or "Salir") lies over "Ataques severos" of the dialog below:
-        // the first click closes the map, the second lands below.
+        // "Sur" (or "Salir") lies over "Ataques severos" of the dialog below.
         if (salir)
             PonerBajo(w->Button1, w->Button1->rect().center(), puntero);
         else
             PonerBajo(w->imgMapa, { 200, 50 }, puntero);
         const int t = RelojNuevo();
-        Raton(w, puntero, QEvent::MouseButtonPress, t);
-        Raton(w, puntero, QEvent::MouseButtonRelease, t + 20);
+        Rafaga(w, puntero, t, 0, 1);
         cerrado = !w->isVisible();
-        Raton(&d, puntero, QEvent::MouseButtonPress, t + 80);
-        Raton(&d, puntero, QEvent::MouseButtonRelease, t + 100);
+        Rafaga(&d, puntero, t, 1, presiones);
     });
     QTest::mouseClick(d.Button3, Qt::LeftButton);
     QVERIFY2(guion.completo() && guion.inesperadas().isEmpty(), qPrintable(guion.inesperadas().join(',')));
     QVERIFY(cerrado);
     QCOMPARE(d.NucleoID, nucleo);
     QCOMPARE(d.RGEnfermedades->itemIndex(), 0);
-    // The next click is the user's own again.
-    const int t = RelojNuevo();
-    Raton(&d, puntero, QEvent::MouseButtonPress, t);
-    Raton(&d, puntero, QEvent::MouseButtonRelease, t + 20);
+    // After a pause, the next click is the user's own again.
+    Rafaga(&d, puntero, RelojNuevo(), 0, 1);
     QCOMPARE(d.RGEnfermedades->itemIndex(), 3);
 }
 
-QTEST_MAIN(TestEscenario)
+// The program's own application: its watch over bursts of clicks is in place.
+int main(int argc, char *argv[])
+{
+    Aplicacion app(argc, argv);
+    TestEscenario prueba;
+    return QTest::qExec(&prueba, argc, argv);
+}
 #include "tst_escenario.moc"

@@ -6,9 +6,11 @@
 #include "analysis/ui/mapimg.h"
 #include "app/Aplicacion.h"
 
+#include <QCloseEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QtTest/qtestspontaneevent.h>
 #include <QtTest>
 
 namespace {
@@ -27,6 +29,15 @@ const QStringList kNorte {
     QStringLiteral("r,300,0,400,100,Pergamino"),
     QStringLiteral("r,350,0,450,100,Balcarce"),
 };
+
+// The window's close box, as the window manager asks: a close event from the
+// platform to the window system's window, which asks the widget in turn.
+void CuadroDeCierre(QWidget *ventana)
+{
+    QCloseEvent cierre;
+    QSpontaneKeyEvent::setSpontaneous(&cierre);
+    QCoreApplication::sendEvent(ventana->windowHandle(), &cierre);
+}
 
 // The platform drops a move to where the pointer already is, so each move
 // passes by a neighbouring pixel first.
@@ -224,7 +235,7 @@ void TstEscenarioNucleo::cerrarSinClicNoElige()
     else if (como == 1)
         QTest::keyClick(w.get(), Qt::Key_Escape);
     else
-        w->close();
+        CuadroDeCierre(w.get());
     QTRY_VERIFY(!w->isVisible());
     QCOMPARE(w->NucleoID, 0);
     QCOMPARE(w->result(), int(QDialog::Rejected));
@@ -308,7 +319,7 @@ void TstEscenarioNucleo::cierraAunqueNoSePuedaGuardarLaRegion()
     else if (como == 2)
         QTest::keyClick(w.get(), Qt::Key_Escape);
     else
-        w->close();
+        CuadroDeCierre(w.get());
     QTRY_VERIFY(!w->isVisible());
     QCOMPARE(w->NucleoID, nucleo);
     QCOMPARE(m_respondedor->pedidos().size(), 1);

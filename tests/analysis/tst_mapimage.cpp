@@ -1,6 +1,7 @@
 // The .map shape format and the picture control over it.
 #include "analysis/core/MapaFormas.h"
 #include "analysis/ui/mapimg.h"
+#include "ui/RestoDelClic.h"
 
 #include <QCursor>
 #include <QFile>
@@ -488,10 +489,12 @@ void TstMapImage::dobleClicEmpezadoEnOtraParte_data()
 
 // A map window opened by the first click of a double click gets only the
 // second press (the platform sends it as a double click): it must not act on
-// a shape the user has not seen yet.
+// a shape the user has not seen yet. A double click made on the map itself is
+// two presses and two clicks.
 void TstMapImage::dobleClicEmpezadoEnOtraParte()
 {
     QFETCH(bool, primeraAqui);
+    ui::VigilarRestoDelClic(); // as the program does at start-up
     QWidget otra;
     otra.setGeometry(200, 200, 100, 100);
     otra.show();

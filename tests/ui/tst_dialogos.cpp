@@ -5,15 +5,64 @@
 #include "store/Guion.h"
 #include "ui/Dialogos.h"
 
+#include <QAction>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QGroupBox>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QScopeGuard>
+#include <QSet>
+#include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTranslator>
 #include <QtTest>
 #include <functional>
+
+namespace {
+
+// Every text Qt asks for while it is installed, that neither of the
+// translations the program installs has: what the user would read in English.
+class TextosSinTraducir : public QTranslator {
+public:
+    bool cargar()
+    {
+        return m_qt.load(QStringLiteral("qtbase_es"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))
+            && m_propia.load(QStringLiteral(":/traducciones/surcador_es.qm"));
+    }
+    QStringList faltan() const
+    {
+        QStringList lista(m_faltan.cbegin(), m_faltan.cend());
+        lista.sort();
+        return lista;
+    }
+    void olvidar() { m_faltan.clear(); }
+
+    QString translate(const char *contexto, const char *texto, const char *aclaracion, int n) const override
+    {
+        if (m_qt.translate(contexto, texto, aclaracion, n).isNull()
+            && m_propia.translate(contexto, texto, aclaracion, n).isNull())
+            m_faltan.insert(QStringLiteral("%1: %2").arg(QLatin1String(contexto), QString::fromUtf8(texto)));
+        return {};
+    }
+    bool isEmpty() const override { return false; }
+
+private:
+    QTranslator m_qt;
+    QTranslator m_propia;
+    mutable QSet<QString> m_faltan;
+};
+
+} // namespace
 
 // The real dialogs, not the test seam: what the user reads on them is Spanish
 // even on a desktop in another language (the program starts in English here).
@@ -22,11 +71,18 @@ class TstDialogos : public QObject {
 
 private slots:
     void initTestCase();
+    void init();
     void botonesDeMensajesEnEspaniol_data();
     void botonesDeMensajesEnEspaniol();
     void dialogoDeArchivoEnEspaniol();
+    void tiposDeArchivoEnEspaniol();
+    void dialogoDeImpresionEnEspaniol();
+    void vistaPreviaEnEspaniol();
     void menuDeEdicionEnEspaniol();
     void erroresDeBibliotecasEnUnaFraseEnEspaniol();
+
+private:
+    TextosSinTraducir m_sinTraducir;
 };
 
 namespace {
@@ -62,12 +118,63 @@ QStringList TextosDeBotones(QWidget *ventana)
     return textos;
 }
 
+// What a window shows in words: buttons, labels, frames' titles, tabs and
+// list items, of the widgets the user can see.
+QStringList TextosVisibles(QWidget *ventana)
+{
+    QStringList textos;
+    for (QWidget *w : ventana->findChildren<QWidget *>()) {
+        if (!w->isVisible())
+            continue;
+        if (auto *b = qobject_cast<QAbstractButton *>(w))
+            textos.append(SinAtajo(b->text()));
+        else if (auto *l = qobject_cast<QLabel *>(w))
+            textos.append(SinAtajo(l->text()));
+        else if (auto *g = qobject_cast<QGroupBox *>(w))
+            textos.append(g->title());
+        else if (auto *p = qobject_cast<QTabWidget *>(w))
+            for (int i = 0; i < p->count(); ++i)
+                textos.append(SinAtajo(p->tabText(i)));
+        else if (auto *c = qobject_cast<QComboBox *>(w))
+            for (int i = 0; i < c->count(); ++i)
+                textos.append(c->itemText(i));
+        if (!w->toolTip().isEmpty())
+            textos.append(w->toolTip());
+    }
+    textos.removeAll(QString());
+    return textos;
+}
+
+// The texts of every page of every tab of a window, each page shown in turn.
+QStringList TextosDeTodasLasPaginas(QWidget *ventana)
+{
+    QStringList textos = TextosVisibles(ventana);
+    for (QTabWidget *pestanias : ventana->findChildren<QTabWidget *>()) {
+        if (!pestanias->isVisible())
+            continue;
+        for (int i = 0; i < pestanias->count(); ++i) {
+            pestanias->setCurrentIndex(i);
+            textos += TextosVisibles(ventana);
+        }
+    }
+    textos.removeDuplicates();
+    return textos;
+}
+
 } // namespace
 
 void TstDialogos::initTestCase()
 {
     QVERIFY2(Aplicacion::TextosDeQtEnEspaniol(), "qtbase_es is not installed (qt6-translations-l10n)");
     QCOMPARE(QLocale::system().language(), QLocale::English);
+    QVERIFY(m_sinTraducir.cargar());
+    // Asked before the program's translations: it sees every text Qt asks for.
+    qApp->installTranslator(&m_sinTraducir);
+}
+
+void TstDialogos::init()
+{
+    m_sinTraducir.olvidar();
 }
 
 void TstDialogos::botonesDeMensajesEnEspaniol_data()
@@ -133,6 +240,112 @@ void TstDialogos::dialogoDeArchivoEnEspaniol()
     QCOMPARE(buscarEn, QStringLiteral("Ver en:"));
     QVERIFY2(pregunta.contains(QStringLiteral("ya existe")), qPrintable(pregunta));
     QCOMPARE(botonesPregunta, (QStringList { "No", "Sí" }));
+}
+
+// The type column of the file dialogs: a folder and a PDF file.
+void TstDialogos::tiposDeArchivoEnEspaniol()
+{
+    // The names of file types come in the language of Qt's default locale,
+    // which the program sets to its own, Spanish, at start-up.
+    const QLocale anterior;
+    QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Argentina));
+    QTemporaryDir carpeta;
+    QVERIFY(QDir(carpeta.path()).mkdir(QStringLiteral("informes")));
+    {
+        QFile f(carpeta.filePath(QStringLiteral("campaña.pdf")));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    QStringList tipos;
+    QStringList columnas;
+    AlAparecer([&](QWidget *w) {
+        const auto cerrar = qScopeGuard([w] { static_cast<QDialog *>(w)->reject(); });
+        auto *modelo = w->findChild<QFileSystemModel *>();
+        QVERIFY(modelo);
+        const QModelIndex raiz = modelo->index(carpeta.path());
+        QTRY_COMPARE(modelo->rowCount(raiz), 2);
+        for (const char *nombre : { "informes", "campaña.pdf" })
+            tipos.append(modelo->index(carpeta.filePath(QString::fromUtf8(nombre)), 2).data().toString());
+        for (int c = 0; c < modelo->columnCount(raiz); ++c)
+            columnas.append(modelo->headerData(c, Qt::Horizontal).toString());
+    });
+    ui::Dialogos::guardarArchivo(nullptr, QStringLiteral("Guardar informe"), QStringLiteral("Documentos PDF (*.pdf)"),
+        QStringLiteral("pdf"), carpeta.filePath(QStringLiteral("informe.pdf")));
+    QLocale::setDefault(anterior);
+    QCOMPARE(tipos, (QStringList { "Carpeta", "documento PDF" }));
+    QCOMPARE(columnas, (QStringList { "Nombre", "Tamaño", "Tipo", "Última modificación" }));
+    QVERIFY2(m_sinTraducir.faltan().isEmpty(), qPrintable(m_sinTraducir.faltan().join(QLatin1Char('\n'))));
+}
+
+// Qt's print dialog with its options open, its printer properties, and the
+// message about a page list it cannot read.
+void TstDialogos::dialogoDeImpresionEnEspaniol()
+{
+    QPrinter impresora;
+    QPrintDialog dialogo(&impresora);
+    dialogo.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialogo));
+    QPushButton *opciones = nullptr;
+    for (QPushButton *b : dialogo.findChildren<QPushButton *>())
+        if (b->text().endsWith(QLatin1String(">>")))
+            opciones = b;
+    QVERIFY(opciones);
+    QCOMPARE(SinAtajo(opciones->text()), QStringLiteral("Opciones >>"));
+    QTest::mouseClick(opciones, Qt::LeftButton);
+    QTRY_COMPARE(SinAtajo(opciones->text()), QStringLiteral("Opciones <<"));
+    const QStringList textos = TextosDeTodasLasPaginas(&dialogo);
+    for (const char *esperado : { "Copias", "Opciones", "Páginas", "Impresión a doble faz", "Desactivada",
+             "Encuadernación por el lado largo", "Encuadernación por el lado corto" })
+        QVERIFY2(textos.contains(QString::fromUtf8(esperado)), esperado);
+    auto *paginas = dialogo.findChild<QLineEdit *>(QStringLiteral("pagesLineEdit"));
+    QVERIFY(paginas);
+    QVERIFY2(
+        paginas->toolTip().startsWith(QStringLiteral("Indique páginas o intervalos")), qPrintable(paginas->toolTip()));
+
+    QStringList propiedades;
+    AlAparecer([&](QWidget *w) {
+        const auto cerrar = qScopeGuard([w] { static_cast<QDialog *>(w)->reject(); });
+        propiedades = TextosDeTodasLasPaginas(w);
+    });
+    auto *botonPropiedades = dialogo.findChild<QPushButton *>(QStringLiteral("properties"));
+    QVERIFY(botonPropiedades);
+    QTest::mouseClick(botonPropiedades, Qt::LeftButton);
+    QVERIFY2(propiedades.contains(QStringLiteral("Avanzado")), qPrintable(propiedades.join(QLatin1Char('|'))));
+    QVERIFY(propiedades.contains(QStringLiteral("Página")));
+
+    // A page list that does not read.
+    dialogo.findChild<QRadioButton *>(QStringLiteral("pagesRadioButton"))->setChecked(true);
+    paginas->setText(QStringLiteral("3-"));
+    QString titulo;
+    QString aviso;
+    AlAparecer([&](QWidget *w) {
+        const auto cerrar = qScopeGuard([w] { static_cast<QDialog *>(w)->reject(); });
+        QVERIFY(qobject_cast<QMessageBox *>(w));
+        titulo = w->windowTitle();
+        aviso = static_cast<QMessageBox *>(w)->text();
+    });
+    dialogo.accept(); // as its "Imprimir" button does
+    QCOMPARE(titulo, QStringLiteral("Páginas mal indicadas"));
+    QVERIFY2(aviso.startsWith(QStringLiteral("«3-» no está bien escrito")), qPrintable(aviso));
+    QVERIFY(dialogo.isVisible());
+    dialogo.reject();
+    QVERIFY2(m_sinTraducir.faltan().isEmpty(), qPrintable(m_sinTraducir.faltan().join(QLatin1Char('\n'))));
+}
+
+// The preview the reports open in, from which the user prints.
+void TstDialogos::vistaPreviaEnEspaniol()
+{
+    QPrinter impresora;
+    QPrintPreviewDialog vista(&impresora);
+    vista.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&vista));
+    QStringList acciones;
+    for (QAction *a : vista.findChildren<QAction *>())
+        if (!a->text().isEmpty())
+            acciones.append(a->text());
+    for (const char *esperada : { "Imprimir", "Configuración de página", "Ajustar ancho", "Página siguiente" })
+        QVERIFY2(acciones.contains(QString::fromUtf8(esperada)), esperada);
+    vista.reject();
+    QVERIFY2(m_sinTraducir.faltan().isEmpty(), qPrintable(m_sinTraducir.faltan().join(QLatin1Char('\n'))));
 }
 
 void TstDialogos::menuDeEdicionEnEspaniol()

@@ -4,7 +4,6 @@
 #include "store/Error.h"
 #include "ui/Dialogos.h"
 #include "ui/Protegido.h"
-#include "ui/RestoDelClic.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -228,9 +227,5 @@ void TFEscenarioNucleo::done(int resultado)
     } catch (const store::ErrorBD &e) {
         ui::Dialogos::fallo(this, e.texto());
     }
-    // The window closes under the pointer: what follows of a click that closed
-    // it (on a nucleus or on "Salir"), if it was the first of a double click,
-    // must not act on the window below.
-    ui::DescartarRestoDelClic();
     QDialog::done(resultado);
 }

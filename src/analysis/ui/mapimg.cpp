@@ -2,11 +2,9 @@
 
 #include "store/Error.h"
 
-#include <QGuiApplication>
 #include <QImageReader>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QStyleHints>
 
 TMapImage::TMapImage(QWidget *parent) : QWidget(parent)
 {
@@ -163,24 +161,7 @@ void TMapImage::mousePressEvent(QMouseEvent *evento)
     const QPoint pos = evento->position().toPoint();
     EnEvento en(m_enEvento, m_posEvento, pos);
     m_presionado = evento->button() == Qt::LeftButton;
-    m_huboPresion = true;
-    m_tiempoPresion = evento->timestamp();
     emit mouseDown(evento->button(), evento->modifiers(), pos);
-}
-
-void TMapImage::mouseDoubleClickEvent(QMouseEvent *evento)
-{
-    // The second press of a double click counts as a press only when the
-    // first one was made here too. A double click on a button that opens this
-    // map would otherwise choose, with its second press, whatever shape lies
-    // under the pointer before the map was ever seen.
-    const bool primeraAqui = m_huboPresion && evento->timestamp() >= m_tiempoPresion
-        && evento->timestamp() - m_tiempoPresion <= quint64(QGuiApplication::styleHints()->mouseDoubleClickInterval());
-    if (!primeraAqui) {
-        evento->accept();
-        return;
-    }
-    mousePressEvent(evento);
 }
 
 void TMapImage::mouseReleaseEvent(QMouseEvent *evento)

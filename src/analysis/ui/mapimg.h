@@ -79,7 +79,6 @@ protected:
     void paintEvent(QPaintEvent *evento) override;
     void mousePressEvent(QMouseEvent *evento) override;
     void mouseReleaseEvent(QMouseEvent *evento) override;
-    void mouseDoubleClickEvent(QMouseEvent *evento) override;
     void mouseMoveEvent(QMouseEvent *evento) override;
     void leaveEvent(QEvent *evento) override;
 
@@ -95,8 +94,6 @@ private:
     int m_actMap = -1; // factmap
     bool m_inMove = false; // finmove
     bool m_presionado = false;
-    bool m_huboPresion = false; // a press reached the control, at m_tiempoPresion
-    quint64 m_tiempoPresion = 0;
     bool m_enEvento = false; // a mouse event is being handled at m_posEvento
     QPoint m_posEvento;
 };
