@@ -101,6 +101,7 @@ private slots:
     void f1SobreUnMensajeAbreElDeSuVentana_data();
     void f1SobreUnMensajeAbreElDeSuVentana();
     void cadaCapituloComienzaEnUnaPagina();
+    void ningunaPaginaConUnaLineaSuelta();
 
 private:
     // The first line printed on a page of the typeset manual, from 1.
@@ -421,6 +422,19 @@ void TstCapitulosManual::cadaCapituloComienzaEnUnaPagina()
             QVERIFY2(qAbs(titulo.left() - margen) < 6, qPrintable(capitulo)); // letters differ by a point or two
         }
         QVERIFY2(paginas == 1, qPrintable(capitulo));
+    }
+}
+
+void TstCapitulosManual::ningunaPaginaConUnaLineaSuelta()
+{
+    // The typesetter moves whole blocks rather than leave a line or two of
+    // text alone on a page; the footer is not text of the page.
+    for (int p = 0; p < m_pdf.pageCount(); ++p) {
+        int lineas = 0;
+        for (const QString &linea : m_pdf.getAllText(p).text().split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+            if (!linea.trimmed().isEmpty() && !linea.contains(QStringLiteral("Surcador 2 — página")))
+                ++lineas;
+        QVERIFY2(lineas >= 3, qPrintable(QStringLiteral("página %1: %2 líneas").arg(p + 1).arg(lineas)));
     }
 }
 
