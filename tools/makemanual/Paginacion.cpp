@@ -32,8 +32,8 @@ struct Elemento {
 
 class Paginador {
 public:
-    Paginador(QTextDocument &doc, qreal altoPagina, qreal margen)
-        : m_doc(doc), m_alto(altoPagina), m_margen(margen),
+    Paginador(QTextDocument &doc, qreal altoPagina)
+        : m_doc(doc), m_alto(altoPagina),
           m_linea(QFontMetricsF(doc.defaultFont(), doc.documentLayout()->paintDevice()).lineSpacing())
     {
     }
@@ -207,13 +207,12 @@ private:
 
     QTextDocument &m_doc;
     const qreal m_alto;
-    const qreal m_margen;
     const qreal m_linea;
 };
 
 } // namespace
 
-void Paginar(QTextDocument &doc, qreal altoPagina, qreal margen)
+void Paginar(QTextDocument &doc, qreal altoPagina)
 {
-    Paginador(doc, altoPagina, margen).paginar();
+    Paginador(doc, altoPagina).paginar();
 }

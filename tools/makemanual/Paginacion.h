@@ -9,5 +9,5 @@ class QTextDocument;
 // a page, no table that fits on a page is cut in two, no paragraph leaves a
 // line or two of its own on another page, and no page where the text runs out
 // holds only a few lines. The document is laid out on pages of the given
-// height, its root frame having the given margin.
-void Paginar(QTextDocument &doc, qreal altoPagina, qreal margen);
+// height.
+void Paginar(QTextDocument &doc, qreal altoPagina);

@@ -282,7 +282,7 @@ int main(int argc, char *argv[])
 
     // Whole blocks move to the next page where a heading, a table or a few
     // lines would otherwise be left alone.
-    Paginar(doc, pagina.height(), margen);
+    Paginar(doc, pagina.height());
     auto paginaDe = [&pagina](qreal y) { return int(y / pagina.height()); };
 
     // The contents, on pages of their own after the first: every chapter and
