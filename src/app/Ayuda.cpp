@@ -13,12 +13,27 @@ struct Contexto {
     int contexto;
 };
 
+// The nearest window that is listed gives the chapter or section: a message
+// box, a file dialog or a dialog opened from a window takes its owner's.
 constexpr Contexto kContextos[] = {
     { "TFMain", 30 },
+    { "TfrmAcercaDe", 30 },
     { "TFNuevoAnalisis", 40 },
     { "TFABMAnalisis", 50 },
     { "TFEscenario", 180 },
+    { "TFEscenarioNucleo", 181 },
+    { "TFEscenarioPaisaje", 182 },
     { "TFGrafico", 190 },
+    { "TfrmGraficoAmpliado", 191 },
+    { "TfrmGraficoAnalisis", 191 },
+    { "TfrmEjes", 192 },
+    { "TfrmCambioTitulo", 193 },
+    { "TFNDispReferencia", 194 },
+    { "TFrmCalculadora", 195 },
+    { "TfrmFertilizante", 200 },
+    // The reports' preview, and the print and save dialogs it opens.
+    { "QPrintPreviewDialog", 210 },
+    { "TFProgreso", 220 },
 };
 
 } // namespace

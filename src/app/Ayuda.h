@@ -5,7 +5,8 @@
 class QWidget;
 
 // F1 anywhere opens the manual at the chapter of the window in front: each
-// window that has a chapter is known here by its class, with its help context.
+// window that has a chapter or a section of its own is known here by its
+// class, with its help context; a message box has its owner's.
 class Ayuda : public QObject {
     Q_OBJECT
 public:

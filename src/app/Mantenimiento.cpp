@@ -26,7 +26,7 @@ void Restaurar(
         archivo += QStringLiteral(".dat");
     if (!QFileInfo(archivo).isFile())
         return;
-    if (!ui::Dialogos::preguntar(nullptr, QStringLiteral("Atención"), pregunta))
+    if (!ui::Dialogos::preguntar(padre, QStringLiteral("Atención"), pregunta))
         return;
 
     const QString nombre = QDir::toNativeSeparators(QFileInfo(archivo).absoluteFilePath());
@@ -42,9 +42,9 @@ void Restaurar(
         }
     }
     if (resultado.completa)
-        ui::Dialogos::informacion(nullptr, QStringLiteral("Se han recuperado los datos"));
+        ui::Dialogos::informacion(padre, QStringLiteral("Se han recuperado los datos"));
     else
-        ui::Dialogos::error(nullptr,
+        ui::Dialogos::error(padre,
             QStringLiteral("No se han recuperado los datos del archivo \"%1\"; los datos guardados quedan como "
                            "estaban.\n\n")
                     .arg(nombre)

@@ -142,10 +142,10 @@ void Button3Click(QWidget *padre, store::Database &db, store::Estado &)
             QStringLiteral("No se pudieron importar los núcleos del archivo \"%1\". %2").arg(nombre, fallo));
     if (cancelada)
         ui::Dialogos::informacion(
-            nullptr, QStringLiteral("Se canceló la importación de núcleos; los datos quedan como estaban."));
+            padre, QStringLiteral("Se canceló la importación de núcleos; los datos quedan como estaban."));
     else
         ui::Dialogos::informacion(
-            nullptr, QStringLiteral("Se han recuperado los datos de núcleos del archivo ") + nombre);
+            padre, QStringLiteral("Se han recuperado los datos de núcleos del archivo ") + nombre);
 }
 
 void Compactardatos1Click(QWidget *padre, store::Database &db, store::Estado &estado)

@@ -1,9 +1,12 @@
-// F1 must put the reader on the chapter of the window in front: for every help
-// context, and for every window that F1 is pressed in, the page the manual
-// viewer opens must begin with that chapter's heading as printed in the PDF
-// that the build typesets.
+// F1 must put the reader on the chapter or section of the window in front:
+// for every help context, for every window that F1 is pressed in, and for the
+// message boxes those windows show, the page the manual viewer opens must
+// begin with that chapter's or section's heading as printed in the PDF that
+// the build typesets.
 #include "Fixture.h"
+#include "Guion.h"
 #include "Respondedor.h"
+#include "analysis/core/Analisis.h"
 #include "analysis/ui/UABMAnalisis.h"
 #include "analysis/ui/UEscenario.h"
 #include "analysis/ui/UEscenarioNucleo.h"
@@ -11,16 +14,28 @@
 #include "analysis/ui/UNuevoAnalisis.h"
 #include "app/Aplicacion.h"
 #include "app/Ayuda.h"
+#include "app/UAcercaDe.h"
 #include "app/UMain.h"
 #include "app/UManual.h"
+#include "app/UProgreso.h"
+#include "charts/ui/UABMFertilizante.h"
+#include "charts/ui/UCalculadora.h"
 #include "charts/ui/UCambioTitulo.h"
 #include "charts/ui/UEjes.h"
 #include "charts/ui/UGrafico.h"
+#include "charts/ui/UGraficoAmpliado.h"
+#include "charts/ui/UGraficoAmpliadoAnalisis.h"
 #include "charts/ui/UNDispReferencia.h"
 #include "store/Consulta.h"
+#include "store/Respaldo.h"
 
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QPdfDocument>
 #include <QPdfSelection>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QtTest>
 #include <memory>
 
@@ -31,11 +46,44 @@ const QString kPrincipal = QStringLiteral("La ventana principal");
 const QString kLista = QStringLiteral("Análisis anteriores");
 const QString kEditor = QStringLiteral("El editor de análisis");
 const QString kEscenario = QStringLiteral("El diálogo de escenario");
+const QString kMapaRegion = QStringLiteral("El mapa de la región");
+const QString kMapaNucleo = QStringLiteral("El mapa del núcleo y el perfil");
 const QString kGrafico = QStringLiteral("La ventana de gráficos");
+const QString kAmpliados = QStringLiteral("Los gráficos ampliados");
+const QString kEjes = QStringLiteral("Ajustar ejes");
+const QString kTitulos = QStringLiteral("Cambiar títulos");
+const QString kCalculoN = QStringLiteral("El cálculo de N de referencia");
+const QString kCalculadora = QStringLiteral("La calculadora");
+const QString kInformes = QStringLiteral("Informes y exportación");
+const QString kFertilizantes = QStringLiteral("El catálogo de fertilizantes");
+const QString kImportar = QStringLiteral("Importar núcleos");
 
 // The windows F1 is pressed in, each made as the program makes it: the
-// dialogs of a window are its children.
-enum class Ventana { Principal, Lista, Editor, Escenario, MapaRegion, MapaNucleo, Grafico, Ejes, Titulos, CalculoN };
+// dialogs of a window are its children; the windows made at start-up and the
+// fertiliser catalogue have no owner.
+enum class Ventana {
+    Principal,
+    AcercaDe,
+    Progreso,
+    Lista,
+    Editor,
+    Escenario,
+    MapaRegion,
+    MapaNucleo,
+    Grafico,
+    AmpliadoRendimiento,
+    AmpliadoEconomico,
+    Ejes,
+    Titulos,
+    CalculoN,
+    Calculadora,
+    Catalogo,
+    VistaPrevia,
+};
+
+// The message boxes F1 is pressed over, each a real box that its window shows
+// through the dialog seam.
+enum class Mensaje { NDispReferencia, NAlcanzado, Ejes, Restaurar, Catalogo, Escenario };
 
 } // namespace
 
@@ -50,7 +98,10 @@ private slots:
     void cadaContextoAbreSuCapitulo();
     void f1AbreElCapituloDeCadaVentana_data();
     void f1AbreElCapituloDeCadaVentana();
+    void f1SobreUnMensajeAbreElDeSuVentana_data();
+    void f1SobreUnMensajeAbreElDeSuVentana();
     void cadaCapituloComienzaEnUnaPagina();
+    void ningunaPaginaConUnaLineaSuelta();
 
 private:
     // The first line printed on a page of the typeset manual, from 1.
@@ -94,7 +145,17 @@ void TstCapitulosManual::cadaContextoAbreSuCapitulo_data()
     QTest::newRow("40 editor") << 40 << kEditor;
     QTest::newRow("50 lista") << 50 << kLista;
     QTest::newRow("180 escenario") << 180 << kEscenario;
+    QTest::newRow("181 mapa de la región") << 181 << kMapaRegion;
+    QTest::newRow("182 mapa del núcleo") << 182 << kMapaNucleo;
     QTest::newRow("190 gráficos") << 190 << kGrafico;
+    QTest::newRow("191 gráficos ampliados") << 191 << kAmpliados;
+    QTest::newRow("192 ejes") << 192 << kEjes;
+    QTest::newRow("193 títulos") << 193 << kTitulos;
+    QTest::newRow("194 cálculo de N") << 194 << kCalculoN;
+    QTest::newRow("195 calculadora") << 195 << kCalculadora;
+    QTest::newRow("200 fertilizantes") << 200 << kFertilizantes;
+    QTest::newRow("210 informes") << 210 << kInformes;
+    QTest::newRow("220 importar núcleos") << 220 << kImportar;
     QTest::newRow("ninguno") << 0 << kInicio;
     QTest::newRow("desconocido") << 999 << kInicio;
 }
@@ -115,15 +176,22 @@ void TstCapitulosManual::f1AbreElCapituloDeCadaVentana_data()
     QTest::addColumn<int>("ventana");
     QTest::addColumn<QString>("capitulo");
     QTest::newRow("principal") << int(Ventana::Principal) << kPrincipal;
+    QTest::newRow("acerca de") << int(Ventana::AcercaDe) << kPrincipal;
+    QTest::newRow("progreso de la importación") << int(Ventana::Progreso) << kImportar;
     QTest::newRow("lista") << int(Ventana::Lista) << kLista;
     QTest::newRow("editor") << int(Ventana::Editor) << kEditor;
     QTest::newRow("escenario") << int(Ventana::Escenario) << kEscenario;
-    QTest::newRow("mapa de la región") << int(Ventana::MapaRegion) << kEscenario;
-    QTest::newRow("mapa del núcleo") << int(Ventana::MapaNucleo) << kEscenario;
+    QTest::newRow("mapa de la región") << int(Ventana::MapaRegion) << kMapaRegion;
+    QTest::newRow("mapa del núcleo") << int(Ventana::MapaNucleo) << kMapaNucleo;
     QTest::newRow("gráficos") << int(Ventana::Grafico) << kGrafico;
-    QTest::newRow("ejes") << int(Ventana::Ejes) << kGrafico;
-    QTest::newRow("títulos") << int(Ventana::Titulos) << kGrafico;
-    QTest::newRow("cálculo de N") << int(Ventana::CalculoN) << kGrafico;
+    QTest::newRow("rendimiento ampliado") << int(Ventana::AmpliadoRendimiento) << kAmpliados;
+    QTest::newRow("económico ampliado") << int(Ventana::AmpliadoEconomico) << kAmpliados;
+    QTest::newRow("ejes") << int(Ventana::Ejes) << kEjes;
+    QTest::newRow("títulos") << int(Ventana::Titulos) << kTitulos;
+    QTest::newRow("cálculo de N") << int(Ventana::CalculoN) << kCalculoN;
+    QTest::newRow("calculadora") << int(Ventana::Calculadora) << kCalculadora;
+    QTest::newRow("catálogo de fertilizantes") << int(Ventana::Catalogo) << kFertilizantes;
+    QTest::newRow("vista previa de un informe") << int(Ventana::VistaPrevia) << kInformes;
 }
 
 void TstCapitulosManual::f1AbreElCapituloDeCadaVentana()
@@ -136,9 +204,17 @@ void TstCapitulosManual::f1AbreElCapituloDeCadaVentana()
 
     std::unique_ptr<QWidget> duenio;
     QWidget *enFrente = nullptr;
+    QPrinter impresora;
     switch (Ventana(ventana)) {
     case Ventana::Principal:
+    case Ventana::Progreso:
         duenio = std::make_unique<TFMain>(base.carpeta());
+        enFrente = duenio.get();
+        if (Ventana(ventana) == Ventana::Progreso)
+            enFrente = new TFProgreso(duenio.get());
+        break;
+    case Ventana::AcercaDe:
+        duenio = std::make_unique<TfrmAcercaDe>();
         enFrente = duenio.get();
         break;
     case Ventana::Lista:
@@ -160,10 +236,27 @@ void TstCapitulosManual::f1AbreElCapituloDeCadaVentana()
             enFrente = new TFEscenarioPaisaje(base.db, base.estado, duenio.get());
         break;
     }
+    case Ventana::AmpliadoRendimiento:
+        duenio = std::make_unique<TfrmGraficoAmpliado>();
+        enFrente = duenio.get();
+        break;
+    case Ventana::AmpliadoEconomico:
+        duenio = std::make_unique<TfrmGraficoAnalisis>();
+        enFrente = duenio.get();
+        break;
+    case Ventana::Calculadora:
+        duenio = std::make_unique<TFrmCalculadora>();
+        enFrente = duenio.get();
+        break;
+    case Ventana::Catalogo:
+        duenio = std::make_unique<TfrmFertilizante>(base.db);
+        enFrente = duenio.get();
+        break;
     case Ventana::Grafico:
     case Ventana::Ejes:
     case Ventana::Titulos:
-    case Ventana::CalculoN: {
+    case Ventana::CalculoN:
+    case Ventana::VistaPrevia: {
         auto grafico = std::make_unique<TFGrafico>(base.db, base.estado);
         enFrente = grafico.get();
         if (Ventana(ventana) == Ventana::Ejes)
@@ -172,6 +265,8 @@ void TstCapitulosManual::f1AbreElCapituloDeCadaVentana()
             enFrente = new TfrmCambioTitulo(*grafico, grafico.get());
         else if (Ventana(ventana) == Ventana::CalculoN)
             enFrente = new TFNDispReferencia(base.db, grafico.get());
+        else if (Ventana(ventana) == Ventana::VistaPrevia)
+            enFrente = new QPrintPreviewDialog(&impresora, grafico.get()); // as the reports make it
         duenio = std::move(grafico);
         break;
     }
@@ -195,13 +290,126 @@ void TstCapitulosManual::f1AbreElCapituloDeCadaVentana()
     QVERIFY(respondedor.pedidos().isEmpty());
 }
 
+void TstCapitulosManual::f1SobreUnMensajeAbreElDeSuVentana_data()
+{
+    QTest::addColumn<int>("mensaje");
+    QTest::addColumn<QString>("capitulo");
+    QTest::newRow("gráficos: N de referencia bajo") << int(Mensaje::NDispReferencia) << kGrafico;
+    QTest::newRow("gráficos: N alcanzado bajo") << int(Mensaje::NAlcanzado) << kGrafico;
+    QTest::newRow("ejes: un mínimo mayor") << int(Mensaje::Ejes) << kEjes;
+    QTest::newRow("principal: recuperar datos") << int(Mensaje::Restaurar) << kPrincipal;
+    QTest::newRow("catálogo: eliminar") << int(Mensaje::Catalogo) << kFertilizantes;
+    QTest::newRow("escenario: faltan datos") << int(Mensaje::Escenario) << kEscenario;
+}
+
+void TstCapitulosManual::f1SobreUnMensajeAbreElDeSuVentana()
+{
+    QFETCH(int, mensaje);
+    QFETCH(QString, capitulo);
+    BaseDePrueba base(BaseDePrueba::Contenido::Muestra);
+    store::setRutaAplicacion(QStringLiteral(SURCADOR_BUILD_DIR "/"));
+    Ayuda ayuda;
+    qApp->installEventFilter(&ayuda);
+
+    // Over the box: F1, then what the viewer opened is read, the viewer put
+    // aside and the box answered.
+    QString abierto;
+    bool visto = false;
+    const auto f1 = [&](QMessageBox *caja, QMessageBox::StandardButton respuesta) {
+        visto = true;
+        QTest::keyClick(caja, Qt::Key_F1);
+        if (FManual->isVisible())
+            abierto = encabezado(FManual->paginaActual());
+        FManual->close();
+        caja->done(respuesta);
+    };
+
+    // No Respondedor: the boxes are the real ones.
+    Guion guion;
+    std::unique_ptr<QWidget> ventana;
+    switch (Mensaje(mensaje)) {
+    case Mensaje::NDispReferencia:
+    case Mensaje::NAlcanzado:
+    case Mensaje::Ejes: {
+        const int analisis = analisis::InsertarAnalisis(base.db, QStringLiteral("Prueba de ayuda"), QString());
+        auto grafico = std::make_unique<TFGrafico>(base.db, base.estado);
+        grafico->dbComboAnalisis->setKeyValue(analisis);
+        grafico->show();
+        QVERIFY(QTest::qWaitForWindowExposed(grafico.get()));
+        if (Mensaje(mensaje) == Mensaje::NDispReferencia) {
+            guion.luego<QMessageBox>([&](QMessageBox *caja) { f1(caja, QMessageBox::Ok); });
+            grafico->ENDispRef->setText(QStringLiteral("30"));
+            grafico->ENDispRefKeyPress();
+        } else if (Mensaje(mensaje) == Mensaje::NAlcanzado) {
+            // An empty calculation reaches 0 kg/ha: accepted, refused, then cancelled.
+            guion.luego<TFNDispReferencia>([](TFNDispReferencia *d) { d->accept(); })
+                .luego<QMessageBox>([&](QMessageBox *caja) { f1(caja, QMessageBox::Ok); })
+                .luego<TFNDispReferencia>([](TFNDispReferencia *d) { d->reject(); });
+            grafico->Button2Click();
+        } else {
+            TfrmEjes ejes(*grafico, grafico.get());
+            ejes.show();
+            ejes.edtMinimoEjeX->setText(QStringLiteral("200"));
+            ejes.edtMaximoEjeX->setText(QStringLiteral("100"));
+            guion.luego<QMessageBox>([&](QMessageBox *caja) { f1(caja, QMessageBox::Ok); });
+            ejes.btnCambiarXClick();
+        }
+        ventana = std::move(grafico);
+        break;
+    }
+    case Mensaje::Restaurar: {
+        const QString copia = base.carpeta() + QStringLiteral("copia.zip");
+        store::GuardarRespaldo(base.db, copia);
+        auto principal = std::make_unique<TFMain>(base.carpeta());
+        principal->show();
+        QVERIFY(QTest::qWaitForWindowExposed(principal.get()));
+        store::setRutaAplicacion(QStringLiteral(SURCADOR_BUILD_DIR "/"));
+        guion
+            .luego<QFileDialog>([copia](QFileDialog *d) {
+                // The name typed in, as the user types it.
+                if (auto *nombre = d->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+                    nombre->setText(copia);
+                static_cast<QDialog *>(d)->accept(); // as "Abrir" does
+            })
+            .luego<QMessageBox>([&](QMessageBox *caja) { f1(caja, QMessageBox::No); });
+        principal->Agregaraexistentes1->trigger();
+        ventana = std::move(principal);
+        break;
+    }
+    case Mensaje::Catalogo: {
+        auto catalogo = std::make_unique<TfrmFertilizante>(base.db);
+        catalogo->show();
+        QVERIFY(QTest::qWaitForWindowExposed(catalogo.get()));
+        guion.luego<QMessageBox>([&](QMessageBox *caja) { f1(caja, QMessageBox::No); });
+        catalogo->btnEliminarClick();
+        ventana = std::move(catalogo);
+        break;
+    }
+    case Mensaje::Escenario: {
+        auto escenario = std::make_unique<TFEscenario>(base.db, base.estado);
+        escenario->show();
+        QVERIFY(QTest::qWaitForWindowExposed(escenario.get()));
+        guion.luego<QMessageBox>([&](QMessageBox *caja) { f1(caja, QMessageBox::Ok); });
+        escenario->Button2Click();
+        ventana = std::move(escenario);
+        break;
+    }
+    }
+    qApp->removeEventFilter(&ayuda);
+    QVERIFY2(guion.inesperadas().isEmpty(), qPrintable(guion.inesperadas().join(QStringLiteral(", "))));
+    QVERIFY(guion.completo());
+    QVERIFY(visto);
+    QCOMPARE(abierto, capitulo);
+}
+
 void TstCapitulosManual::cadaCapituloComienzaEnUnaPagina()
 {
-    // A chapter that F1 opens is found by its heading alone at the top of a
-    // page; none may start halfway down one, nor twice. Its heading stands at
-    // the margin like the first one: a heading set in as an item of the list
-    // that ends the chapter before would carry that list's mark.
-    const QStringList capitulos { kPrincipal, kLista, kEditor, kEscenario, kGrafico };
+    // A chapter or section that F1 opens is found by its heading alone at the
+    // top of a page; none may start halfway down one, nor twice. Its heading
+    // stands at the margin like the first one: a heading set in as an item of
+    // the list that ends the chapter before would carry that list's mark.
+    const QStringList capitulos { kPrincipal, kLista, kEditor, kEscenario, kMapaRegion, kMapaNucleo, kGrafico,
+        kAmpliados, kEjes, kTitulos, kCalculoN, kCalculadora, kInformes, kFertilizantes, kImportar };
     QCOMPARE(encabezado(1), kInicio);
     const qreal margen = m_pdf.getSelectionAtIndex(0, 0, int(kInicio.size())).boundingRectangle().left();
     for (const QString &capitulo : capitulos) {
@@ -214,6 +422,19 @@ void TstCapitulosManual::cadaCapituloComienzaEnUnaPagina()
             QVERIFY2(qAbs(titulo.left() - margen) < 6, qPrintable(capitulo)); // letters differ by a point or two
         }
         QVERIFY2(paginas == 1, qPrintable(capitulo));
+    }
+}
+
+void TstCapitulosManual::ningunaPaginaConUnaLineaSuelta()
+{
+    // The typesetter moves whole blocks rather than leave a line or two of
+    // text alone on a page; the footer is not text of the page.
+    for (int p = 0; p < m_pdf.pageCount(); ++p) {
+        int lineas = 0;
+        for (const QString &linea : m_pdf.getAllText(p).text().split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+            if (!linea.trimmed().isEmpty() && !linea.contains(QStringLiteral("Surcador 2 — página")))
+                ++lineas;
+        QVERIFY2(lineas >= 3, qPrintable(QStringLiteral("página %1: %2 líneas").arg(p + 1).arg(lineas)));
     }
 }
 

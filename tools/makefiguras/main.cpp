@@ -4,11 +4,14 @@
 // BUILD_DIR (with its map files in BUILD_DIR/data), on which the example
 // analysis of the manual is entered as a user would enter it. Each window is
 // written as OUTPUT_DIR/<name>.png with a caption bar like the desktop's.
-// OUTPUT_DIR/ejemplo.md receives the figures of the example that the manual
-// quotes (optimum nitrogen and margin of each scenario), computed by the
-// program's own model, so the text never disagrees with the charts.
+// The figures the manual quotes are written beside them (Datos.h): those of
+// the example, computed by the program's own model or read off its windows,
+// and the modifiers, water conditions and sowing dates of the data, so the
+// text never disagrees with the charts or the data.
+#include "Datos.h"
 #include "analysis/core/Analisis.h"
 #include "analysis/core/Escenarios.h"
+#include "analysis/core/ReferenciasEscenario.h"
 #include "analysis/ui/UABMAnalisis.h"
 #include "analysis/ui/UEscenario.h"
 #include "analysis/ui/UEscenarioNucleo.h"
@@ -136,162 +139,38 @@ void FotografiarModal(
 
 // --- the example of the manual ----------------------------------------------------
 
-struct EscenarioEjemplo {
-    const char *nombre;
-    int toposecuencia;
-    int posicion;
-    int serie;
-};
+using figuras::kEscenarios;
 
-// One landscape unit of the Pergamino nucleus, three positions of its profile
-// and their soils: the road a user follows in the chapter of the example.
-constexpr int kNucleoPergamino = 1;
-constexpr int kCultivarChaja = 2;
-constexpr int kModeradamenteHumedo = 2;
-const EscenarioEjemplo kEscenarios[] = {
-    { "Loma - Pergamino", 11, 0, 1 },
-    { "Pendiente - Ramallo", 11, 2, 4 },
-    { "Bajo - Cañada Seca", 11, 3, 7 },
-};
-const QString kNombreAnalisis = QStringLiteral("Lote 7 - La Esperanza");
-const QString kFertilizante = QStringLiteral("Urea");
-constexpr double kNReferencia = 60;
-constexpr double kSensibilidad = 0.2; // the sliders' 20 % of the pictures
-
-int CargarEjemplo(store::Database &db)
+// The analysis and its scenarios as the chapter of the example enters them,
+// each with the first sowing date the dialog lists for its series.
+int CargarEjemplo(store::Database &db, figuras::Valores &valores)
 {
-    const int analisis = analisis::InsertarAnalisis(
-        db, kNombreAnalisis, QStringLiteral("Trigo 2026, antecesor soja.\nComparación de tres posiciones del lote."));
-    for (const EscenarioEjemplo &e : kEscenarios) {
+    const int analisis = analisis::InsertarAnalisis(db, figuras::kNombreAnalisis,
+        QStringLiteral("Trigo 2026, antecesor soja.\nComparación de tres posiciones del lote."));
+    const auto nucleo = analisis::BuscarNucleo(db, figuras::kNucleoPergamino);
+    if (!nucleo)
+        throw std::runtime_error("the sample database has no Pergamino nucleus");
+    for (const figuras::EscenarioEjemplo &e : kEscenarios) {
         analisis::Escenario escenario;
         escenario.analisisId = analisis;
         escenario.nombre = QString::fromUtf8(e.nombre);
-        escenario.nucleoId = kNucleoPergamino;
+        escenario.nucleoId = figuras::kNucleoPergamino;
         escenario.serieCodigo = e.serie;
         escenario.toposecuenciaId = e.toposecuencia;
         escenario.posicionEnTopo = e.posicion;
-        escenario.cultivarId = kCultivarChaja;
-        escenario.condicionHidrica = kModeradamenteHumedo;
-        escenario.fechaSiembra = QStringLiteral("Temprana");
+        escenario.cultivarId = figuras::kCultivarChaja;
+        escenario.condicionHidrica = figuras::kModeradamenteHumedo;
+        store::Consulta serie(db);
+        analisis::AbrirHorizontes(serie, e.serie);
+        const QStringList fechas
+            = analisis::FechasDeSiembra(db, serie.asString(QStringLiteral("SerieNombre")), nucleo->nombre);
+        if (fechas.size() <= figuras::kFechaEjemplo)
+            throw std::runtime_error("the example's series lists no sowing date");
+        escenario.fechaSiembra = fechas[figuras::kFechaEjemplo];
+        valores.poner(QStringLiteral("fecha"), escenario.fechaSiembra);
         analisis::InsertarEscenario(db, escenario);
     }
     return analisis;
-}
-
-QString Numero(double valor, int decimales)
-{
-    return QLocale().toString(valor, 'f', decimales);
-}
-
-// The crossing of a curve's marginal income with the cost line, as the
-// economic chart shows it: the first whole kg/ha at which the income falls
-// to the cost, inside the range the charts draw.
-std::optional<int> Optimo(double m, const charts::FilaCurva &c, double precio, double costoNKg)
-{
-    for (int x = charts::kNMinimoKgHa; x <= charts::kNMaximoKgHa; ++x)
-        if (charts::IngresoMarginal(m, c.valorB, c.valorC, x, precio) <= costoNKg)
-            return x;
-    return std::nullopt;
-}
-
-charts::Fertilizante Urea(store::Database &db)
-{
-    for (const charts::Fertilizante &f : charts::ListarFertilizantes(db))
-        if (f.nombre == kFertilizante && f.costo)
-            return f;
-    throw std::runtime_error("the sample database has no priced urea");
-}
-
-double CostoUrea(store::Database &db)
-{
-    return *Urea(db).costo;
-}
-
-// The table of the example (ejemplo.md): for each scenario and curve, the
-// optimum, the yield there and the margin against the reference; and the same
-// figures by name (ejemplo-valores.txt, "name=value" a line) for the text.
-void EscribirResultados(store::Database &db, store::Estado &estado, int analisis)
-{
-    const double precio = estado.precioTrigo();
-    const charts::Fertilizante urea = Urea(db);
-    const double costo = *urea.costo;
-    const double porcentajeN = urea.porcentajeNitrogeno.value_or(0);
-    const double costoNTn = *charts::CostoNTn(costo, urea.porcentajeNitrogeno);
-    const double costoNKg = *charts::CostoNKg(costo, urea.porcentajeNitrogeno);
-
-    QMap<QString, QString> valores;
-    valores[QStringLiteral("analisis")] = kNombreAnalisis;
-    valores[QStringLiteral("fertilizante")] = urea.nombre;
-    valores[QStringLiteral("costo_fertilizante")] = Numero(costo, 0);
-    valores[QStringLiteral("porcentaje_n")] = Numero(porcentajeN, 0);
-    valores[QStringLiteral("costo_n_kg")] = Numero(costoNKg, 2);
-    valores[QStringLiteral("precio")] = Numero(precio, 0);
-    valores[QStringLiteral("n_referencia")] = Numero(kNReferencia, 0);
-    // Kilograms of grain that pay for one kilogram of nitrogen.
-    valores[QStringLiteral("relacion_precios")] = Numero(costoNKg / charts::PorTnAPorKg(precio), 1);
-
-    QString texto;
-    texto += QStringLiteral("| Escenario | Curva | N óptimo (kg/ha) | Rinde en el óptimo (kg/ha) | "
-                            "Margen (u$s/ha) |\n|---|---|---|---|---|\n");
-    store::Consulta escenarios(db);
-    analisis::AbrirEscenariosDeAnalisis(escenarios, analisis);
-    int numero = 0;
-    for (escenarios.first(); !escenarios.eof(); escenarios.next()) {
-        const analisis::Escenario e = analisis::EscenarioDeFila(escenarios);
-        const QString prefijo = QStringLiteral("e%1_").arg(++numero);
-        valores[prefijo + QStringLiteral("nombre")] = e.nombre;
-        charts::ClaveCurvas clave;
-        clave.condicionHidrica = e.condicionHidrica;
-        clave.fechaSiembra = e.fechaSiembra;
-        clave.nucleoId = e.nucleoId;
-        clave.cultivarId = e.cultivarId.value_or(0);
-        clave.serieCodigo = e.serieCodigo;
-        const double m = charts::ObtenerModificadores(db, e.id).modificador();
-        QList<charts::FilaCurva> curvas = charts::ObtenerCurvas(db, clave);
-        if (curvas.size() != 3)
-            throw std::runtime_error("the example's scenario " + e.nombre.toStdString() + " lacks its three curves");
-        // The order in which the grid shows the switches.
-        const QStringList orden { charts::kCurvaP80, charts::kCurvaProm, charts::kCurvaP20 };
-        std::sort(curvas.begin(), curvas.end(), [&orden](const charts::FilaCurva &a, const charts::FilaCurva &b) {
-            return orden.indexOf(a.curva) < orden.indexOf(b.curva);
-        });
-        for (const charts::FilaCurva &c : curvas) {
-            const std::optional<int> x = Optimo(m, c, precio, costoNKg);
-            if (!x)
-                throw std::runtime_error("an optimum of the example lies outside the charts");
-            const QString curva = c.curva == charts::kCurvaProm ? QStringLiteral("Promedio") : c.curva;
-            const QString rinde = Numero(charts::ValorRendimiento(m, c.valorA, c.valorB, c.valorC, *x), 0);
-            const QString margen = Numero(
-                charts::MargenReferencia(m, c.valorA, c.valorB, c.valorC, *x, precio, costoNTn, kNReferencia).value(),
-                0);
-            texto += QStringLiteral("| %1 | %2 | %3 | %4 | %5 |\n")
-                         .arg(e.nombre, curva, QString::number(*x), rinde, margen);
-            const QString clave
-                = prefijo + (c.curva == charts::kCurvaProm ? QStringLiteral("prom") : c.curva.toLower());
-            valores[clave + QStringLiteral("_optimo")] = QString::number(*x);
-            valores[clave + QStringLiteral("_rinde")] = rinde;
-            valores[clave + QStringLiteral("_margen")] = margen;
-            // The fertilisation on top of the reference, in N and in product.
-            const double dosis = *x - kNReferencia;
-            valores[clave + QStringLiteral("_dosis")] = Numero(dosis, 0);
-            valores[clave + QStringLiteral("_producto")] = Numero(dosis / charts::PorcentajeAFraccion(porcentajeN), 0);
-            // The range of optima that the sensitivity view shows with the
-            // price and the cost 20 % up and down.
-            const std::optional<int> menor = Optimo(m, c, precio * (1 - kSensibilidad), costoNKg * (1 + kSensibilidad));
-            const std::optional<int> mayor = Optimo(m, c, precio * (1 + kSensibilidad), costoNKg * (1 - kSensibilidad));
-            valores[clave + QStringLiteral("_sens_min")] = menor ? QString::number(*menor) : QStringLiteral("40");
-            valores[clave + QStringLiteral("_sens_max")] = mayor ? QString::number(*mayor) : QStringLiteral("190");
-        }
-    }
-
-    QFile tabla(gSalida.filePath(QStringLiteral("ejemplo.md")));
-    QFile lista(gSalida.filePath(QStringLiteral("ejemplo-valores.txt")));
-    if (!tabla.open(QIODevice::WriteOnly | QIODevice::Truncate)
-        || !lista.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw std::runtime_error("cannot write the figures of the example");
-    tabla.write(texto.toUtf8());
-    for (auto it = valores.cbegin(); it != valores.cend(); ++it)
-        lista.write((it.key() + QLatin1Char('=') + it.value() + QLatin1Char('\n')).toUtf8());
 }
 
 // The point of a map's shape: the centre of its bounding box, in the map's pixels.
@@ -314,7 +193,8 @@ void Dibujar(const QString &carpeta)
     db.conectar();
     store::Estado estado(db);
     estado.open();
-    const int analisis = CargarEjemplo(db);
+    figuras::Valores valores;
+    const int analisis = CargarEjemplo(db, valores);
     estado.setAnalisisId(analisis);
 
     // The main window and its system menu.
@@ -375,41 +255,48 @@ void Dibujar(const QString &carpeta)
         Fotografiar(&paisaje, QStringLiteral("mapa-nucleo"));
     }
 
-    // The chart window, as the user leaves it after choosing the fertiliser
-    // and typing the reference nitrogen.
+    // The chart window, as the steps of the example leave it: the curves
+    // switched on, the fertiliser picked, its cost typed and Enter pressed
+    // (which checks "Graficar" with the sliders of a new analysis), the price
+    // as it is, the reference nitrogen typed and Enter pressed, and the
+    // margin of the first scenario.
     auto *grafico = new TFGrafico(db, estado);
     FGrafico = grafico;
     grafico->dbComboAnalisis->setKeyValue(analisis);
     grafico->showMaximized();
     Esperar();
-    grafico->CBFertilizantes->setCurrentIndex(grafico->CBFertilizantes->findText(kFertilizante));
-    grafico->CBFertilizantesClick();
-    grafico->CBFertilizantesChange();
-    // The pick stores the fertiliser; its cost is stored when typed.
-    grafico->ECostoFert->setText(charts::NumeroGeneral(CostoUrea(db)));
-    grafico->ECostoFertExit();
-    grafico->ENDispRef->setText(QString::number(kNReferencia));
-    grafico->EdtMargenExit();
-    // Every curve of every scenario, and the margin of the first one on the
-    // economic chart's right axis.
     for (int fila = 0; fila < int(std::size(kEscenarios)); ++fila)
         for (int columna : { TFGrafico::colP80, TFGrafico::colProm, TFGrafico::colP20 })
             grafico->ClicEnCelda(fila, columna);
+    grafico->CBFertilizantes->setCurrentIndex(grafico->CBFertilizantes->findText(figuras::kFertilizante));
+    grafico->CBFertilizantesClick();
+    grafico->CBFertilizantesChange();
+    grafico->ECostoFert->setFocus();
+    grafico->ECostoFert->setText(charts::NumeroGeneral(*figuras::Urea(db).costo));
+    grafico->ECostoFertKeyPress();
+    grafico->ENDispRef->setFocus();
+    grafico->ENDispRef->setText(QString::number(figuras::kNReferencia));
+    grafico->ENDispRefKeyPress();
     grafico->ClicEnCelda(0, TFGrafico::colMargen);
-    grafico->ClicEnCelda(0, TFGrafico::colNombre);
-    if (grafico->chkarea->isChecked()) {
-        grafico->chkarea->setChecked(false);
-        grafico->chkareaClick();
-    }
+    if (!grafico->chkarea->isChecked())
+        throw std::runtime_error("a cost typed with Enter no longer checks \"Graficar\": the example says it does");
     Esperar();
-    Fotografiar(grafico, QStringLiteral("grafico"));
+    const QImage ventana = grafico->grab().toImage();
+    Guardar(Enmarcar(ventana, grafico->windowTitle()), QStringLiteral("grafico"));
+    // Its economic chart and inputs at the size of the screen, where the
+    // reader reads the numbers.
+    const QRect economico(grafico->Grafico2->mapTo(grafico, QPoint(0, 0)), grafico->Grafico2->size());
+    const QRect entradas(grafico->sPanel1->mapTo(grafico, QPoint(0, 0)), grafico->sPanel1->size());
+    Guardar(ventana.copy(economico.united(entradas)), QStringLiteral("grafico-detalle"));
 
-    // The first scenario alone, with its increment and its margin: the
-    // charts that the chapter on reading them explains.
+    // The first scenario alone, with its increment and its margin, and the
+    // areas put aside: the charts that the chapter on reading them explains.
     for (int fila = 1; fila < int(std::size(kEscenarios)); ++fila)
         for (int columna : { TFGrafico::colP80, TFGrafico::colProm, TFGrafico::colP20 })
             grafico->ClicEnCelda(fila, columna);
     grafico->ClicEnCelda(0, TFGrafico::colIncremento);
+    grafico->chkarea->setChecked(false);
+    grafico->chkareaClick();
     Esperar();
     Guardar(grafico->Grafico->toImage(), QStringLiteral("grafico-rendimiento"));
     Guardar(grafico->Grafico2->toImage(), QStringLiteral("grafico-economico"));
@@ -420,7 +307,7 @@ void Dibujar(const QString &carpeta)
         grafico->ClicEnCelda(0, columna);
     grafico->chkarea->setChecked(true);
     grafico->chkareaClick();
-    const int porcentaje = qRound(kSensibilidad * 100);
+    const int porcentaje = qRound(figuras::kSensibilidad * 100);
     grafico->rxSMax1->setValue(porcentaje);
     grafico->rxSMin1->setValue(100 - porcentaje);
     grafico->rxSMax2->setValue(porcentaje);
@@ -434,20 +321,27 @@ void Dibujar(const QString &carpeta)
     FotografiarModal(QStringLiteral("titulos"), [grafico] { grafico->btnCamibarTituloClick(); });
     FotografiarModal(
         QStringLiteral("ndisp"), [grafico] { grafico->Button2Click(); },
-        [](QWidget *w) {
+        [&valores](QWidget *w) {
             auto *calculo = qobject_cast<TFNDispReferencia *>(w);
             if (!calculo)
-                return;
-            calculo->Nitratos0020->setValue(28);
-            calculo->Nitratos0020Change();
-            calculo->Nitratos2040->setValue(16);
-            calculo->Nitratos2040Change();
-            calculo->Nitratos4060->setValue(9);
-            calculo->Nitratos4060Change();
+                throw std::runtime_error("the reference nitrogen's button opened another window");
+            // The nitrate of the top layer proposes the two below it; the
+            // user then types what was measured there.
+            calculo->Nitratos0020->setText(QStringLiteral("28"));
+            valores.poner(QStringLiteral("nitratos_0020"), calculo->Nitratos0020->text());
+            valores.poner(QStringLiteral("nitratos_2040_propuesto"), calculo->Nitratos2040->text());
+            valores.poner(QStringLiteral("nitratos_4060_propuesto"), calculo->Nitratos4060->text());
+            valores.poner(QStringLiteral("n_mineral_0020"), calculo->N0020->text());
+            calculo->Nitratos2040->setText(QStringLiteral("16"));
+            calculo->Nitratos4060->setText(QStringLiteral("9"));
+            valores.poner(QStringLiteral("nitratos_2040"), calculo->Nitratos2040->text());
+            valores.poner(QStringLiteral("nitratos_4060"), calculo->Nitratos4060->text());
+            valores.poner(QStringLiteral("n_en_suelo"), calculo->NEnSuelo->text());
+            valores.poner(QStringLiteral("densidad"), calculo->Densidad0020->text());
         });
     FotografiarModal(
         QStringLiteral("ampliado"), [grafico] { grafico->Grafico2Click(); },
-        [](QWidget *) {
+        [&valores](QWidget *) {
             // The pointer on a curve at 100 kg/ha shows the hover note.
             charts::Chart *g = frmGraficoAnalisis->graficoAnalisis;
             frmGraficoAnalisis->resize(1000, 640);
@@ -459,13 +353,29 @@ void Dibujar(const QString &carpeta)
                     break;
                 }
             if (!serie)
-                return;
+                throw std::runtime_error("the enlarged economic chart shows no average curve");
             for (const QPointF &punto : serie->points())
                 if (punto.x() == 100) {
                     frmGraficoAnalisis->ManejadorEntraSerie2(serie);
                     Q_EMIT g->mouseMoved(QPoint(
                         int(g->bottomAxis().calcPosValue(punto.x())), int(g->leftAxis().calcPosValue(punto.y()))));
+                    valores.poner(QStringLiteral("nota_n"), QString::number(punto.x()));
+                    valores.poner(QStringLiteral("nota_im_exacto"), figuras::Numero(punto.y(), 2));
                 }
+            // What the note says of the marginal income, as the reader sees it.
+            const QString prefijo = QStringLiteral("Ing. Costo Marginal: ");
+            for (const QString &linea : frmGraficoAnalisis->labhint->toPlainText().split(QLatin1Char('\n')))
+                if (linea.startsWith(prefijo))
+                    valores.poner(QStringLiteral("nota_im"), linea.mid(prefijo.size()));
+            if (!frmGraficoAnalisis->labhint->isVisible() || valores.valor(QStringLiteral("nota_im")).isEmpty())
+                throw std::runtime_error("the hover note of the enlarged chart did not show");
+            // The note and the curve under it at the size of the screen.
+            Esperar();
+            const QImage ventana = frmGraficoAnalisis->grab().toImage();
+            const QRect nota(frmGraficoAnalisis->labhint->mapTo(frmGraficoAnalisis, QPoint(0, 0)),
+                frmGraficoAnalisis->labhint->size());
+            Guardar(ventana.copy(nota.adjusted(-180, -60, 60, 60).intersected(ventana.rect())),
+                QStringLiteral("ampliado-nota"));
         });
     FotografiarModal(QStringLiteral("calculadora"), [grafico] { grafico->btnCalculadoraClick(); });
     FotografiarModal(
@@ -519,7 +429,10 @@ void Dibujar(const QString &carpeta)
         Fotografiar(&visor, QStringLiteral("visor"));
     }
 
-    EscribirResultados(db, estado, analisis);
+    figuras::EscribirResultados(db, estado, analisis, valores, gSalida);
+    figuras::EscribirModificadores(db, valores, gSalida);
+    figuras::EscribirCondicionesYFechas(db, valores);
+    valores.escribir(gSalida);
 }
 
 } // namespace
@@ -546,7 +459,9 @@ int main(int argc, char *argv[])
     }
     // The pictures show what a user in Argentina sees, in a font every
     // build machine has.
-    QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Argentina));
+    QLocale espaniol(QLocale::Spanish, QLocale::Argentina);
+    espaniol.setNumberOptions(QLocale::OmitGroupSeparator);
+    QLocale::setDefault(espaniol);
     QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), 9));
 
     const QDir construccion(args[1]);

@@ -2,13 +2,16 @@
 // Typesets the user manual from its Markdown chapters (one file a chapter, in
 // name order) into OUTPUT_DIR/"MANUAL SURCADOR.pdf". Every chapter starts on a
 // new page; a chapter whose file begins with "<!-- contexto N -->" is the help
-// topic of the windows with help context N, and OUTPUT_DIR/capitulos.txt lists
+// topic of the windows with help context N, and so is a section whose heading
+// follows such a line (it starts a page too); OUTPUT_DIR/capitulos.txt lists
 // "N page" for each, so F1 opens the manual at the right page.
 // Pictures ("![...](name.png)") are read from FIGURES_DIR and set at most as
 // wide as the text; a line "<!-- incluir name.md -->" is replaced by that
 // file of FIGURES_DIR (text written when the pictures are drawn), and
 // "{{name}}" by the value of that name in FIGURES_DIR/ejemplo-valores.txt
 // ("name=value" a line): the figures of the worked example.
+#include "Paginacion.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QDir>
 #include <QFile>
@@ -29,12 +32,20 @@
 #include <QUrl>
 #include <algorithm>
 #include <cstdio>
+#include <numeric>
 
 namespace {
 
 struct Capitulo {
     int contexto = 0; // 0: no window points here
     int primerBloque = 0;
+};
+
+// A chapter or section that F1 opens: the help context and the number of the
+// block of its heading.
+struct Destino {
+    int contexto;
+    int bloque;
 };
 
 QString Leer(const QString &archivo)
@@ -94,7 +105,11 @@ int main(int argc, char *argv[])
     static const QRegularExpression marcaInclusion(
         QStringLiteral("^<!--\\s*incluir\\s+(\\S+)\\s*-->$"), QRegularExpression::MultilineOption);
     static const QRegularExpression marcaContexto(QStringLiteral("^<!--\\s*contexto\\s+(\\d+)\\s*-->\\s*\\n"));
+    static const QRegularExpression marcaSeccion(
+        QStringLiteral("^<!--\\s*contexto\\s+(\\d+)\\s*-->\\s*\\n(#+[ \\t]+(.+))$"),
+        QRegularExpression::MultilineOption);
     QList<Capitulo> capitulos;
+    QList<Destino> destinos;
     QTextCursor cursor(&doc);
     const QStringList archivos = capitulosDir.entryList({ QStringLiteral("*.md") }, QDir::Files, QDir::Name);
     for (const QString &nombre : archivos) {
@@ -104,6 +119,18 @@ int main(int argc, char *argv[])
         if (marca.hasMatch()) {
             capitulo.contexto = marca.captured(1).toInt();
             texto.remove(0, marca.capturedLength());
+        }
+        // Sections of their own: the marker goes, the heading is looked for
+        // once the chapter is in the document.
+        QList<std::pair<int, QString>> secciones;
+        for (auto seccion = marcaSeccion.match(texto); seccion.hasMatch(); seccion = marcaSeccion.match(texto)) {
+            secciones.append({ seccion.captured(1).toInt(), seccion.captured(3).trimmed() });
+            texto.replace(seccion.capturedStart(), seccion.capturedLength(), seccion.captured(2));
+        }
+        static const QRegularExpression sobrante(QStringLiteral("<!--\\s*contexto"));
+        if (sobrante.match(texto).hasMatch()) {
+            std::fprintf(stderr, "makemanual: %s: a help context that no heading follows\n", qPrintable(nombre));
+            return 1;
         }
         for (auto inclusion = marcaInclusion.match(texto); inclusion.hasMatch();
              inclusion = marcaInclusion.match(texto)) {
@@ -132,8 +159,31 @@ int main(int argc, char *argv[])
         // The fragment's first block is merged into the block it lands in,
         // which keeps its own format: the chapter's heading takes its own back.
         QTextCursor(doc.findBlockByNumber(capitulo.primerBloque)).setBlockFormat(parte.begin().blockFormat());
+        if (capitulo.contexto != 0)
+            destinos.append({ capitulo.contexto, capitulo.primerBloque });
+        for (const auto &[contexto, titulo] : secciones) {
+            QTextBlock bloque = doc.findBlockByNumber(capitulo.primerBloque);
+            while (bloque.isValid() && !(bloque.blockFormat().headingLevel() > 0 && bloque.text() == titulo))
+                bloque = bloque.next();
+            if (!bloque.isValid()) {
+                std::fprintf(stderr, "makemanual: %s: no heading \"%s\"\n", qPrintable(nombre), qPrintable(titulo));
+                return 1;
+            }
+            QTextCursor enTitulo(bloque);
+            QTextBlockFormat formato = enTitulo.blockFormat();
+            formato.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+            enTitulo.setBlockFormat(formato);
+            destinos.append({ contexto, bloque.blockNumber() });
+        }
         capitulos.append(capitulo);
     }
+    // One place for each window's help.
+    for (int i = 0; i < destinos.size(); ++i)
+        for (int j = i + 1; j < destinos.size(); ++j)
+            if (destinos[i].contexto == destinos[j].contexto) {
+                std::fprintf(stderr, "makemanual: the help context %d is given twice\n", destinos[i].contexto);
+                return 1;
+            }
     for (int i = 1; i < capitulos.size(); ++i) {
         QTextCursor inicio(doc.findBlockByNumber(capitulos[i].primerBloque));
         QTextBlockFormat formato = inicio.blockFormat();
@@ -165,11 +215,35 @@ int main(int argc, char *argv[])
             formato.setCellSpacing(0);
             formato.setCellPadding(3);
             formato.setHeaderRowCount(1);
-            // The first column holds the names, the others short figures.
+            // Each column as wide as its texts ask, in characters: no word is
+            // cut, a short text stays on one line, a long one wraps; the
+            // heading may wrap.
+            QList<qreal> pesos;
+            for (int c = 0; c < tabla->columns(); ++c) {
+                qreal peso = 1;
+                for (int f = 0; f < tabla->rows(); ++f) {
+                    const QTextTableCell celda = tabla->cellAt(f, c);
+                    QTextCursor texto = celda.firstCursorPosition();
+                    texto.setPosition(celda.lastCursorPosition().position(), QTextCursor::KeepAnchor);
+                    const QString contenido = texto.selectedText().simplified();
+                    for (const QString &palabra : contenido.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+                        peso = std::max<qreal>(peso, palabra.size());
+                    if (f > 0)
+                        peso = std::max<qreal>(peso, std::min<qreal>(contenido.size(), 30));
+                }
+                pesos.append(peso);
+            }
+            // A table's text a point smaller than the body's, so that most
+            // cells fit on one line.
+            QTextCursor todo = tabla->cellAt(0, 0).firstCursorPosition();
+            todo.setPosition(tabla->lastCursorPosition().position(), QTextCursor::KeepAnchor);
+            QTextCharFormat menor;
+            menor.setFontPointSize(fuente.pointSizeF() - 1);
+            todo.mergeCharFormat(menor);
+            const qreal total = std::accumulate(pesos.cbegin(), pesos.cend(), qreal(0));
             QList<QTextLength> anchos;
-            const qreal resto = tabla->columns() > 1 ? 65.0 / (tabla->columns() - 1) : 0;
-            for (int c = 0; c < tabla->columns(); ++c)
-                anchos.append(QTextLength(QTextLength::PercentageLength, c == 0 && tabla->columns() > 1 ? 35 : resto));
+            for (const qreal peso : pesos)
+                anchos.append(QTextLength(QTextLength::PercentageLength, 100 * peso / total));
             formato.setColumnWidthConstraints(anchos);
             tabla->setFormat(formato);
         }
@@ -206,45 +280,10 @@ int main(int argc, char *argv[])
         }
     }
 
-    // A heading never stands alone at the foot of a page: when what follows
-    // it starts on the next page, the heading goes there too. Each move
-    // shifts the pages after it, so the layout is looked at again.
+    // Whole blocks move to the next page where a heading, a table or a few
+    // lines would otherwise be left alone.
+    Paginar(doc, pagina.height());
     auto paginaDe = [&pagina](qreal y) { return int(y / pagina.height()); };
-    for (bool movido = true; movido;) {
-        movido = false;
-        // A table that fits on a page is not cut in two.
-        for (QTextFrame *marco : doc.rootFrame()->childFrames()) {
-            auto *tabla = qobject_cast<QTextTable *>(marco);
-            if (!tabla || tabla->format().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)
-                continue;
-            const QRectF caja = doc.documentLayout()->frameBoundingRect(tabla);
-            if (paginaDe(caja.top()) == paginaDe(caja.bottom()) || caja.height() > pagina.height() * 0.8)
-                continue;
-            QTextTableFormat formato = tabla->format();
-            formato.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
-            tabla->setFormat(formato);
-            movido = true;
-            break;
-        }
-        for (QTextBlock bloque = doc.begin(); bloque.isValid() && !movido; bloque = bloque.next()) {
-            const QTextBlock siguiente = bloque.next();
-            if (bloque.blockFormat().headingLevel() == 0 || !siguiente.isValid()
-                || bloque.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)
-                continue;
-            const QRectF titulo = doc.documentLayout()->blockBoundingRect(bloque);
-            const QRectF despues = doc.documentLayout()->blockBoundingRect(siguiente);
-            const qreal primeraLinea = siguiente.layout()->lineCount() > 0
-                ? siguiente.layout()->lineAt(0).rect().bottom()
-                : despues.height();
-            if (paginaDe(titulo.top()) == paginaDe(despues.top() + primeraLinea - 1))
-                continue;
-            QTextCursor enTitulo(bloque);
-            QTextBlockFormat formato = enTitulo.blockFormat();
-            formato.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
-            enTitulo.setBlockFormat(formato);
-            movido = true;
-        }
-    }
 
     // The contents, on pages of their own after the first: every chapter and
     // section from the second chapter on, with its page. Inserting whole
@@ -253,6 +292,9 @@ int main(int argc, char *argv[])
     QList<QTextCursor> inicios;
     for (const Capitulo &c : capitulos)
         inicios.append(QTextCursor(doc.findBlockByNumber(c.primerBloque)));
+    QList<std::pair<int, QTextCursor>> ayudas;
+    for (const Destino &d : destinos)
+        ayudas.append({ d.contexto, QTextCursor(doc.findBlockByNumber(d.bloque)) });
     if (capitulos.size() > 1) {
         struct Entrada {
             QString titulo;
@@ -332,13 +374,9 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "makemanual: cannot write %s\n", qPrintable(indice.fileName()));
         return 1;
     }
-    for (int i = 0; i < capitulos.size(); ++i) {
-        const Capitulo &c = capitulos[i];
-        if (c.contexto == 0)
-            continue;
-        const QRectF caja = doc.documentLayout()->blockBoundingRect(inicios[i].block());
-        const int paginaCapitulo = int(caja.top() / pagina.height()) + 1;
-        indice.write(QStringLiteral("%1 %2\n").arg(c.contexto).arg(paginaCapitulo).toUtf8());
+    for (const auto &[contexto, encabezado] : ayudas) {
+        const QRectF caja = doc.documentLayout()->blockBoundingRect(encabezado.block());
+        indice.write(QStringLiteral("%1 %2\n").arg(contexto).arg(paginaDe(caja.top()) + 1).toUtf8());
     }
     return 0;
 }

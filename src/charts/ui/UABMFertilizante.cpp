@@ -59,8 +59,11 @@ void TfrmFertilizante::construir()
     SMDBGrid1->setHorizontalHeaderLabels({ QStringLiteral("ID"), QStringLiteral("Descripción "),
         QStringLiteral("Porcentaje Nitrógeno"), QStringLiteral("Costo") });
     SMDBGrid1->setColumnHidden(colID, true);
-    SMDBGrid1->setColumnWidth(colNombre, 306);
-    SMDBGrid1->setColumnWidth(colPorcentaje, 125);
+    // The nitrogen column as designed, or as wide as its title needs in the
+    // desktop's font, taken from the names so that the cost stays in view.
+    const int anchoPorcentaje = qMax(125, SMDBGrid1->horizontalHeader()->sectionSizeHint(colPorcentaje));
+    SMDBGrid1->setColumnWidth(colNombre, 306 - (anchoPorcentaje - 125));
+    SMDBGrid1->setColumnWidth(colPorcentaje, anchoPorcentaje);
     SMDBGrid1->horizontalHeaderItem(colNombre)->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     SMDBGrid1->horizontalHeaderItem(colCosto)->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     SMDBGrid1->horizontalHeader()->setFixedHeight(24);

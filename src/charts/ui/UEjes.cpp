@@ -184,7 +184,7 @@ void TfrmEjes::btnCambiarXClick()
     case R::NoEntero:
     case R::Grande:
     case R::MinimoMayor: {
-        ui::Dialogos::mensaje(nullptr, QMessageBox::Information, QStringLiteral("Atención"),
+        ui::Dialogos::mensaje(this, QMessageBox::Information, QStringLiteral("Atención"),
             revision.resultado == R::MinimoMayor  ? kMensajeMinimos
                 : revision.resultado == R::Grande ? kMensajeGrande
                                                   : kMensajeEnteros);

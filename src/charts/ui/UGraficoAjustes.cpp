@@ -173,7 +173,7 @@ void TFGrafico::Button2Click()
     while (dialogo.exec() == QDialog::Accepted) {
         const double nDisp = dialogo.NDisp->value();
         if (!charts::NDispAceptable(nDisp)) {
-            ui::Dialogos::mensaje(nullptr, QMessageBox::Information, QStringLiteral("Atención"), kMensajeNDispMinimo);
+            ui::Dialogos::mensaje(this, QMessageBox::Information, QStringLiteral("Atención"), kMensajeNDispMinimo);
             continue;
         }
         charts::GuardarCalculoNDisp(tabAnalisis, dialogo.Calculo(), nDisp);

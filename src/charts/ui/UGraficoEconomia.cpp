@@ -155,7 +155,7 @@ bool TFGrafico::escribirPrecio()
             m_validando = true;
             const auto fin = qScopeGuard([this] { m_validando = false; });
             ui::Dialogos::mensaje(
-                nullptr, QMessageBox::Critical, QStringLiteral("Error"), charts::MensajeNoEsNumero(texto));
+                this, QMessageBox::Critical, QStringLiteral("Error"), charts::MensajeNoEsNumero(texto));
             return false;
         }
         m_estado.setPrecioTrigo(*precio);
@@ -206,7 +206,7 @@ bool TFGrafico::validarNDispRef()
     // Below the floor, and also empty: the margin needs a reference level.
     m_validando = true;
     const auto fin = qScopeGuard([this] { m_validando = false; });
-    ui::Dialogos::mensaje(nullptr, QMessageBox::Information, QStringLiteral("Atención"),
+    ui::Dialogos::mensaje(this, QMessageBox::Information, QStringLiteral("Atención"),
         QStringLiteral("El N disponible de referencia debe tener un valor mínimo de 40 kg/ha."));
     devolverFoco(ENDispRef);
     return false;
