@@ -28,9 +28,9 @@ inline constexpr int kPuntosPorPulgada = 1200;
 // still shows a tenth of a millimetre (a dot of antialiasing is let pass).
 inline constexpr int kPuntosDeTinta = 600;
 
-// A device at that resolution that keeps what is drawn on it as text: where,
-// in device dots, its line box (ascent over descent, its advance wide) and the
-// ink of its letters fall.
+// A device at a printer's resolution that keeps what is drawn on it as text:
+// where, in device dots, its line box (ascent over descent, its advance wide)
+// and the ink of its letters fall.
 class RegistroDeTexto : public QPaintDevice {
 public:
     struct Trazo {
@@ -222,7 +222,7 @@ inline QString TintaFuera(int pagina, const charts::ObjetoPagina &o)
                     .arg(kPuntosDeTinta));
         }
     }
-    if (!tinta != o.texto.trimmed().isEmpty())
+    if (tinta == o.texto.trimmed().isEmpty())
         return Describir(pagina, o, QStringLiteral("no se ve"));
     return {};
 }
@@ -234,7 +234,7 @@ inline QString LetrasFueraDeSuCaja(const charts::Documento &doc)
         for (const charts::ObjetoPagina &o : doc.paginas[p].objetos) {
             if (o.tipo != charts::ObjetoPagina::Tipo::Texto)
                 continue;
-            QString problema = qEnvironmentVariableIsSet("SOLO_TINTA") ? QString() : TrazosFuera(p, o);
+            QString problema = TrazosFuera(p, o);
             if (problema.isEmpty())
                 problema = TintaFuera(p, o);
             if (!problema.isEmpty())

@@ -583,7 +583,8 @@ void TestInforme::pdfConLasLetrasEnSusCajas_data()
 void TestInforme::pdfConLasLetrasEnSusCajas()
 {
     // The PDF as a reader draws it: every inked pixel lies in something the
-    // layout placed (a text's box, a chart, a line), none past it.
+    // layout placed (a text's box, a chart, a line between its ends), none
+    // past it.
     QFETCH(bool, informe);
     QFETCH(QPageLayout, hoja);
     charts::Documento doc;
