@@ -123,9 +123,10 @@ ObjetoPagina Texto(double x, double y, double ancho, double altoMinimo, const QS
     o.alineacion = alineacion;
     const QFont fuente = Fuente(altura, negrita);
     o.lineas = LineasDeTexto(texto, ancho, fuente);
-    // Every line is as high as the tallest, the font's leading between them
-    // where it has one: a face whose rounded metrics make it negative (Type 1
-    // faces) would otherwise set the lines closer than they are high.
+    // Every line is as high as the tallest, with the font's leading between
+    // lines, not after the last, and only where positive: a face whose
+    // rounded metrics make it negative (Type 1 faces) would otherwise set the
+    // lines closer than they are high.
     QList<QRectF> extensiones;
     double arriba = 0;
     double abajo = 0;
@@ -134,7 +135,8 @@ ObjetoPagina Texto(double x, double y, double ancho, double altoMinimo, const QS
         arriba = std::max(arriba, -extensiones.last().top());
         abajo = std::max(abajo, extensiones.last().bottom());
     }
-    const double paso = arriba + abajo + std::max(0.0, QFontMetricsF(fuente).leading() / kPuntosPorUnidad);
+    const double interlineado = std::max(0.0, QFontMetricsF(fuente).leading() / kPuntosPorUnidad);
+    const double paso = arriba + abajo + interlineado;
     const int horizontal = int(alineacion & Qt::AlignHorizontal_Mask);
     for (int i = 0; i < extensiones.size(); ++i) {
         const QRectF &e = extensiones[i];
@@ -145,7 +147,8 @@ ObjetoPagina Texto(double x, double y, double ancho, double altoMinimo, const QS
             origen = (ancho - e.width()) / 2 - e.left();
         o.origenes.append(QPointF(origen, i * paso + arriba));
     }
-    o.rect = QRectF(x, y, ancho, std::max(altoMinimo, o.lineas.size() * paso));
+    const double alto = o.lineas.isEmpty() ? 0 : o.lineas.size() * paso - interlineado;
+    o.rect = QRectF(x, y, ancho, std::max(altoMinimo, alto));
     return o;
 }
 
