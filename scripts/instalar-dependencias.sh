@@ -14,6 +14,9 @@ paquetes=(
   qt6-tools-dev qt6-l10n-tools
   libsqlite3-dev libzip-dev libxlsxwriter-dev mdbtools-dev
   fonts-dejavu-core xvfb xauth
+  # Ghostscript's URW faces: the report's tests also lay it out where Arial
+  # is their Nimbus Sans, a Type 1 face, as on many desktops.
+  fonts-urw-base35
   mdbtools locales
   libreoffice-calc-nogui
 )

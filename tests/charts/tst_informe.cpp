@@ -4,6 +4,7 @@
 #include "DatosGrafico.h"
 #include "Fixture.h"
 #include "Guion.h"
+#include "LetrasEnCajas.h"
 #include "Respondedor.h"
 #include "VentanaGrafico.h"
 
@@ -15,7 +16,6 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
-#include <QFontMetricsF>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPdfDocument>
@@ -100,14 +100,6 @@ QPageLayout Hoja(QPageSize::PageSizeId tamanio, QPageLayout::Orientation orienta
         QPageSize(tamanio), orientacion, QMarginsF(margenMm, margenMm, margenMm, margenMm), QPageLayout::Millimeter);
 }
 
-QFont FuenteDe(const charts::ObjetoPagina &o)
-{
-    QFont f(QStringLiteral("Arial"));
-    f.setPixelSize(o.alturaFuente);
-    f.setBold(o.negrita);
-    return f;
-}
-
 // Nothing reaches past the printable area of the page it was laid out for.
 QString FueraDeLaPagina(const charts::Documento &doc)
 {
@@ -128,10 +120,13 @@ QString FueraDeLaPagina(const charts::Documento &doc)
     return {};
 }
 
-// Every text's box holds all its lines, measured apart from the layout, and
-// no text runs into another.
+// Every text's box holds all its lines as a printer draws them, nothing of a
+// text is left out, and no text runs into another.
 QString TextoCortado(const charts::Documento &doc)
 {
+    const QString fuera = letras::LetrasFueraDeSuCaja(doc);
+    if (!fuera.isEmpty())
+        return fuera;
     for (int p = 0; p < doc.paginas.size(); ++p) {
         QList<charts::ObjetoPagina> textos;
         for (const charts::ObjetoPagina &o : doc.paginas[p].objetos)
@@ -139,23 +134,11 @@ QString TextoCortado(const charts::Documento &doc)
                 textos.append(o);
         for (int i = 0; i < textos.size(); ++i) {
             const charts::ObjetoPagina &o = textos[i];
-            const QFontMetricsF medida(FuenteDe(o));
-            const double necesario
-                = medida.boundingRect(QRectF(0, 0, o.rect.width(), 1e6), Qt::TextWordWrap, o.texto).height();
-            if (necesario > o.rect.height() + 0.5)
-                return QStringLiteral("página %1: «%2» necesita %3 de alto y tiene %4")
-                    .arg(p + 1)
-                    .arg(o.texto)
-                    .arg(necesario)
-                    .arg(o.rect.height());
             // Nothing is left out (a word longer than its box is broken where it must).
             if (QString(o.lineas.join(QString())).remove(QLatin1Char(' ')) != QString(o.texto).remove(QLatin1Char(' ')))
                 return QStringLiteral("página %1: «%2» se dibuja como «%3»")
                     .arg(p + 1)
                     .arg(o.texto, o.lineas.join('|'));
-            for (const QString &linea : o.lineas)
-                if (medida.horizontalAdvance(linea) > o.rect.width() + 0.5)
-                    return QStringLiteral("página %1: «%2» más ancha que su caja").arg(p + 1).arg(linea);
             for (int j = i + 1; j < textos.size(); ++j) {
                 const QRectF comun = o.rect.intersected(textos[j].rect);
                 if (comun.width() > 0.5 && comun.height() > 0.5)
@@ -226,6 +209,8 @@ private slots:
     void textoQueNoCabeEnUnaLinea_data();
     void textoQueNoCabeEnUnaLinea();
     void pdfLeido();
+    void pdfConLasLetrasEnSusCajas_data();
+    void pdfConLasLetrasEnSusCajas();
     void pdfQueNoSePuedeEscribir();
     void pdfReemplazaConLosPermisosDelAnterior();
 
@@ -505,6 +490,8 @@ void TestInforme::graficosEnLaPaginaEnVigor()
     QCOMPARE(doc.paginas.size(), 2);
     const QString fuera = FueraDeLaPagina(doc);
     QVERIFY2(fuera.isEmpty(), qPrintable(fuera));
+    const QString cortado = TextoCortado(doc);
+    QVERIFY2(cortado.isEmpty(), qPrintable(cortado));
     const QSizeF util = charts::AreaUtil(hoja);
     for (const charts::Pagina &pagina : doc.paginas) {
         QCOMPARE(pagina.imagenes().size(), 1);
@@ -534,6 +521,10 @@ void TestInforme::textoQueNoCabeEnUnaLinea_data()
     QTest::newRow("todo largo, apaisada")
         << kCultivarLargo << Nombre150("Escenario") << Nombre150("Análisis") << apaisada;
     QTest::newRow("una palabra de 150") << kCultivarLargo << QString(150, QChar('W')) << "Lote 4" << vertical;
+    // Accented capitals reach above the font's ascent in most faces.
+    QTest::newRow("mayúsculas con acento") << "ÑANDUBAY ÁGIL"
+                                           << "ÚLTIMA SIEMBRA, ÁREA ÍNTEGRA DEL LOTE"
+                                           << "ÁNGEL ÉXITO" << vertical;
 }
 
 void TestInforme::textoQueNoCabeEnUnaLinea()
@@ -578,6 +569,85 @@ void TestInforme::pdfLeido()
     QVERIFY(pdf.getAllText(1).text().contains("Escenario 12"));
     QVERIFY(pdf.getAllText(2).text().contains("869,57"));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList { "informe.pdf" });
+}
+
+void TestInforme::pdfConLasLetrasEnSusCajas_data()
+{
+    QTest::addColumn<bool>("informe");
+    QTest::addColumn<QPageLayout>("hoja");
+    QTest::newRow("informe") << true << charts::DisposicionInforme();
+    QTest::newRow("informe apaisado") << true << Hoja(QPageSize::A4, QPageLayout::Landscape);
+    QTest::newRow("gráficos") << false << charts::DisposicionImpresionGraficos();
+}
+
+void TestInforme::pdfConLasLetrasEnSusCajas()
+{
+    // The PDF as a reader draws it: every inked pixel lies in something the
+    // layout placed (a text's box, a chart, a line between its ends), none
+    // past it.
+    QFETCH(bool, informe);
+    QFETCH(QPageLayout, hoja);
+    charts::Documento doc;
+    if (informe) {
+        charts::DatosInforme d = DatosDeDoce();
+        d.analisis = QStringLiteral("ÁREA ÑANDÚ, ÚLTIMA SIEMBRA");
+        d.escenarios[0].nombre = QStringLiteral("ÉXITO ÍNTEGRO Ñ");
+        d.escenarios[1].nucleo = QStringLiteral("ÓPALO ÚTIL");
+        doc = charts::DocumentoInforme(d, hoja);
+    } else {
+        charts::DatosImpresionGraficos d;
+        d.fecha = QDate(2026, 3, 1);
+        d.locale = kEspanol;
+        d.grafico = QImage(1047, 627, QImage::Format_RGB32);
+        d.grafico.fill(Qt::red);
+        d.grafico2 = QImage(1047, 627, QImage::Format_RGB32);
+        d.grafico2.fill(Qt::blue);
+        doc = charts::DocumentoImpresionGraficos(d, hoja);
+    }
+    QTemporaryDir dir;
+    QString error;
+    QVERIFY(charts::ExportarPdf(doc, dir.filePath("informe.pdf"), &error));
+    QPdfDocument pdf;
+    QCOMPARE(pdf.load(dir.filePath("informe.pdf")), QPdfDocument::Error::None);
+    QCOMPARE(pdf.pageCount(), doc.paginas.size());
+
+    constexpr double puntosPorPulgada = 300;
+    constexpr double escala = puntosPorPulgada / 96; // dots to the report unit
+    const QPointF origen = doc.disposicion.paintRect(QPageLayout::Point).topLeft() * puntosPorPulgada / 72;
+    for (int p = 0; p < pdf.pageCount(); ++p) {
+        const QImage imagen = pdf.render(p, (pdf.pagePointSize(p) * puntosPorPulgada / 72).toSize())
+                                  .convertToFormat(QImage::Format_ARGB32);
+        QVERIFY(!imagen.isNull());
+        // Where ink may go, in dots: a dot of antialiasing about each box; a
+        // line is a unit thick about its rect.
+        QImage lugares(imagen.size(), QImage::Format_Alpha8);
+        lugares.fill(0);
+        {
+            QPainter painter(&lugares);
+            for (const charts::ObjetoPagina &o : doc.paginas[p].objetos) {
+                const QRectF r
+                    = o.tipo == charts::ObjetoPagina::Tipo::Linea ? o.rect.adjusted(0, -0.5, 0, 0.5) : o.rect;
+                painter.fillRect(
+                    QRectF(origen + r.topLeft() * escala, r.size() * escala).adjusted(-1, -1, 1, 1), Qt::black);
+            }
+        }
+        int letras = 0;
+        for (int y = 0; y < imagen.height(); ++y) {
+            const QRgb *fila = reinterpret_cast<const QRgb *>(imagen.constScanLine(y));
+            const uchar *permitido = lugares.constScanLine(y);
+            for (int x = 0; x < imagen.width(); ++x) {
+                if (qAlpha(fila[x]) < 128 || qGray(fila[x]) >= 128)
+                    continue;
+                if (permitido[x] == 0)
+                    QFAIL(qPrintable(QStringLiteral("página %1: tinta en (%2, %3) mm, fuera de todo lo dispuesto")
+                                         .arg(p + 1)
+                                         .arg((x + 0.5) * 25.4 / puntosPorPulgada, 0, 'f', 2)
+                                         .arg((y + 0.5) * 25.4 / puntosPorPulgada, 0, 'f', 2)));
+                ++letras;
+            }
+        }
+        QVERIFY(letras > 0);
+    }
 }
 
 void TestInforme::pdfQueNoSePuedeEscribir()

@@ -29,18 +29,85 @@ QPageLayout DisposicionA4(QPageLayout::Orientation orientacion)
     return QPageLayout(QPageSize(QPageSize::A4), orientacion, QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
 }
 
+// Letters are set, measured and drawn alike, at this many dots to the report
+// unit (1152 to the inch, as fine as a printer's), whatever the device: a
+// font fits its metrics and the ends of its letters to whole dots, and at
+// one dot to the unit (a 96th of an inch) a Type 1 face such as Nimbus Sans,
+// which stands for Arial where ghostscript's fonts are installed, is a whole
+// unit off, enough to cut a line's descenders.
+constexpr int kPuntosPorUnidad = 12;
+
 QFont Fuente(int altura, bool negrita)
 {
     QFont fuente(QStringLiteral("Arial"));
-    fuente.setPixelSize(altura);
+    fuente.setPixelSize(altura * kPuntosPorUnidad);
     fuente.setBold(negrita);
+    // Paper gets the letters' own outlines, so they are measured unhinted:
+    // hinting would move their advances and ends to a screen's pixels.
+    fuente.setHintingPreference(QFont::PreferNoHinting);
     return fuente;
 }
 
 // The width a text takes, in report units.
 double Ancho(const QString &texto, int altura, bool negrita)
 {
-    return QFontMetricsF(Fuente(altura, negrita)).horizontalAdvance(texto);
+    return QFontMetricsF(Fuente(altura, negrita)).horizontalAdvance(texto) / kPuntosPorUnidad;
+}
+
+// What a line of text covers, from the left end of its baseline, in report
+// units: the font's ascent and descent over its advance, and the ink of its
+// letters where it reaches further (accented capitals above the ascent, a
+// first letter that starts left of the origin).
+QRectF Extension(const QString &linea, const QFont &fuente)
+{
+    const QFontMetricsF medida(fuente);
+    const QRectF logica(0, -medida.ascent(), medida.horizontalAdvance(linea), medida.ascent() + medida.descent());
+    const QRectF r = logica.united(medida.boundingRect(linea));
+    return QRectF(r.topLeft() / kPuntosPorUnidad, r.size() / kPuntosPorUnidad);
+}
+
+// The lines a text takes in a box of the given width, each with all its ink
+// inside it, broken between words (inside a word only when it alone is wider).
+QStringList LineasDeTexto(const QString &texto, double ancho, const QFont &fuente)
+{
+    QStringList lineas;
+    if (texto.isEmpty())
+        return lineas;
+    // Each line of the text (a text may hold line breaks) is broken on its own.
+    for (const QString &parrafo : texto.split(QLatin1Char('\n'))) {
+        if (parrafo.isEmpty()) {
+            lineas.append(QString());
+            continue;
+        }
+        // Broken at the box's width, then narrower by whatever ink a line's
+        // end letters put past it, until every line fits.
+        QStringList partes;
+        double limite = ancho;
+        for (int intento = 0; intento < 4; ++intento) {
+            partes.clear();
+            QTextLayout disposicion(parrafo, fuente);
+            QTextOption opcion;
+            opcion.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+            disposicion.setTextOption(opcion);
+            disposicion.beginLayout();
+            for (QTextLine linea = disposicion.createLine(); linea.isValid(); linea = disposicion.createLine()) {
+                linea.setLineWidth(std::max(1.0, limite) * kPuntosPorUnidad);
+                QString parte = parrafo.mid(linea.textStart(), linea.textLength());
+                while (!parte.isEmpty() && parte.back().isSpace())
+                    parte.chop(1);
+                partes.append(parte);
+            }
+            disposicion.endLayout();
+            double exceso = 0;
+            for (const QString &parte : partes)
+                exceso = std::max(exceso, Extension(parte, fuente).width() - ancho);
+            if (exceso <= 0 || limite <= 1)
+                break;
+            limite -= exceso;
+        }
+        lineas.append(partes);
+    }
+    return lineas;
 }
 
 // A text in a box of the given width at (x, y), as high as its lines need and
@@ -54,8 +121,34 @@ ObjetoPagina Texto(double x, double y, double ancho, double altoMinimo, const QS
     o.alturaFuente = altura;
     o.negrita = negrita;
     o.alineacion = alineacion;
-    o.lineas = LineasDeTexto(texto, ancho, altura, negrita);
-    o.rect = QRectF(x, y, ancho, std::max(altoMinimo, o.lineas.size() * AltoDeLinea(altura, negrita)));
+    const QFont fuente = Fuente(altura, negrita);
+    o.lineas = LineasDeTexto(texto, ancho, fuente);
+    // Every line is as high as the tallest, with the font's leading between
+    // lines, not after the last, and only where positive: a face whose
+    // rounded metrics make it negative (Type 1 faces) would otherwise set the
+    // lines closer than they are high.
+    QList<QRectF> extensiones;
+    double arriba = 0;
+    double abajo = 0;
+    for (const QString &linea : o.lineas) {
+        extensiones.append(Extension(linea, fuente));
+        arriba = std::max(arriba, -extensiones.last().top());
+        abajo = std::max(abajo, extensiones.last().bottom());
+    }
+    const double interlineado = std::max(0.0, QFontMetricsF(fuente).leading() / kPuntosPorUnidad);
+    const double paso = arriba + abajo + interlineado;
+    const int horizontal = int(alineacion & Qt::AlignHorizontal_Mask);
+    for (int i = 0; i < extensiones.size(); ++i) {
+        const QRectF &e = extensiones[i];
+        double origen = -e.left();
+        if (horizontal & Qt::AlignRight)
+            origen = ancho - e.right();
+        else if (horizontal & Qt::AlignHCenter)
+            origen = (ancho - e.width()) / 2 - e.left();
+        o.origenes.append(QPointF(origen, i * paso + arriba));
+    }
+    const double alto = o.lineas.isEmpty() ? 0 : o.lineas.size() * paso - interlineado;
+    o.rect = QRectF(x, y, ancho, std::max(altoMinimo, alto));
     return o;
 }
 
@@ -187,48 +280,11 @@ int RedondeoPar(double valor)
     return int(std::nearbyint(valor));
 }
 
-// Texts are broken a little short of their box: a printer's or a PDF's
-// letters may run a hair wider than the screen's that measured them.
-constexpr double kHolguraAncho = 0.97;
-
 } // namespace
 
 QSizeF AreaUtil(const QPageLayout &pagina)
 {
     return pagina.paintRect(QPageLayout::Millimeter).size() * kUnidadesPorMm;
-}
-
-double AltoDeLinea(int alturaFuente, bool negrita)
-{
-    return QFontMetricsF(Fuente(alturaFuente, negrita)).lineSpacing();
-}
-
-QStringList LineasDeTexto(const QString &texto, double ancho, int alturaFuente, bool negrita)
-{
-    QStringList lineas;
-    if (texto.isEmpty())
-        return lineas;
-    // Each line of the text (a text may hold line breaks) is broken on its own.
-    for (const QString &parrafo : texto.split(QLatin1Char('\n'))) {
-        if (parrafo.isEmpty()) {
-            lineas.append(QString());
-            continue;
-        }
-        QTextLayout disposicion(parrafo, Fuente(alturaFuente, negrita));
-        QTextOption opcion;
-        opcion.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        disposicion.setTextOption(opcion);
-        disposicion.beginLayout();
-        for (QTextLine linea = disposicion.createLine(); linea.isValid(); linea = disposicion.createLine()) {
-            linea.setLineWidth(std::max(1.0, ancho * kHolguraAncho));
-            QString parte = parrafo.mid(linea.textStart(), linea.textLength());
-            while (!parte.isEmpty() && parte.back().isSpace())
-                parte.chop(1);
-            lineas.append(parte);
-        }
-        disposicion.endLayout();
-    }
-    return lineas;
 }
 
 QStringList Pagina::textos() const
@@ -454,49 +510,59 @@ void DibujarDocumento(const Documento &documento, QPagedPaintDevice &dispositivo
             dispositivo.newPage();
         painter.save();
         painter.scale(escalaX, escalaY);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        for (const ObjetoPagina &o : documento.paginas[p].objetos) {
-            switch (o.tipo) {
-            case ObjetoPagina::Tipo::Texto: {
-                painter.setPen(Qt::black);
-                painter.setFont(Fuente(o.alturaFuente, o.negrita));
-                // Line by line as laid out, so that the page holds what was measured.
-                const double alto = AltoDeLinea(o.alturaFuente, o.negrita);
-                const int horizontal = int(o.alineacion & Qt::AlignHorizontal_Mask);
-                for (int i = 0; i < o.lineas.size(); ++i)
-                    painter.drawText(QRectF(o.rect.left(), o.rect.top() + i * alto, o.rect.width(), alto),
-                        horizontal | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip, o.lineas[i]);
-                break;
-            }
-            case ObjetoPagina::Tipo::Linea: {
-                QPen lapiz(Qt::black, 1, o.estiloLinea);
-                painter.setPen(lapiz);
-                painter.drawLine(o.rect.topLeft(), o.rect.topRight());
-                break;
-            }
-            case ObjetoPagina::Tipo::Caja:
-                painter.setPen(o.borde.isValid() ? QPen(o.borde) : QPen(Qt::NoPen));
-                painter.setBrush(o.relleno.isValid() ? QBrush(o.relleno) : QBrush(Qt::NoBrush));
-                painter.drawRect(o.rect);
-                painter.setBrush(Qt::NoBrush);
-                break;
-            case ObjetoPagina::Tipo::Imagen: {
-                if (o.imagen.isNull())
-                    break;
-                // Centred at its own shape, shrunk to the box when larger.
-                QSizeF tamanio = o.imagen.deviceIndependentSize();
-                if (tamanio.width() > o.rect.width() || tamanio.height() > o.rect.height())
-                    tamanio.scale(o.rect.size(), Qt::KeepAspectRatio);
-                QRectF destino(QPointF(0, 0), tamanio);
-                destino.moveCenter(o.rect.center());
-                painter.drawImage(destino, o.imagen);
-                break;
-            }
-            }
-        }
+        DibujarPagina(documento.paginas[p], painter);
         painter.restore();
     }
+}
+
+void DibujarPagina(const Pagina &pagina, QPainter &painter)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    for (const ObjetoPagina &o : pagina.objetos) {
+        switch (o.tipo) {
+        case ObjetoPagina::Tipo::Texto: {
+            // Each line where it was measured, with the font that measured
+            // it, in the dots it was measured in.
+            painter.save();
+            painter.translate(o.rect.topLeft());
+            painter.scale(1.0 / kPuntosPorUnidad, 1.0 / kPuntosPorUnidad);
+            painter.setPen(Qt::black);
+            painter.setFont(Fuente(o.alturaFuente, o.negrita));
+            for (int i = 0; i < o.lineas.size() && i < o.origenes.size(); ++i)
+                painter.drawText(o.origenes[i] * kPuntosPorUnidad, o.lineas[i]);
+            painter.restore();
+            break;
+        }
+        case ObjetoPagina::Tipo::Linea: {
+            // Flat ends: the line stops where the page's printable area does.
+            QPen lapiz(Qt::black, 1, o.estiloLinea, Qt::FlatCap);
+            painter.setPen(lapiz);
+            painter.drawLine(o.rect.topLeft(), o.rect.topRight());
+            break;
+        }
+        case ObjetoPagina::Tipo::Caja:
+            painter.setPen(o.borde.isValid() ? QPen(o.borde) : QPen(Qt::NoPen));
+            painter.setBrush(o.relleno.isValid() ? QBrush(o.relleno) : QBrush(Qt::NoBrush));
+            painter.drawRect(o.rect);
+            painter.setBrush(Qt::NoBrush);
+            break;
+        case ObjetoPagina::Tipo::Imagen: {
+            if (o.imagen.isNull())
+                break;
+            // Centred at its own shape, shrunk to the box when larger.
+            QSizeF tamanio = o.imagen.deviceIndependentSize();
+            if (tamanio.width() > o.rect.width() || tamanio.height() > o.rect.height())
+                tamanio.scale(o.rect.size(), Qt::KeepAspectRatio);
+            QRectF destino(QPointF(0, 0), tamanio);
+            destino.moveCenter(o.rect.center());
+            painter.drawImage(destino, o.imagen);
+            break;
+        }
+        }
+    }
+    painter.restore();
 }
 
 bool ExportarPdf(const Documento &documento, const QString &archivo, QString *error)

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QLocale>
 #include <QPageLayout>
+#include <QPointF>
 #include <QRectF>
 #include <QSize>
 #include <QString>
@@ -43,6 +44,10 @@ struct ObjetoPagina {
     // The text broken into the lines that fit the width of rect, which is as
     // high as they are: a text is never cut.
     QStringList lineas;
+    // Where each line is drawn: the left end of its baseline, from the top
+    // left of rect. The lines were measured with the font that draws them,
+    // the ink of their letters included, so each lies whole inside rect.
+    QList<QPointF> origenes;
     int alturaFuente = 12; // the font's height in report units (Arial)
     bool negrita = false;
     Qt::Alignment alineacion = Qt::AlignLeft | Qt::AlignTop;
@@ -75,12 +80,6 @@ struct Reporte {
 
 // The width and height inside the margins of a page, in report units.
 QSizeF AreaUtil(const QPageLayout &pagina);
-
-// The lines a text takes in a box of the given width with Arial of the given
-// height, broken between words (inside a word only when it alone is wider).
-QStringList LineasDeTexto(const QString &texto, double ancho, int alturaFuente, bool negrita);
-// The height of one line of that font, in report units.
-double AltoDeLinea(int alturaFuente, bool negrita);
 
 // --- "Imprimir gráficos" -----------------------------------------------------------
 
@@ -156,6 +155,9 @@ Reporte ReporteInforme(const DatosInforme &datos);
 // Draws every page onto the device, starting a new device page for each page
 // after the first. The painter must be active on the device.
 void DibujarDocumento(const Documento &documento, QPagedPaintDevice &dispositivo, QPainter &painter);
+// Draws one page with the painter as it stands, taken to be in report units
+// from the top left corner inside the margins.
+void DibujarPagina(const Pagina &pagina, QPainter &painter);
 
 // Writes the document as a PDF file, replacing the file only once the whole
 // document is written; a file that is there keeps its permissions, and one
