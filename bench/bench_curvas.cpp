@@ -12,10 +12,13 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <clocale>
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    // The figures printed here keep the C form ("12.5") whatever the desktop.
+    std::setlocale(LC_NUMERIC, "C");
     bench::TamanoAlmacen tamano;
     tamano.curvas = 100000;
     const QString archivo = bench::AlmacenParaMedir(app.arguments().value(1), tamano);

@@ -15,6 +15,7 @@
 #include "store/Consulta.h"
 #include "store/Database.h"
 #include "store/Estado.h"
+#include "store/NumerosEnPantalla.h"
 
 #include <QApplication>
 #include <QDir>
@@ -24,6 +25,7 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <algorithm>
+#include <clocale>
 #include <cstdio>
 
 namespace {
@@ -98,6 +100,10 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // The windows show numbers as the program's start-up makes them; the
+    // figures printed here keep the C form ("12.5") whatever the desktop.
+    store::UsarLocaleDelPrograma();
+    std::setlocale(LC_NUMERIC, "C");
 
     const QString origen = argc > 1 && argv[1][0] != '\0' ? QString::fromLocal8Bit(argv[1])
                                                           : QCoreApplication::applicationDirPath() + "/surcador2.db";

@@ -9,15 +9,21 @@
 #include "store/Consulta.h"
 #include "store/Database.h"
 #include "store/Estado.h"
+#include "store/NumerosEnPantalla.h"
 
 #include <QApplication>
 #include <QTableWidget>
+#include <clocale>
 
 int main(int argc, char *argv[])
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // The windows show numbers as the program's start-up makes them; the
+    // figures printed here keep the C form ("12.5") whatever the desktop.
+    store::UsarLocaleDelPrograma();
+    std::setlocale(LC_NUMERIC, "C");
     const QString archivo = bench::AlmacenParaMedir(app.arguments().value(1), { 10000, 50000, 5 });
 
     store::Database db;

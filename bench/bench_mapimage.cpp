@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QImageReader>
 #include <algorithm>
+#include <clocale>
 #include <cstdio>
 
 namespace {
@@ -35,6 +36,8 @@ template <typename F> double MedianaMs(F &&trabajo)
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
+    // The figures printed here keep the C form ("12.5") whatever the desktop.
+    std::setlocale(LC_NUMERIC, "C");
     const QString carpeta = app.arguments().size() > 1
         ? app.arguments()[1]
         : QCoreApplication::applicationDirPath() + QStringLiteral("/data");

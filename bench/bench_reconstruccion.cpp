@@ -9,9 +9,11 @@
 #include "charts/ui/UGrafico.h"
 #include "store/Database.h"
 #include "store/Estado.h"
+#include "store/NumerosEnPantalla.h"
 
 #include <QApplication>
 #include <QLineEdit>
+#include <clocale>
 
 namespace {
 
@@ -53,6 +55,10 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // The windows show numbers as the program's start-up makes them; the
+    // figures printed here keep the C form ("12.5") whatever the desktop.
+    store::UsarLocaleDelPrograma();
+    std::setlocale(LC_NUMERIC, "C");
     const QString pequeno = bench::AlmacenParaMedir(app.arguments().value(1), { 10, 2025, 5 });
     const QString grande = bench::AlmacenParaMedir(app.arguments().value(2), { 10000, 50000, 5 });
 

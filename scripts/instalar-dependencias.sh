@@ -3,6 +3,8 @@
 # LibreOffice Calc, headless, recalculates the exported workbook in a test.
 # qt6-l10n-tools compiles the program's Spanish texts (lrelease); qt6-tools-dev
 # gives CMake its Qt6LinguistTools package.
+# The tests also run with the fonts of common desktops, where Arial is
+# Liberation Sans (fonts-liberation2) or Nimbus Sans (fonts-urw-base35).
 # Runs as root, or through sudo when it is there.
 set -euo pipefail
 
@@ -13,10 +15,7 @@ paquetes=(
   qt6-charts-dev qt6-pdf-dev qt6-translations-l10n
   qt6-tools-dev qt6-l10n-tools
   libsqlite3-dev libzip-dev libxlsxwriter-dev mdbtools-dev
-  fonts-dejavu-core xvfb xauth
-  # Ghostscript's URW faces: the report's tests also lay it out where Arial
-  # is their Nimbus Sans, a Type 1 face, as on many desktops.
-  fonts-urw-base35
+  fonts-dejavu-core fonts-liberation2 fonts-urw-base35 fontconfig xvfb xauth
   mdbtools locales
   libreoffice-calc-nogui
 )
@@ -33,7 +32,10 @@ if [ ${#faltan[@]} -gt 0 ]; then
   "${como_root[@]}" apt-get install -y -q --no-install-recommends "${faltan[@]}"
 fi
 
-# The tests read files under a decimal-comma desktop locale.
-if ! locale -a 2>/dev/null | grep -qix 'es_AR\.utf-\?8'; then
-  "${como_root[@]}" localedef -i es_AR -f UTF-8 es_AR.UTF-8
-fi
+# The tests run under a decimal-comma desktop locale, and check that an
+# English desktop shows the program's numbers as any other.
+for l in es_AR en_US; do
+  if ! locale -a 2>/dev/null | grep -qix "$l\.utf-\?8"; then
+    "${como_root[@]}" localedef -i "$l" -f UTF-8 "$l.UTF-8"
+  fi
+done

@@ -1,11 +1,13 @@
 #include "Aplicacion.h"
 
+#include "store/NumerosEnPantalla.h"
 #include "ui/Dialogos.h"
 #include "ui/Protegido.h"
 #include "ui/RestoDelClic.h"
 
 #include <QLibraryInfo>
 #include <QTranslator>
+#include <clocale>
 
 namespace {
 
@@ -20,6 +22,12 @@ QTranslator *&TraduccionQt()
 Aplicacion::Aplicacion(int &argc, char **argv) : QApplication(argc, argv)
 {
     setApplicationName(QStringLiteral("Surcador"));
+    // Numbers read the same on every desktop: "0,5" and "9000", never an
+    // English "9,000" on one machine and a Spanish "9.000" on another.
+    store::UsarLocaleDelPrograma();
+    // Qt has set the C library's locale from the desktop; C libraries that
+    // print numbers into files (libxlsxwriter) must write them in the C form.
+    std::setlocale(LC_NUMERIC, "C");
     ui::VigilarRestoDelClic();
     // The interface is Spanish whatever the desktop's language, so Qt's own
     // texts are too: the buttons of message boxes, the file dialogs, the edit

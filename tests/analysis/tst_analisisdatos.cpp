@@ -283,9 +283,7 @@ void TestAnalisisDatos::textoHorizonte()
     QFETCH(double, valor);
     QFETCH(bool, decimalFijo);
     QFETCH(QString, texto);
-    QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Argentina));
     QCOMPARE(analisis::TextoHorizonte(valor, decimalFijo), texto);
-    QLocale::setDefault(QLocale::c());
 }
 
 void TestAnalisisDatos::listaPorNombre()

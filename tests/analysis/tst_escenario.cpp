@@ -277,12 +277,10 @@ void TestEscenario::miniaturaDelNucleo()
 
 void TestEscenario::grillaDeHorizontes()
 {
-    QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Argentina));
     TFEscenario d(m_base->db, m_base->estado);
     d.NucleoID = 1;
     d.SerieCodigo = 100;
     d.show();
-    QLocale::setDefault(QLocale::c());
 
     QCOMPARE(d.panSerie->title(), QStringLiteral("Serie: Pergamino"));
     QTableWidget *g = d.dbgSeries;

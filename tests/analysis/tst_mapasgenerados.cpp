@@ -45,6 +45,7 @@ private slots:
     void cadaNucleoEnUnaSolaRegion();
     void cadaPosicionTieneSeries();
     void todosLosArchivosMapLeen();
+    void elDibujoEsReproducible_data();
     void elDibujoEsReproducible();
 
 private:
@@ -201,10 +202,23 @@ void TstMapasGenerados::todosLosArchivosMapLeen()
     }
 }
 
+// Whatever the locale of the machine that draws them, the maps are those the
+// build drew.
+void TstMapasGenerados::elDibujoEsReproducible_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::newRow("C") << "C.UTF-8";
+    QTest::newRow("es_AR") << "es_AR.UTF-8";
+}
+
 void TstMapasGenerados::elDibujoEsReproducible()
 {
+    QFETCH(QString, locale);
     QTemporaryDir otra;
     QProcess proceso;
+    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+    entorno.insert(QStringLiteral("LC_ALL"), locale);
+    proceso.setProcessEnvironment(entorno);
     proceso.start(QStringLiteral(SURCADOR_BUILD_DIR "/makemaps"), { BaseInstalada(), otra.path() });
     QVERIFY(proceso.waitForFinished(120000));
     QCOMPARE(proceso.exitCode(), 0);

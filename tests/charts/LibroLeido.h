@@ -4,6 +4,8 @@
 // each cell, its formula, its cached value and its text, the merged ranges
 // and the column widths. Only what the export writes is understood.
 
+#include "store/NumerosEnArchivos.h"
+
 #include <QFile>
 #include <QHash>
 #include <QList>
@@ -15,7 +17,17 @@
 
 #include <zip.h>
 
+#include <limits>
+
 namespace libro {
+
+// A number as Excel writes it into the XML ("." decimal); anything else, a
+// "0,765" written under a decimal-comma locale included, reads as NaN so
+// that no comparison passes over it.
+inline double Numero(const QString &texto)
+{
+    return store::RealDeArchivo(texto).value_or(std::numeric_limits<double>::quiet_NaN());
+}
 
 struct Celda {
     QString formula; // without the leading "="
@@ -32,6 +44,7 @@ struct Hoja {
     QMap<int, double> anchos; // 1-based column -> width
     bool tiene(const QString &ref) const { return celdas.contains(ref); }
     Celda celda(const QString &ref) const { return celdas.value(ref); }
+    double numero(const QString &ref) const { return Numero(celda(ref).valor); }
 };
 
 struct Libro {
@@ -53,6 +66,22 @@ inline QByteArray Miembro(zip_t *zip, const char *nombre)
     const zip_int64_t leidos = zip_fread(f, datos.data(), st.size);
     zip_fclose(f);
     return leidos == zip_int64_t(st.size) ? datos : QByteArray();
+}
+
+// The members of the archive, by name, as bytes.
+inline QMap<QString, QByteArray> Miembros(const QString &archivo)
+{
+    QMap<QString, QByteArray> miembros;
+    int codigo = 0;
+    zip_t *zip = zip_open(QFile::encodeName(archivo).constData(), ZIP_RDONLY, &codigo);
+    if (!zip)
+        return miembros;
+    for (zip_int64_t i = 0; i < zip_get_num_entries(zip, 0); ++i) {
+        const char *nombre = zip_get_name(zip, zip_uint64_t(i), 0);
+        miembros.insert(QString::fromUtf8(nombre), Miembro(zip, nombre));
+    }
+    zip_close(zip);
+    return miembros;
 }
 
 inline Libro Leer(const QString &archivo)
@@ -122,7 +151,7 @@ inline Libro Leer(const QString &archivo)
                     const int desde = xml.attributes().value(QLatin1StringView("min")).toInt();
                     const int hasta = xml.attributes().value(QLatin1StringView("max")).toInt();
                     for (int c = desde; c <= hasta; ++c)
-                        hoja.anchos.insert(c, xml.attributes().value(QLatin1StringView("width")).toDouble());
+                        hoja.anchos.insert(c, Numero(xml.attributes().value(QLatin1StringView("width")).toString()));
                 }
             } else if (xml.isEndElement() && xml.name() == u"c") {
                 hoja.celdas.insert(ref, celda);

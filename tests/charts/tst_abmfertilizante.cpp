@@ -88,9 +88,6 @@ class TstABMFertilizante : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
-    void cleanupTestCase();
-
     void muestraElCatalogoPorNombre();
     void nuevoGuardaElFertilizante();
     void nuevoSinNombreNoGuarda_data();
@@ -112,22 +109,7 @@ private slots:
     void escCierra();
     void leerValoresIngresados_data();
     void leerValoresIngresados();
-
-private:
-    QLocale m_localeAnterior;
 };
-
-void TstABMFertilizante::initTestCase()
-{
-    m_localeAnterior = QLocale();
-    // The users type decimals with a comma.
-    QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Argentina));
-}
-
-void TstABMFertilizante::cleanupTestCase()
-{
-    QLocale::setDefault(m_localeAnterior);
-}
 
 void TstABMFertilizante::muestraElCatalogoPorNombre()
 {

@@ -89,7 +89,6 @@ class TestAmpliado : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Argentina)); }
 
     void clicCopiaElGrafico_data();
     void clicCopiaElGrafico();

@@ -251,9 +251,7 @@ void TstCalculadora::lecturaEstricta()
 
 void TstCalculadora::ventanaTeclasYTeclado()
 {
-    QLocale::setDefault(kComa);
     TFrmCalculadora ventana;
-    QLocale::setDefault(QLocale::c());
     ventana.show();
     QVERIFY(QTest::qWaitForWindowExposed(&ventana));
     QCOMPARE(ventana.windowTitle(), QStringLiteral("Calculadora"));
@@ -285,9 +283,7 @@ void TstCalculadora::ventanaTeclasYTeclado()
 void TstCalculadora::ventanaConservaElVisorYAvisaErrores()
 {
     Respondedor respondedor;
-    QLocale::setDefault(kComa);
     TFrmCalculadora ventana;
-    QLocale::setDefault(QLocale::c());
     ventana.show();
     QTest::mouseClick(ventana.BtnDigito[8], Qt::LeftButton);
     QTest::mouseClick(ventana.BtnDiv, Qt::LeftButton);

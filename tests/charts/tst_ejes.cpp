@@ -113,7 +113,6 @@ class TestEjes : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Argentina)); }
 
     // --- the check of "Aceptar" --------------------------------------------------
 

@@ -95,7 +95,6 @@ class TestEscenariosGrafico : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Argentina)); }
 
     void botonesEnSuLugar();
     void agregarEnAnalisisSinEscenarios();

@@ -5,6 +5,7 @@
 #include "Fixture.h"
 #include "Guion.h"
 #include "LibroLeido.h"
+#include "LocaleNumerico.h"
 #include "Respondedor.h"
 #include "VentanaGrafico.h"
 
@@ -20,6 +21,7 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
@@ -79,7 +81,7 @@ QString Esperada(const QString &celda, int r)
 
 double Numero(const libro::Hoja &hoja, const QString &ref)
 {
-    return hoja.celda(ref).valor.toDouble();
+    return hoja.numero(ref);
 }
 
 } // namespace
@@ -106,6 +108,7 @@ private slots:
     void formulasDeLaTabla();
     void encabezadosYFormato();
     void valoresCalculados();
+    void numerosIgualesBajoCualquierLocale();
     void margenCeroHastaLaReferencia();
     void curvaFaltanteDejaSuBloqueVacio();
     void hojasEnOrdenYNombresValidos();
@@ -379,6 +382,57 @@ void TestExcel::valoresCalculados()
     const libro::Libro l2 = Escribir(DatosCompletos(), dir2);
     QVERIFY(Cerca(Numero(l2.hojas.at(0), "I9"), 2680));
     QVERIFY(Cerca(Numero(l2.hojas.at(0), "N9"), 6.8));
+}
+
+// A desktop with a decimal comma sets the process's numeric locale when Qt
+// starts; the workbook must hold the very numbers it holds under C, in the one
+// form Excel and LibreOffice read ("0.765", never "0,765", which one refuses
+// and the other reads as 0).
+void TestExcel::numerosIgualesBajoCualquierLocale()
+{
+    QTemporaryDir dir;
+    charts::DatosExcel d = DatosCompletos(95);
+    d.precioUsdTn = 213.5;
+    d.escenarios[0].modificador = 0.765;
+    const QString enC = dir.filePath(QStringLiteral("c.xlsx"));
+    const QString enComa = dir.filePath(QStringLiteral("coma.xlsx"));
+    QString error;
+    {
+        LocaleNumerico c("C");
+        QVERIFY2(charts::EscribirLibroExcel(d, enC, &error), qPrintable(error));
+    }
+    {
+        LocaleNumerico coma("es_AR.UTF-8");
+        QVERIFY2(coma.valido(), "es_AR.UTF-8 is not installed (scripts/instalar-dependencias.sh)");
+        QCOMPARE(LocaleNumerico::MedioPorPrintf(), QByteArray("0,5"));
+        QVERIFY2(charts::EscribirLibroExcel(d, enComa, &error), qPrintable(error));
+        QCOMPARE(LocaleNumerico::MedioPorPrintf(), QByteArray("0,5"));
+    }
+
+    // Every member the same byte for byte, but for the time of writing.
+    const QMap<QString, QByteArray> c = libro::Miembros(enC);
+    const QMap<QString, QByteArray> coma = libro::Miembros(enComa);
+    QCOMPARE(coma.keys(), c.keys());
+    for (auto it = c.cbegin(); it != c.cend(); ++it)
+        if (it.key() != QLatin1String("docProps/core.xml"))
+            QVERIFY2(coma.value(it.key()) == it.value(), qPrintable(it.key()));
+
+    // Every number of the sheet, values, cached results, widths and margins.
+    const QString hoja = QString::fromUtf8(coma.value(QStringLiteral("xl/worksheets/sheet1.xml")));
+    static const QRegularExpression numero(
+        QStringLiteral("<v>([^<]*)</v>|\\b(?:width|left|right|top|bottom|header|footer)=\"([^\"]*)\""));
+    int numeros = 0;
+    for (auto m = numero.globalMatch(hoja); m.hasNext(); ++numeros) {
+        const QRegularExpressionMatch encontrado = m.next();
+        const QString texto = encontrado.hasCaptured(1) ? encontrado.captured(1) : encontrado.captured(2);
+        QVERIFY2(store::RealDeArchivo(texto), qPrintable(QStringLiteral("«%1» is no number in a file").arg(texto)));
+    }
+    QVERIFY(numeros > 16 * 19);
+    const libro::Libro l = libro::Leer(enComa);
+    QCOMPARE(Numero(l.hojas.at(0), "E3"), 0.765);
+    QCOMPARE(Numero(l.hojas.at(0), "F3"), 213.5);
+    QCOMPARE(Numero(l.hojas.at(0), "D5"), -0.2);
+    QVERIFY(l.hojas.at(0).anchos.value(1) > 8);
 }
 
 void TestExcel::margenCeroHastaLaReferencia()

@@ -104,7 +104,6 @@ class TestGrafico : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Argentina)); }
     void cleanup() { QApplication::clipboard()->clear(); }
 
     // --- layout ---------------------------------------------------------------

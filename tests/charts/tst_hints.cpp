@@ -63,7 +63,6 @@ class TestHints : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Argentina)); }
     void init()
     {
         SobreSerie = false;

@@ -77,7 +77,7 @@ charts::DatosInforme DatosDePrueba(int escenarios)
 
 QStringList Encabezado(const charts::DatosInforme &d)
 {
-    return { "ZENA - Ombuverde :: Surcador 2", kEspanol.toString(d.fecha, QLocale::ShortFormat),
+    return { "ZENA - Ombuverde :: Surcador 2", d.fecha.toString(u"dd/MM/yyyy"),
         "Informe de rendimiento en función del N disponible", "Análisis:", d.analisis };
 }
 
@@ -180,7 +180,6 @@ class TestInforme : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QLocale::setDefault(kEspanol); }
     void init()
     {
         charts::setPrevisualizador({});
@@ -407,7 +406,7 @@ void TestInforme::documentoImpresionGraficos()
     const charts::Documento doc = charts::DocumentoImpresionGraficos(d);
     QCOMPARE(doc.paginas.size(), 2);
     QCOMPARE(doc.disposicion.orientation(), QPageLayout::Landscape);
-    const QString fecha = kEspanol.toString(d.fecha, QLocale::ShortFormat);
+    const QString fecha = QStringLiteral("01/03/2026");
     QCOMPARE(doc.paginas[0].textos(),
         (QStringList {
             "ZENA - Ombuverde :: Surcador 2", fecha, "Gráfico de rendimiento en función del N disponible" }));
@@ -1047,7 +1046,7 @@ void TestInforme::vistaPreviaVerticalDeLosGraficos()
     QPdfDocument pdf;
     QCOMPARE(pdf.load(archivo), QPdfDocument::Error::None);
     QCOMPARE(pdf.pageCount(), 2);
-    const QString fecha = QLocale().toString(QDate::currentDate(), QLocale::ShortFormat);
+    const QString fecha = QDate::currentDate().toString(u"dd/MM/yyyy");
     for (int p = 0; p < pdf.pageCount(); ++p) {
         const QSizeF hoja = pdf.pagePointSize(p);
         QVERIFY(hoja.height() > hoja.width());

@@ -1,8 +1,10 @@
 // The exported workbook recalculated by a real spreadsheet program: every
 // formula's result, as LibreOffice computes it on loading, must be the value
 // the export cached beside it, which is what a viewer that does not
-// recalculate shows.
+// recalculate shows, and the value of the response model. The workbook is
+// written as on a desktop with a decimal comma.
 #include "LibroLeido.h"
+#include "LocaleNumerico.h"
 
 #include "charts/core/ExportacionExcel.h"
 
@@ -46,6 +48,55 @@ charts::DatosExcel Datos()
     e.coeficientes[int(CurvaExcel::P20)].reset();
     d.escenarios.append(e);
     return d;
+}
+
+// What the model gives for a formula cell of a sheet of Datos(): rows 3 to 5
+// at the reference N, and the table of rows 9 to 24, computed here from the
+// data alone.
+std::optional<double> Modelo(const charts::DatosExcel &d, int hoja, int fila, int columna)
+{
+    const charts::EscenarioExcel &e = d.escenarios.at(hoja);
+    const double p = d.precioUsdTn, cn = d.costoNUsdTn, nRef = d.nRefKgHa;
+    auto curva = [&](int c) -> const std::optional<std::array<double, 3>> & { return e.coeficientes[c]; };
+    auto y = [&](int c, double n) {
+        const auto &k = *curva(c);
+        return e.modificador * (k[0] + k[1] * n + k[2] * n * n);
+    };
+    auto margenRef = [&](int c) { return y(c, nRef) * p / 1000 - nRef * cn / 1000; };
+    if (fila >= 2 && fila <= 4) { // I3:J5
+        const int c = fila - 2;
+        if (!curva(c))
+            return std::nullopt;
+        return columna == 8 ? y(c, nRef) : margenRef(c);
+    }
+    if (fila < 8 || fila > 23)
+        return std::nullopt;
+    const double n = 40 + 10 * (fila - 8);
+    const int c = columna < 8 ? 0 : columna < 15 ? 1 : 2;
+    if (!curva(c))
+        return std::nullopt;
+    const auto &k = *curva(c);
+    switch (columna - (c == 0 ? 1 : c == 1 ? 8 : 15)) {
+    case 0:
+        return y(c, n);
+    case 1:
+        return y(c, n) - y(c, n - 1);
+    case 2:
+        return (y(c, n) - y(c, n - 1)) * p / 1000;
+    case 3:
+        return cn / 1000;
+    case 4:
+        return n > nRef ? y(c, n) * p / 1000 - n * cn / 1000 - margenRef(c) : 0;
+    case 5:
+        return e.modificador * (2 * k[2] * n + k[1]) * p / 1000;
+    default:
+        return std::nullopt;
+    }
+}
+
+bool Cerca(double a, double b)
+{
+    return std::abs(a - b) <= 1e-9 * std::max(1.0, std::abs(b));
 }
 
 // LibreOffice recalculates an .xlsx on loading only when its profile says so;
@@ -153,7 +204,11 @@ void TestLibreOffice::recalculadoIgualAlValorGuardado()
     QVERIFY(dir.isValid());
     const QString original = dir.filePath(QStringLiteral("original.xlsx"));
     QString error;
-    QVERIFY2(charts::EscribirLibroExcel(Datos(), original, &error), qPrintable(error));
+    {
+        LocaleNumerico coma("es_AR.UTF-8");
+        QVERIFY2(coma.valido(), "es_AR.UTF-8 is not installed (scripts/instalar-dependencias.sh)");
+        QVERIFY2(charts::EscribirLibroExcel(Datos(), original, &error), qPrintable(error));
+    }
     const libro::Libro cachado = libro::Leer(original);
     QVERIFY(cachado.valido);
     QCOMPARE(cachado.hojas.size(), 2);
@@ -189,7 +244,8 @@ void TestLibreOffice::recalculadoIgualAlValorGuardado()
     QVERIFY2(lo.exitStatus() == QProcess::NormalExit && lo.exitCode() == 0, qPrintable(dicho));
 
     int comparadas = 0;
-    for (const libro::Hoja &hoja : cachado.hojas) {
+    for (int h = 0; h < cachado.hojas.size(); ++h) {
+        const libro::Hoja &hoja = cachado.hojas[h];
         QFile csv(QDir(salida).filePath(QStringLiteral("libro-%1.csv").arg(hoja.nombre)));
         QVERIFY2(csv.open(QIODevice::ReadOnly),
             qPrintable(QStringLiteral("%1: %2 | %3").arg(csv.fileName(), QDir(salida).entryList().join(", "), dicho)));
@@ -202,15 +258,25 @@ void TestLibreOffice::recalculadoIgualAlValorGuardado()
             const auto [fila, columna] = Posicion(it.key());
             const QString texto = filas.value(fila).value(columna);
             bool esNumero = false;
-            const double recalculado = texto.toDouble(&esNumero);
-            const double guardado = it->valor.toDouble();
+            const std::optional<double> leido = store::RealDeArchivo(texto);
+            esNumero = leido.has_value();
+            const double recalculado = leido.value_or(0);
+            const double guardado = libro::Numero(it->valor);
+            const std::optional<double> modelo = Modelo(Datos(), h, fila, columna);
             QVERIFY2(
                 esNumero, qPrintable(QStringLiteral("%1!%2: «%3» no es un número").arg(hoja.nombre, it.key(), texto)));
-            QVERIFY2(std::abs(recalculado - guardado) <= 1e-9 * std::max(1.0, std::abs(guardado)),
+            QVERIFY2(Cerca(recalculado, guardado),
                 qPrintable(QStringLiteral("%1!%2 = %3: LibreOffice calcula %4, el libro guarda %5")
                                .arg(hoja.nombre, it.key(), it->formula)
                                .arg(recalculado, 0, 'g', 17)
-                               .arg(guardado, 0, 'g', 17)));
+                               .arg(it->valor)));
+            QVERIFY2(
+                modelo, qPrintable(QStringLiteral("%1!%2: una fórmula fuera de la tabla").arg(hoja.nombre, it.key())));
+            QVERIFY2(Cerca(recalculado, *modelo),
+                qPrintable(QStringLiteral("%1!%2 = %3: LibreOffice calcula %4, el modelo da %5")
+                               .arg(hoja.nombre, it.key(), it->formula)
+                               .arg(recalculado, 0, 'g', 17)
+                               .arg(*modelo, 0, 'g', 17)));
             ++comparadas;
         }
     }

@@ -56,7 +56,6 @@ class TestNDispReferencia : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Argentina)); }
 
     // --- conversions ----------------------------------------------------------------
 

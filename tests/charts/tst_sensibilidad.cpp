@@ -186,7 +186,6 @@ class TestSensibilidad : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Argentina)); }
 
     // --- the ranges and the corners -------------------------------------------------
 

@@ -451,17 +451,18 @@ int main(int argc, char *argv[])
         config.close();
         qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + pantalla);
     }
+    // The same pictures on every build machine: the text shaper takes its
+    // default language from the locale (under es_AR it joins "fi").
+    qputenv("LC_ALL", "C.UTF-8");
     Aplicacion app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() != 3) {
         std::fprintf(stderr, "usage: makefiguras BUILD_DIR OUTPUT_DIR\n");
         return 2;
     }
-    // The pictures show what a user in Argentina sees, in a font every
-    // build machine has.
-    QLocale espaniol(QLocale::Spanish, QLocale::Argentina);
-    espaniol.setNumberOptions(QLocale::OmitGroupSeparator);
-    QLocale::setDefault(espaniol);
+    // The pictures show the program's numbers, which the application object
+    // has set whatever the build machine's locale, in a font every build
+    // machine has.
     QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), 9));
 
     const QDir construccion(args[1]);

@@ -61,6 +61,9 @@ QString Leer(const QString &archivo)
 int main(int argc, char *argv[])
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The same manual on every build machine: the text shaper takes its
+    // default language from the locale (under es_AR it joins "fi").
+    qputenv("LC_ALL", "C.UTF-8");
     QGuiApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() != 4) {

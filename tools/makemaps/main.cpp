@@ -89,6 +89,10 @@ int main(int argc, char *argv[])
     // Drawing text needs a platform, not a screen.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The same pictures on every build machine: the text shaper takes its
+    // default language from the locale, and under es_AR it joins letters
+    // ("fi") that it leaves apart under C.
+    qputenv("LC_ALL", "C.UTF-8");
     QGuiApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() != 3) {

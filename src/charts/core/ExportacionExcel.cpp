@@ -6,6 +6,7 @@
 #include "ModeloRespuesta.h"
 #include "store/Consulta.h"
 #include "store/Database.h"
+#include "store/NumerosEnArchivos.h"
 #include "store/ReemplazarArchivo.h"
 
 #include <QDir>
@@ -445,6 +446,11 @@ bool EscribirLibroExcel(const DatosExcel &datos, const QString &archivo, QString
     const QByteArray nombreTemporal = QFile::encodeName(temporal.fileName());
 
     {
+        // libxlsxwriter prints every number of the sheets (values, cached
+        // results, column widths, page margins) with printf, and mostly when
+        // the workbook is closed: under a decimal-comma desktop the file would
+        // hold "44,72", which Excel and LibreOffice misread or refuse.
+        const store::LocaleC numerosC;
         Libro libro(nombreTemporal);
         if (!libro.get())
             return fallar(QStringLiteral("No se pudo crear el libro de Excel."));

@@ -172,7 +172,9 @@ ObjetoPagina Imagen(const QRectF &rect, const QImage &imagen)
 
 QString Fecha(const QDate &fecha, const QLocale &locale)
 {
-    return locale.toString(fecha, QLocale::ShortFormat);
+    // Day, month and the whole year, as an Argentine desktop writes the date:
+    // Qt's short Spanish form keeps two digits of the year ("1/3/26").
+    return locale.toString(fecha, QStringLiteral("dd/MM/yyyy"));
 }
 
 // Places objects one under the other, keeping the bottom of what was placed.
