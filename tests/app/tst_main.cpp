@@ -117,8 +117,11 @@ void TstMain::arrancaConBaseDeSoloLectura()
     QVERIFY(ventana.tabEstado.isOpen());
     QVERIFY(ventana.tabEstado.regionId() > 0);
     QVERIFY(ventana.BDSurcador.escalar(QStringLiteral("SELECT count(*) FROM Nucleos")).toInt() > 0);
-    // A later write fails with its own report; the try at start-up changed nothing.
-    QVERIFY_THROWS_EXCEPTION(store::ErrorBD, ventana.tabEstado.setAnalisisId(1));
+    // Where the user is, is kept for the session; a change of theirs is refused.
+    ventana.tabEstado.setAnalisisId(7);
+    QCOMPARE(ventana.tabEstado.analisisId(), 7);
+    QVERIFY_THROWS_EXCEPTION(store::ErrorBD, ventana.tabEstado.setPrecioTrigo(250));
+    // Nothing of it, nor the try at start-up, reached the file.
     QFile f(base.archivo());
     QVERIFY(f.open(QIODevice::ReadOnly));
     QVERIFY(f.readAll() == antes);

@@ -181,9 +181,11 @@ void TstDialogos::erroresDeBibliotecasEnUnaFraseEnEspaniol()
                 "o no tiene permiso para modificarlo (attempt to write a readonly database)")
                 .arg(archivo));
     }
-    QCOMPARE(db.motivoSinEscritura().isEmpty(), false);
+    QCOMPARE(db.revisarEscritura().isEmpty(), false);
+    QVERIFY(db.soloLectura());
     db.EjecutarConsulta(QStringLiteral("PRAGMA query_only = OFF"));
-    QCOMPARE(db.motivoSinEscritura(), QString());
+    QCOMPARE(db.revisarEscritura(), QString());
+    QVERIFY(!db.soloLectura());
     QCOMPARE(db.escalar(QStringLiteral("SELECT RegionId FROM Estado")).toInt(), 1); // the try wrote nothing
 }
 
