@@ -20,6 +20,9 @@ Estado::Estado(Database &db, QObject *parent) : QObject(parent), m_db(db), m_tab
 
 void Estado::open()
 {
+    // The row as the file holds it now (after a restore, say): what was kept
+    // here of the rows before goes.
+    m_recordados.clear();
     m_tabla.open();
     if (m_tabla.isEmpty())
         throw ErrorBD(QStringLiteral("La tabla Estado no tiene su fila."));

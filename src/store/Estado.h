@@ -15,7 +15,7 @@ class Estado : public QObject {
 public:
     explicit Estado(Database &db, QObject *parent = nullptr);
 
-    void open(); // throws ErrorBD
+    void open(); // throws ErrorBD; reads the row anew, values kept by recordar() included
     void close();
     bool isOpen() const { return m_tabla.isOpen(); }
 

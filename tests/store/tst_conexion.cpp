@@ -1,6 +1,7 @@
 // What the connection finds of the store when it opens it: a store that can
 // be read but not written, whatever the cause; one that another program
-// holds; a file that is not a Surcador database.
+// holds; a file that is not a Surcador database. And what the Estado row keeps
+// of where the user is when the store cannot take it.
 #include "Fixture.h"
 #include "SinEscritura.h"
 #include "store/Error.h"
@@ -60,6 +61,7 @@ private slots:
     void enUso();
     void noEsDeSurcador_data();
     void noEsDeSurcador();
+    void estadoRecuerdaSinEscribir();
 };
 
 // The try that tells whether changes can be stored leaves nothing behind.
@@ -193,6 +195,30 @@ void TstConexion::noEsDeSurcador()
     } catch (const store::ErrorBD &e) {
         QCOMPARE(e.texto(), QStringLiteral("El archivo \"%1\" no es una base de datos de Surcador.").arg(archivo));
     }
+}
+
+// Where the user is (the analysis opened, the region shown) is kept for the
+// session when the store cannot take it, and said nowhere; the grain price,
+// the user's own input, is refused. Opening the row again reads the file.
+void TstConexion::estadoRecuerdaSinEscribir()
+{
+    BaseDePrueba base;
+    base.estado.setRegionId(1); // unchanged: nothing is written, not even tried
+    SoloLecturaEnLaCabecera(base);
+    QStringList cambios;
+    connect(&base.estado, &store::Estado::cambiado, this, [&](const QString &c) { cambios.append(c); });
+    base.estado.setRegionId(1);
+    base.estado.setAnalisisId(4);
+    base.estado.setRegionId(3);
+    QCOMPARE(cambios, (QStringList { QStringLiteral("AnalisisId"), QStringLiteral("RegionId") }));
+    QCOMPARE(base.estado.analisisId(), 4);
+    QCOMPARE(base.estado.regionId(), 3);
+    QVERIFY_THROWS_EXCEPTION(store::ErrorBD, base.estado.setPrecioTrigo(250));
+    QCOMPARE(base.estado.precioTrigo(), 0.0);
+    QCOMPARE(base.db.escalar(QStringLiteral("SELECT RegionId FROM Estado")).toInt(), 1);
+    base.estado.open();
+    QCOMPARE(base.estado.regionId(), 1);
+    QCOMPARE(base.estado.analisisId(), 0);
 }
 
 QTEST_GUILESS_MAIN(TstConexion)
