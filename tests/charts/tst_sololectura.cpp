@@ -288,6 +288,7 @@ void TstSoloLectura::cambioRechazado()
         v.w->EPrecioExit();
         QCOMPARE(v.w->EPrecio->text(), QStringLiteral("200"));
         QCOMPARE(v.base.estado.precioTrigo(), 200.0);
+        QVERIFY(!v.w->chkarea->isChecked());
         break;
     case Cambio::Costo:
         v.w->ECostoFert->setText(QStringLiteral("650"));

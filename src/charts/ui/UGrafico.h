@@ -304,7 +304,10 @@ private:
     // or unchanged, false when refused (the caller shows the stored values again).
     bool guardarAnalisis(const QString &columna, const QVariant &valor, const QString &frase = {});
     void mostrarPrecio();
-    bool escribirPrecio();
+    // The typed price into Estado: written (or nothing to write), refused by a
+    // store that can only be read (the edit shows the stored price), or no number.
+    enum class Precio { Escrito, Rechazado, NoEsNumero };
+    Precio escribirPrecio();
     bool validarNDispRef();
     void devolverFoco(QLineEdit *edit);
     void copiarAlPortapapeles(charts::Chart *chart);

@@ -149,20 +149,22 @@ void TFGrafico::mostrarPrecio()
         m_estado.esNulo(QStringLiteral("PrecioTrigo")) ? QString() : charts::NumeroGeneral(m_estado.precioTrigo()));
 }
 
-bool TFGrafico::escribirPrecio()
+TFGrafico::Precio TFGrafico::escribirPrecio()
 {
     if (!EPrecio->isModified())
-        return true;
+        return Precio::Escrito;
     const QString texto = EPrecio->text().trimmed();
     const std::optional<double> leido = charts::LeerNumero(texto);
     const bool sinPrecio = m_estado.esNulo(QStringLiteral("PrecioTrigo"));
     const bool igual = texto.isEmpty() ? sinPrecio : leido && !sinPrecio && *leido == m_estado.precioTrigo();
     // The price typed again, or a price the store cannot keep: the edit shows
     // the stored one.
-    if (igual || !ui::PuedeGuardar(m_db, QStringLiteral("El precio del grano no se puede guardar."))) {
+    const bool rechazado
+        = !igual && !ui::PuedeGuardar(m_db, QStringLiteral("El precio del grano no se puede guardar."));
+    if (igual || rechazado) {
         EPrecio->setModified(false);
         mostrarPrecio();
-        return true;
+        return rechazado ? Precio::Rechazado : Precio::Escrito;
     }
     if (texto.isEmpty()) {
         m_estado.escribir(QStringLiteral("PrecioTrigo"), QVariant());
@@ -175,12 +177,12 @@ bool TFGrafico::escribirPrecio()
             const auto fin = qScopeGuard([this] { m_validando = false; });
             ui::Dialogos::mensaje(
                 nullptr, QMessageBox::Critical, QStringLiteral("Error"), charts::MensajeNoEsNumero(texto));
-            return false;
+            return Precio::NoEsNumero;
         }
         m_estado.setPrecioTrigo(*precio);
     }
     EPrecio->setModified(false);
-    return true;
+    return Precio::Escrito;
 }
 
 void TFGrafico::EPrecioExit()
@@ -188,14 +190,17 @@ void TFGrafico::EPrecioExit()
     ++m_salidasPrecio;
     if (m_validando)
         return;
+    const Precio precio = escribirPrecio();
     // The price is asked for again when left empty, unless the store could
     // not keep one anyway.
-    if (!escribirPrecio() || (EPrecio->text().trimmed().isEmpty() && !m_db.soloLectura())) {
+    if (precio == Precio::NoEsNumero || (EPrecio->text().trimmed().isEmpty() && !m_db.soloLectura())) {
         devolverFoco(EPrecio);
         return;
     }
     FormShow();
-    ReiniciarAreas();
+    // A refused price changes nothing the user sees.
+    if (precio != Precio::Rechazado)
+        ReiniciarAreas();
 }
 
 void TFGrafico::EPrecioKeyPress()
