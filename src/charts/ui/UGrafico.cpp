@@ -352,8 +352,8 @@ bool TFGrafico::eventFilter(QObject *objeto, QEvent *evento)
         FormResize();
         return false;
     }
-    if (qobject_cast<QSlider *>(objeto))
-        return sliderSinCambios(evento) || QDialog::eventFilter(objeto, evento);
+    if (auto *slider = qobject_cast<QSlider *>(objeto))
+        return sliderSinCambios(slider, evento) || QDialog::eventFilter(objeto, evento);
     auto *edit = qobject_cast<QLineEdit *>(objeto);
     if (!edit || m_cerrando || !isVisible())
         return QDialog::eventFilter(objeto, evento);

@@ -272,7 +272,7 @@ private:
     void moverSlider(QLineEdit *edit, int porcentaje, const QString &columna);
     // Whether the event, aimed at a slider, is one that would move it on a
     // store that can only be read: it is refused and must go no further.
-    bool sliderSinCambios(QEvent *evento);
+    bool sliderSinCambios(QSlider *slider, QEvent *evento);
     bool m_colocandoSliders = false; // the show handler places the sliders
     QHash<QPair<qint64, int>, charts::CoeficientesArea> m_coeficientesArea; // by scenario and curve code
     bool m_coeficientesLeidos = false;

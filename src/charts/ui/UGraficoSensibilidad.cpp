@@ -238,11 +238,11 @@ void TFGrafico::EPrecioChange()
 
 // --- the sliders ---------------------------------------------------------------------
 
-bool TFGrafico::sliderSinCambios(QEvent *evento)
+bool TFGrafico::sliderSinCambios(QSlider *slider, QEvent *evento)
 {
     // The percentages are stored as the sliders move: where they cannot be,
     // a press, a wheel turn or a key that would move a slider is refused.
-    if (!m_db.soloLectura())
+    if (!m_db.soloLectura() || !slider->isEnabled())
         return false;
     switch (evento->type()) {
     case QEvent::MouseButtonPress:
