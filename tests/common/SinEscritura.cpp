@@ -114,6 +114,13 @@ bool CarpetaSinEscritura::comoOtroUsuario()
             _exit(kSinCambioDeUsuario);
     });
     hijo.start(programa, { funcion });
+    if (!hijo.waitForStarted()) {
+        // A temporary folder the other user cannot reach, or where nothing may run.
+        QTest::qSkip(
+            qPrintable(QStringLiteral("No se puede correr la prueba como otro usuario: %1").arg(hijo.errorString())),
+            __FILE__, __LINE__);
+        return true;
+    }
     if (!hijo.waitForFinished(240000)) {
         hijo.kill();
         hijo.waitForFinished();
