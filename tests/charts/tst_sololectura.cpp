@@ -14,6 +14,7 @@
 #include "charts/core/Informe.h"
 #include "charts/ui/Chart.h"
 #include "charts/ui/SalidasGrafico.h"
+#include "charts/ui/UABMFertilizante.h"
 #include "charts/ui/UCambioTitulo.h"
 #include "charts/ui/UEjes.h"
 #include "charts/ui/UGrafico.h"
@@ -161,6 +162,7 @@ private slots:
     void salirTrasUnPrecioRechazado();
     void escenariosSinEscritura();
     void editorSinEscritura();
+    void catalogoSinEscritura();
 };
 
 void TstSoloLectura::cleanup()
@@ -468,6 +470,32 @@ void TstSoloLectura::editorSinEscritura()
     QCOMPARE(series, 12);
     QTest::qWait(20);
     QCOMPARE(respondedor.pedidos().size(), 1);
+    QVERIFY(Contenido(base.archivo()) == antes);
+}
+
+// The fertiliser catalogue is shown; adding, modifying and deleting are
+// refused before anything is typed or asked.
+void TstSoloLectura::catalogoSinEscritura()
+{
+    BaseDePrueba base(BaseDePrueba::Contenido::Vacia, Datos());
+    SoloLecturaEnLaCabecera(base);
+    const QByteArray antes = Contenido(base.archivo());
+    Respondedor respondedor;
+    TfrmFertilizante catalogo(base.db);
+    catalogo.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&catalogo));
+    QCOMPARE(catalogo.SMDBGrid1->rowCount(), 2);
+    for (QPushButton *boton : { catalogo.btnNuevo, catalogo.btnModificar, catalogo.btnEliminar }) {
+        respondedor.limpiar();
+        boton->click();
+        QTRY_COMPARE(respondedor.pedidos().size(), 1);
+        QTest::qWait(20);
+        QCOMPARE(respondedor.pedidos().size(), 1);
+        QVERIFY2(respondedor.pedidos().first().texto.startsWith(QStringLiteral("Este cambio no se puede guardar.")),
+            qPrintable(respondedor.pedidos().first().texto));
+        QCOMPARE(catalogo.SMDBGrid1->rowCount(), 2);
+        QVERIFY(catalogo.btnNuevo->isEnabled()); // still browsing, nothing being edited
+    }
     QVERIFY(Contenido(base.archivo()) == antes);
 }
 
