@@ -5,6 +5,7 @@
 #include "store/Respaldo.h"
 #include "store/Restauracion.h"
 #include "ui/Dialogos.h"
+#include "ui/GuardarCambios.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -16,6 +17,8 @@ using Restauracion = store::ResultadoRestauracion (*)(store::Database &, store::
 void Restaurar(
     QWidget *padre, store::Database &db, store::Estado &estado, const QString &pregunta, Restauracion restaurar)
 {
+    if (!ui::PuedeGuardar(db))
+        return;
     // The open dialog is the one of the nuclei import, whose default extension
     // is "dat": a name given without one is looked for with ".dat".
     QString archivo = ui::Dialogos::abrirArchivo(

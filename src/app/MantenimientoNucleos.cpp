@@ -9,6 +9,7 @@
 #include "store/ImportacionNucleos.h"
 #include "store/LectorNucleos.h"
 #include "ui/Dialogos.h"
+#include "ui/GuardarCambios.h"
 
 #include <QApplication>
 #include <QDir>
@@ -65,7 +66,7 @@ bool importando = false;
 
 void Button3Click(QWidget *padre, store::Database &db, store::Estado &)
 {
-    if (importando)
+    if (importando || !ui::PuedeGuardar(db))
         return;
     QString archivo = ui::Dialogos::abrirArchivo(padre, QStringLiteral("Importar Núcleos"),
         QStringLiteral("Base de datos de Núcleos (*.dat)"), QStringLiteral("dat"));
@@ -150,6 +151,9 @@ void Button3Click(QWidget *padre, store::Database &db, store::Estado &)
 
 void Compactardatos1Click(QWidget *padre, store::Database &db, store::Estado &estado)
 {
+    // The compaction writes the store anew in its place.
+    if (!ui::PuedeGuardar(db))
+        return;
     store::CompactarBaseDeDatos(db, estado);
     ui::Dialogos::mensaje(padre, QMessageBox::Information, QStringLiteral("Atención"),
         QStringLiteral("La base de datos ha sido exitosamente reparada y compactada."));

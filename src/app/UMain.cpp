@@ -9,6 +9,7 @@
 #include "analysis/ui/UABMAnalisis.h"
 #include "analysis/ui/UNuevoAnalisis.h"
 #include "store/Consulta.h"
+#include "store/Error.h"
 #include "ui/Dialogos.h"
 #include "ui/Protegido.h"
 
@@ -117,21 +118,50 @@ void TFMain::FormShow()
     store::BorrarSobrantesDeImportacion(store::RutaAplicacion());
     BDSurcador.desconectar();
     BDSurcador.setArchivo(store::RutaAplicacion() + QStringLiteral("surcador2.db"));
-    BDSurcador.conectar(); // a failure reaches the default handler; the window stays
+    try {
+        Conectar(); // any other failure reaches the default handler; the window stays
+    } catch (const store::BaseEnUso &e) {
+        // Asked over the main window once it is on the screen, not before it.
+        QTimer::singleShot(0, this, ui::Protegido([this, texto = e.texto()] { PreguntarPorBaseEnUso(texto); }));
+    }
+}
+
+void TFMain::Conectar()
+{
+    BDSurcador.conectar();
     tabEstado.open();
     // A shared install may let the user read the store but not write it. Said
-    // once here; each later write that fails says so again, and no window
-    // stays shut because of it.
+    // once here; each change asked for later is refused with its own word.
     const QString motivo = BDSurcador.motivoSinEscritura();
     if (motivo.isEmpty())
         return;
-    // Over the main window once it is on the screen, not before it.
     QTimer::singleShot(0, this, [this, motivo] {
         ui::Dialogos::atencion(this,
             QStringLiteral("Surcador puede leer la base de datos, pero no guardar cambios en ella.\n\n%1\n\n"
-                           "Podrá consultar los análisis guardados; lo que agregue o modifique no se guardará.")
+                           "Podrá consultar los análisis guardados, pero no agregar ni modificar datos.")
                 .arg(ui::Dialogos::textoDeError(motivo)));
     });
+}
+
+void TFMain::PreguntarPorBaseEnUso(QString texto)
+{
+    // The store is not at fault: the user may close the other program and try
+    // again, or leave.
+    for (;;) {
+        if (!ui::Dialogos::reintentar(this, QStringLiteral("Atención"),
+                texto
+                    + QStringLiteral("\n\nCierre ese programa, o espere a que termine lo que está haciendo, y elija "
+                                     "\"Reintentar\"; \"Salir\" cierra Surcador."))) {
+            close();
+            return;
+        }
+        try {
+            Conectar();
+            return;
+        } catch (const store::BaseEnUso &e) {
+            texto = e.texto();
+        }
+    }
 }
 
 void TFMain::FormResize()

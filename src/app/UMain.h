@@ -54,6 +54,12 @@ protected:
     void resizeEvent(QResizeEvent *evento) override;
 
 private:
+    // Connects, opens Estado and tells once of a store that can only be read.
+    // Throws ErrorBD; store::BaseEnUso while another program holds the store.
+    void Conectar();
+    // Asks to try again or leave while another program holds the store.
+    void PreguntarPorBaseEnUso(QString texto);
+
     QString m_carpeta;
     bool m_mostrada = false;
 };

@@ -3,12 +3,15 @@
 #include "Error.h"
 #include "Plegado.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QHash>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QUuid>
+#include <cerrno>
 #include <sqlite3.h>
+#include <unistd.h>
 #include <vector>
 
 namespace store {
@@ -23,19 +26,47 @@ QString TextoError(const QSqlError &error)
     return texto;
 }
 
+// Why a change cannot be stored, naming what is at fault. SQLite writes a
+// journal beside the file before every change, so a folder the user cannot
+// write keeps every change out although the file itself may be writable.
+QString CausaSinEscritura(const QString &archivo, int codigo)
+{
+    const QFileInfo info(archivo);
+    const QByteArray ruta = QFile::encodeName(info.absoluteFilePath());
+    const QByteArray carpeta = QFile::encodeName(info.absolutePath());
+    const QString nombreCarpeta = QDir::toNativeSeparators(info.absolutePath());
+    const bool archivoEscribible = access(ruta.constData(), W_OK) == 0;
+    const int errorArchivo = errno;
+    const bool carpetaEscribible = access(carpeta.constData(), W_OK | X_OK) == 0;
+    const int errorCarpeta = errno;
+    if ((!archivoEscribible && errorArchivo == EROFS) || (!carpetaEscribible && errorCarpeta == EROFS))
+        return QStringLiteral("la carpeta \"%1\" está en un disco o una unidad de sólo lectura").arg(nombreCarpeta);
+    if (!archivoEscribible)
+        return QStringLiteral("el archivo es de sólo lectura o no tiene permiso para modificarlo");
+    if (!carpetaEscribible || codigo == SQLITE_READONLY_DIRECTORY)
+        return QStringLiteral("no tiene permiso para crear archivos en la carpeta \"%1\", donde Surcador anota "
+                              "cada cambio antes de guardarlo")
+            .arg(nombreCarpeta);
+    if ((codigo & 0xff) == SQLITE_CANTOPEN)
+        return QStringLiteral("no se pudo abrir el archivo o crear su diario en la carpeta");
+    return QStringLiteral("el archivo es de sólo lectura o no tiene permiso para modificarlo");
+}
+
 // What the engine says of a failed statement, inside a sentence in the user's
 // language that names the store and what could not be done. The engine's own
 // words stay at the end, for whoever must look into it.
 QString TextoFalla(const QSqlError &error, const QString &archivo, bool escritura)
 {
     const QString motor = TextoError(error);
+    const int codigo = error.nativeErrorCode().toInt();
     QString causa;
-    switch (error.nativeErrorCode().toInt() & 0xff) {
+    switch (codigo & 0xff) {
     case SQLITE_READONLY:
-        causa = QStringLiteral("el archivo es de sólo lectura o no tiene permiso para modificarlo");
+        causa = CausaSinEscritura(archivo, codigo);
         break;
     case SQLITE_CANTOPEN:
-        causa = QStringLiteral("no se pudo abrir el archivo o crear su diario en la carpeta");
+        causa = escritura ? CausaSinEscritura(archivo, codigo)
+                          : QStringLiteral("no se pudo abrir el archivo o crear su diario en la carpeta");
         break;
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
@@ -70,6 +101,11 @@ bool EsEscritura(const QString &sql)
     const QString inicio = sql.trimmed().section(QLatin1Char(' '), 0, 0).toUpper();
     return inicio != QStringLiteral("SELECT") && inicio != QStringLiteral("WITH") && inicio != QStringLiteral("PRAGMA");
 }
+
+// A statement waits this long for another program's lock before it fails; the
+// opening of the store waits less, so that the user hears of that program soon.
+constexpr int kEsperaMs = 5000;
+constexpr int kEsperaAlConectarMs = 1000;
 
 sqlite3 *Manejador(const QSqlDatabase &db)
 {
@@ -162,27 +198,63 @@ void Database::conectar()
     if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QSQLITE")))
         throw ErrorBD(QStringLiteral("No está instalado el controlador de SQLite (QSQLITE) de Qt."));
 
+    m_motivoSinEscritura.clear();
     if (!m_db.isValid())
         m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_nombreConexion);
     m_db.setDatabaseName(m_archivo);
-    m_db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+    m_db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kEsperaMs));
     if (!m_db.open())
         throw ErrorBD(QStringLiteral("No se pudo abrir la base de datos \"%1\": %2")
                           .arg(m_archivo, TextoError(m_db.lastError())));
-
-    QSqlQuery prueba(m_db);
-    if (!prueba.exec(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'Estado'"))
-        || !prueba.next() || prueba.value(0).toInt() != 1) {
-        m_db.close();
-        throw ErrorBD(QStringLiteral("El archivo \"%1\" no es una base de datos de Surcador.").arg(m_archivo));
-    }
-    prueba.finish();
-
     sqlite3 *handle = Manejador(m_db);
+    if (!handle) {
+        m_db.close();
+        throw ErrorBD(QStringLiteral("No se pudo preparar la base de datos \"%1\".").arg(m_archivo));
+    }
+    // The engine's detailed codes tell a folder that refuses the journal from
+    // a file that refuses the change.
+    sqlite3_extended_result_codes(handle, 1);
+    // Another program holding the store is told soon, not after the wait that
+    // a statement allows later on.
+    sqlite3_busy_timeout(handle, kEsperaAlConectarMs);
+
+    const auto fallar = [this](const QSqlError &error, bool leyendo) {
+        m_db.close();
+        const int codigo = error.nativeErrorCode().toInt() & 0xff;
+        if (codigo == SQLITE_BUSY || codigo == SQLITE_LOCKED)
+            throw BaseEnUso(QStringLiteral("Otro programa está usando la base de datos \"%1\" y Surcador no puede "
+                                           "abrirla ahora (%2).")
+                                .arg(m_archivo, TextoError(error)));
+        if (leyendo && codigo != SQLITE_NOTADB)
+            throw ErrorBD(TextoFalla(error, m_archivo, false));
+        throw ErrorBD(QStringLiteral("El archivo \"%1\" no es una base de datos de Surcador.").arg(m_archivo));
+    };
+    {
+        QSqlQuery prueba(m_db);
+        if (!prueba.exec(
+                QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'Estado'"))) {
+            const QSqlError error = prueba.lastError();
+            prueba = QSqlQuery();
+            fallar(error, true);
+        }
+        if (!prueba.next() || prueba.value(0).toInt() != 1) {
+            prueba = QSqlQuery();
+            fallar(QSqlError(), false);
+        }
+    }
+    const QSqlError escritura = probarEscritura();
+    if (escritura.type() != QSqlError::NoError) {
+        const int codigo = escritura.nativeErrorCode().toInt() & 0xff;
+        if (codigo == SQLITE_BUSY || codigo == SQLITE_LOCKED)
+            fallar(escritura, true);
+        m_motivoSinEscritura = TextoFalla(escritura, m_archivo, true);
+    }
+    sqlite3_busy_timeout(handle, kEsperaMs);
+
     auto cambios = std::make_shared<Cambios>(m_reloj);
     // A new connection may see another file: nothing derived before holds.
     cambios->marcarTodas();
-    if (!handle || !RegistrarLikeUnicode(handle)
+    if (!RegistrarLikeUnicode(handle)
         || sqlite3_create_function_v2(
                handle, "surcador_cambio", 1, SQLITE_UTF8, cambios.get(), FuncionCambio, nullptr, nullptr, nullptr)
             != SQLITE_OK
@@ -375,17 +447,37 @@ qint64 Database::ultimoId()
     return escalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
 }
 
-QString Database::motivoSinEscritura()
+QSqlError Database::probarEscritura()
 {
     // A file the user may only read opens all the same, and so does one in a
-    // folder where the journal cannot be made; only a write tells.
-    try {
-        Transaccion prueba(*this);
-        EjecutarConsulta(QStringLiteral("UPDATE Estado SET RegionId = RegionId"));
-    } catch (const ErrorBD &e) {
-        return e.texto();
+    // folder where SQLite cannot make its journal; only a change tells. The
+    // header's user version is changed and the transaction rolled back: SQLite
+    // takes the lock and writes the journal as for any change, and nothing
+    // reaches the file.
+    if (!m_db.transaction())
+        return m_db.lastError();
+    QSqlError error;
+    {
+        QSqlQuery consulta(m_db);
+        if (!consulta.exec(QStringLiteral("PRAGMA user_version"))) {
+            error = consulta.lastError();
+        } else {
+            const int version = consulta.next() ? consulta.value(0).toInt() : 0;
+            consulta.finish();
+            if (!consulta.exec(QStringLiteral("PRAGMA user_version = %1").arg(version == 0 ? 1 : 0)))
+                error = consulta.lastError();
+        }
     }
-    return QString();
+    m_db.rollback();
+    return error;
+}
+
+QString Database::revisarEscritura()
+{
+    conectar();
+    const QSqlError error = probarEscritura();
+    m_motivoSinEscritura = error.type() == QSqlError::NoError ? QString() : TextoFalla(error, m_archivo, true);
+    return m_motivoSinEscritura;
 }
 
 void Database::comenzar()

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QPair>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QString>
 #include <QStringList>
@@ -29,7 +30,8 @@ public:
     void setArchivo(const QString &archivo);
     QString archivo() const { return m_archivo; }
 
-    void conectar(); // throws ErrorBD
+    // Throws ErrorBD; BaseEnUso while another program holds the store.
+    void conectar();
     void desconectar();
     bool conectado() const;
 
@@ -64,9 +66,15 @@ public:
 
     qint64 ultimoId();
 
-    // Whether changes can be stored: empty when they can, else why not (the
-    // text of the failed try). The try writes nothing: it is undone at once.
-    QString motivoSinEscritura();
+    // Whether changes can be stored, found when the store connects by a real
+    // change of the file that is undone at once: a file the user may only
+    // read opens all the same, and so does one in a folder where SQLite cannot
+    // write the journal every change needs. Empty when changes can be stored,
+    // else why not, naming the file or the folder at fault.
+    const QString &motivoSinEscritura() const { return m_motivoSinEscritura; }
+    bool soloLectura() const { return !m_motivoSinEscritura.isEmpty(); }
+    // The same try again (the permissions may have changed); the answer is kept.
+    QString revisarEscritura();
 
     void comenzar();
     void confirmar();
@@ -101,10 +109,12 @@ public:
 
 private:
     void olvidarCambios();
+    QSqlError probarEscritura(); // no error when a change could be stored
     quint64 vigilar(const QList<QPair<QString, QStringList>> &vigiladas);
 
     QString m_nombreConexion;
     QString m_archivo;
+    QString m_motivoSinEscritura;
     QSqlDatabase m_db;
     std::shared_ptr<Cambios> m_cambios;
     quint64 m_reloj = 0; // the last number handed out; never goes back

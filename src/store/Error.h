@@ -16,4 +16,12 @@ private:
     QString m_texto;
 };
 
+// The store is held by another program (the sqlite3 tool inside a transaction,
+// another copy of Surcador writing): it is not at fault, and trying again once
+// that program lets it go works.
+class BaseEnUso : public ErrorBD {
+public:
+    using ErrorBD::ErrorBD;
+};
+
 } // namespace store

@@ -4,6 +4,8 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QPushButton>
+#include <QScopeGuard>
 #include <QTimer>
 
 namespace ui {
@@ -55,22 +57,44 @@ void Dialogos::fallo(QWidget *padre, const QString &texto)
 
 namespace {
 
-void FalloCuandoSuelte(const QString &texto, int esperaMs)
+struct MensajeDiferido {
+    QMessageBox::Icon icono;
+    QString titulo;
+    QString texto;
+};
+
+// The message waiting for the mouse button, or shown; at most one.
+bool &HayMensajeDiferido()
 {
-    QTimer::singleShot(esperaMs, qApp, [texto] {
+    static bool hay = false;
+    return hay;
+}
+
+void MostrarCuandoSuelte(const MensajeDiferido &m, int esperaMs)
+{
+    QTimer::singleShot(esperaMs, qApp, [m] {
         if (QGuiApplication::mouseButtons() != Qt::NoButton) {
-            FalloCuandoSuelte(texto, 20); // a modal box now would swallow the release
+            MostrarCuandoSuelte(m, 20); // a modal box now would swallow the release
             return;
         }
-        Dialogos::fallo(QApplication::activeWindow(), texto);
+        const auto fin = qScopeGuard([] { HayMensajeDiferido() = false; });
+        Dialogos::mensaje(QApplication::activeWindow(), m.icono, m.titulo, m.texto);
     });
 }
 
 } // namespace
 
+void Dialogos::mensajeAlSoltar(QMessageBox::Icon icono, const QString &titulo, const QString &texto)
+{
+    if (HayMensajeDiferido())
+        return;
+    HayMensajeDiferido() = true;
+    MostrarCuandoSuelte({ icono, titulo, texto }, 0);
+}
+
 void Dialogos::falloAlSoltar(const QString &texto)
 {
-    FalloCuandoSuelte(texto, 0);
+    mensajeAlSoltar(QMessageBox::Critical, QApplication::applicationName(), textoDeError(texto));
 }
 
 QString Dialogos::textoDeError(const QString &texto)
@@ -98,6 +122,26 @@ void Dialogos::error(QWidget *padre, const QString &texto)
 bool Dialogos::preguntar(QWidget *padre, const QString &titulo, const QString &texto)
 {
     return mensaje(padre, QMessageBox::Question, titulo, texto, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
+bool Dialogos::reintentar(QWidget *padre, const QString &titulo, const QString &texto)
+{
+    const QMessageBox::StandardButtons botones = QMessageBox::Retry | QMessageBox::Close;
+    if (respondedor()) {
+        Pedido p;
+        p.tipo = Pedido::Tipo::Mensaje;
+        p.icono = QMessageBox::Warning;
+        p.titulo = titulo;
+        p.texto = texto;
+        p.botones = botones;
+        return respondedor()(p).boton == QMessageBox::Retry;
+    }
+    QMessageBox caja(QMessageBox::Warning, titulo, texto, botones, padre);
+    caja.button(QMessageBox::Retry)->setText(QStringLiteral("Reintentar"));
+    caja.button(QMessageBox::Close)->setText(QStringLiteral("Salir"));
+    caja.setDefaultButton(QMessageBox::Retry);
+    caja.setEscapeButton(QMessageBox::Close);
+    return caja.exec() == QMessageBox::Retry;
 }
 
 QString Dialogos::abrirArchivo(QWidget *padre, const QString &titulo, const QString &filtro, const QString &extension)

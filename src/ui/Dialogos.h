@@ -49,11 +49,19 @@ public:
     // mouse button is up, so that the click which moved the focus still lands
     // where it was aimed ("Salir" closes its window, then the failure is told).
     static void falloAlSoltar(const QString &texto);
+    // A message met while the user's click or key is still being handled (the
+    // focus left a field, a slider was pressed): shown after that event, once
+    // the mouse button is up, over the window active then. While one waits or
+    // is shown, another is dropped: one action, one box.
+    static void mensajeAlSoltar(QMessageBox::Icon icono, const QString &titulo, const QString &texto);
     // The text shown for an error: a full stop is added unless the text already
     // ends in one or in a character that sorts before it.
     static QString textoDeError(const QString &texto);
     // A yes/no question; true for yes.
     static bool preguntar(QWidget *padre, const QString &titulo, const QString &texto);
+    // A question with the buttons "Reintentar" (QMessageBox::Retry) and "Salir"
+    // (QMessageBox::Close); true for "Reintentar".
+    static bool reintentar(QWidget *padre, const QString &titulo, const QString &texto);
 
     // The chosen file, or the empty text when cancelled.
     static QString abrirArchivo(

@@ -12,7 +12,13 @@ namespace ui {
 void MostrarError(const QString &texto)
 {
     try {
-        Dialogos::fallo(QApplication::activeWindow(), texto);
+        // An error met while a mouse button is down (a field left for a click
+        // elsewhere) is told once it is up: a box now would swallow the
+        // release, and the click would be lost.
+        if (QGuiApplication::mouseButtons() != Qt::NoButton)
+            Dialogos::falloAlSoltar(texto);
+        else
+            Dialogos::fallo(QApplication::activeWindow(), texto);
     } catch (...) {
         // Nothing is left to tell the user with; the program goes on.
     }

@@ -293,13 +293,14 @@ void TstEscenarioNucleo::regionSinArchivos()
     QCOMPARE(m_base->db.escalar(QStringLiteral("SELECT RegionId FROM Estado")).toInt(), 3);
 }
 
-// A store the user may read but not write: every way out still closes the
-// window, after saying why the region was not kept.
+// A store that refuses the change: every way out still closes the window, and
+// nothing is said of a region that only records where the user was. It is
+// kept for the session; the file keeps its own.
 void TstEscenarioNucleo::cierraAunqueNoSePuedaGuardarLaRegion_data()
 {
     QTest::addColumn<int>("como");
     QTest::addColumn<int>("nucleo");
-    QTest::newRow("clic en un núcleo") << 0 << 3;
+    QTest::newRow("clic en un núcleo") << 0 << 1;
     QTest::newRow("Salir") << 1 << 0;
     QTest::newRow("Esc") << 2 << 0;
     QTest::newRow("cuadro de cierre") << 3 << 0;
@@ -309,8 +310,9 @@ void TstEscenarioNucleo::cierraAunqueNoSePuedaGuardarLaRegion()
 {
     QFETCH(int, como);
     QFETCH(int, nucleo);
-    auto w = abrir(2);
+    auto w = abrir(77); // no such region: the first is shown, and recorded on closing
     QVERIFY(w);
+    QCOMPARE(w->RegionMostrada(), 1);
     m_base->db.EjecutarConsulta(QStringLiteral("PRAGMA query_only = ON"));
     if (como == 0)
         QTest::mouseClick(w->imgMapa, Qt::LeftButton, {}, QPoint(50, 50));
@@ -322,14 +324,10 @@ void TstEscenarioNucleo::cierraAunqueNoSePuedaGuardarLaRegion()
         CuadroDeCierre(w.get());
     QTRY_VERIFY(!w->isVisible());
     QCOMPARE(w->NucleoID, nucleo);
-    QCOMPARE(m_respondedor->pedidos().size(), 1);
-    const ui::Pedido &aviso = m_respondedor->pedidos().first();
-    QCOMPARE(aviso.titulo, QStringLiteral("Surcador"));
-    QCOMPARE(aviso.icono, QMessageBox::Critical);
-    QVERIFY2(aviso.texto.startsWith(QStringLiteral("No se pudieron guardar los cambios en la base de datos")),
-        qPrintable(aviso.texto));
-    QVERIFY2(aviso.texto.contains(m_base->archivo()), qPrintable(aviso.texto));
-    QVERIFY2(aviso.texto.contains(QStringLiteral("sólo lectura")), qPrintable(aviso.texto));
+    QTest::qWait(50);
+    QVERIFY(m_respondedor->pedidos().isEmpty());
+    QCOMPARE(m_base->estado.regionId(), 1);
+    QCOMPARE(m_base->db.escalar(QStringLiteral("SELECT RegionId FROM Estado")).toInt(), 77);
 }
 
 // The application's own error report is in place, as in the program.

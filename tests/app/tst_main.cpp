@@ -1,5 +1,6 @@
 #include "Fixture.h"
 #include "Respondedor.h"
+#include "SinEscritura.h"
 #include "app/Aplicacion.h"
 #include "app/Fondo.h"
 #include "app/UMain.h"
@@ -10,7 +11,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QtTest>
-#include <unistd.h>
+#include <optional>
+#include <sqlite3.h>
 
 class TstMain : public QObject {
     Q_OBJECT
@@ -20,6 +22,9 @@ private slots:
     void arrancaSinBase();
     void arrancaConBaseDeSoloLectura_data();
     void arrancaConBaseDeSoloLectura();
+    void arrancaConBaseEnUso();
+    void saleConBaseEnUso();
+    void arrancaConArchivoAjeno();
     void zonasSobreLosBotonesDibujados_data();
     void zonasSobreLosBotonesDibujados();
     void importarNucleosPorSuZona();
@@ -64,47 +69,47 @@ void TstMain::arrancaSinBase()
     QVERIFY_THROWS_EXCEPTION(store::ErrorBD, ventana.BDSurcador.EjecutarConsulta(QStringLiteral("SELECT 1")));
 }
 
-namespace {
-// The "write version" of an SQLite file's header (byte 18): above 2, the
-// engine reads the file but never writes it.
-void SoloLecturaEnLaCabecera(const QString &archivo)
-{
-    QFile f(archivo);
-    QVERIFY(f.open(QIODevice::ReadWrite));
-    QVERIFY(f.seek(18));
-    QVERIFY(f.putChar(3));
-}
-} // namespace
-
 void TstMain::arrancaConBaseDeSoloLectura_data()
 {
-    QTest::addColumn<bool>("archivoSoloLectura");
-    // The file's header allows reading only: a write fails for anyone, the
-    // administrator included.
-    QTest::newRow("cabecera de sólo lectura") << false;
-    // An ordinary user on a shared install (the administrator writes anyway).
-    if (geteuid() != 0)
-        QTest::newRow("archivo de sólo lectura") << true;
+    QTest::addColumn<int>("modo"); // -1: the header; else CarpetaSinEscritura::Modo
+    // The file's header allows reading only: a write fails for anyone.
+    QTest::newRow("cabecera de sólo lectura") << -1;
+    // A shared install, as an ordinary user: the file, or only its folder.
+    QTest::newRow("archivo de sólo lectura") << int(CarpetaSinEscritura::Modo::Archivo);
+    QTest::newRow("carpeta de sólo lectura") << int(CarpetaSinEscritura::Modo::Carpeta);
 }
 
 void TstMain::arrancaConBaseDeSoloLectura()
 {
-    QFETCH(bool, archivoSoloLectura);
-    BaseDePrueba base(BaseDePrueba::Contenido::Muestra);
-    base.db.desconectar();
-    if (archivoSoloLectura)
-        QVERIFY(QFile(base.archivo()).setPermissions(QFileDevice::ReadOwner | QFileDevice::ReadGroup));
-    else
-        SoloLecturaEnLaCabecera(base.archivo());
+    QFETCH(int, modo);
+    std::optional<BaseDePrueba> base;
+    std::optional<CarpetaSinEscritura> sinEscritura;
+    QString carpeta;
+    QString archivo;
+    if (modo < 0) {
+        base.emplace(BaseDePrueba::Contenido::Muestra);
+        SoloLecturaEnLaCabecera(*base);
+        base->estado.close();
+        base->db.desconectar();
+        carpeta = base->carpeta();
+        archivo = base->archivo();
+    } else {
+        sinEscritura.emplace(BaseInstalada(), CarpetaSinEscritura::Modo(modo));
+        if (sinEscritura->comoOtroUsuario())
+            return;
+        carpeta = sinEscritura->carpeta();
+        archivo = sinEscritura->archivo();
+    }
     const QByteArray antes = [&] {
-        QFile f(base.archivo());
+        QFile f(archivo);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }();
+    QVERIFY(!antes.isEmpty());
     Respondedor respondedor;
-    TFMain ventana(base.carpeta());
+    TFMain ventana(carpeta);
     ventana.show();
     QVERIFY(QTest::qWaitForWindowExposed(&ventana));
-    // Said once, in Spanish, naming the file; the program goes on reading.
+    // Said once, in Spanish, naming what is at fault; the program goes on reading.
     QTRY_COMPARE(respondedor.pedidos().size(), 1);
     QTest::qWait(20);
     QCOMPARE(respondedor.pedidos().size(), 1);
@@ -113,15 +118,130 @@ void TstMain::arrancaConBaseDeSoloLectura()
     QVERIFY2(aviso.texto.startsWith(
                  QStringLiteral("Surcador puede leer la base de datos, pero no guardar cambios en ella.")),
         qPrintable(aviso.texto));
-    QVERIFY2(aviso.texto.contains(base.archivo()), qPrintable(aviso.texto));
+    QVERIFY2(aviso.texto.contains(archivo), qPrintable(aviso.texto));
+    if (modo == int(CarpetaSinEscritura::Modo::Carpeta))
+        QVERIFY2(
+            aviso.texto.contains(
+                QStringLiteral("la carpeta \"%1\"").arg(QDir::toNativeSeparators(QFileInfo(archivo).absolutePath()))),
+            qPrintable(aviso.texto));
+    QVERIFY(ventana.BDSurcador.soloLectura());
     QVERIFY(ventana.tabEstado.isOpen());
     QVERIFY(ventana.tabEstado.regionId() > 0);
     QVERIFY(ventana.BDSurcador.escalar(QStringLiteral("SELECT count(*) FROM Nucleos")).toInt() > 0);
-    // A later write fails with its own report; the try at start-up changed nothing.
-    QVERIFY_THROWS_EXCEPTION(store::ErrorBD, ventana.tabEstado.setAnalisisId(1));
-    QFile f(base.archivo());
+    // Where the user is, is kept for the session; a change of theirs is refused.
+    ventana.tabEstado.setAnalisisId(7);
+    QCOMPARE(ventana.tabEstado.analisisId(), 7);
+    QVERIFY_THROWS_EXCEPTION(store::ErrorBD, ventana.tabEstado.setPrecioTrigo(250));
+    // Nothing of it, nor the try at start-up, reached the file.
+    ventana.BDSurcador.desconectar();
+    QFile f(archivo);
     QVERIFY(f.open(QIODevice::ReadOnly));
     QVERIFY(f.readAll() == antes);
+}
+
+namespace {
+
+// Another program holding the store, as the sqlite3 tool does inside BEGIN
+// EXCLUSIVE: not even reading is let through.
+class OtroPrograma {
+public:
+    explicit OtroPrograma(const QString &archivo)
+    {
+        QCOMPARE(sqlite3_open(archivo.toUtf8().constData(), &m_db), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(m_db, "BEGIN EXCLUSIVE; UPDATE Estado SET RegionId = 2", nullptr, nullptr, nullptr),
+            SQLITE_OK);
+    }
+    ~OtroPrograma() { soltar(); }
+    void soltar()
+    {
+        if (!m_db)
+            return;
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(m_db);
+        m_db = nullptr;
+    }
+
+private:
+    sqlite3 *m_db = nullptr;
+};
+
+} // namespace
+
+// While another program holds the store the user is told so, and asked to try
+// again or leave: trying again while it still holds it asks again; once it
+// lets go, the program starts as usual.
+void TstMain::arrancaConBaseEnUso()
+{
+    BaseDePrueba base;
+    base.estado.close();
+    base.db.desconectar();
+    OtroPrograma otro(base.archivo());
+    QList<ui::Pedido> pedidos;
+    ui::Dialogos::setRespondedor([&](const ui::Pedido &p) {
+        pedidos.append(p);
+        if (pedidos.size() == 2)
+            otro.soltar(); // the user closes the other program before trying again
+        ui::Respuesta r;
+        r.boton = QMessageBox::Retry;
+        return r;
+    });
+    const auto fin = qScopeGuard([] { ui::Dialogos::setRespondedor({}); });
+    TFMain ventana(base.carpeta());
+    ventana.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&ventana));
+    QTRY_VERIFY(ventana.tabEstado.isOpen());
+    QCOMPARE(pedidos.size(), 2);
+    for (const ui::Pedido &p : pedidos) {
+        QCOMPARE(p.titulo, QStringLiteral("Atención"));
+        QCOMPARE(p.botones, QMessageBox::Retry | QMessageBox::Close);
+        QVERIFY2(
+            p.texto.startsWith(QStringLiteral("Otro programa está usando la base de datos \"%1\"").arg(base.archivo())),
+            qPrintable(p.texto));
+        QVERIFY2(!p.texto.contains(QStringLiteral("no es una base de datos")), qPrintable(p.texto));
+    }
+    QVERIFY(ventana.isVisible());
+    QVERIFY(ventana.BDSurcador.conectado());
+    QVERIFY(!ventana.BDSurcador.soloLectura());
+    QCOMPARE(ventana.tabEstado.regionId(), 1); // the other program's change was undone
+}
+
+// "Salir" leaves the program: its main window closes.
+void TstMain::saleConBaseEnUso()
+{
+    BaseDePrueba base;
+    base.estado.close();
+    base.db.desconectar();
+    OtroPrograma otro(base.archivo());
+    Respondedor respondedor;
+    respondedor.responder(QMessageBox::Close);
+    TFMain ventana(base.carpeta());
+    ventana.show();
+    QTRY_VERIFY(!ventana.isVisible());
+    QCOMPARE(respondedor.pedidos().size(), 1);
+    QCOMPARE(respondedor.pedidos().first().botones, QMessageBox::Retry | QMessageBox::Close);
+    QVERIFY(!ventana.BDSurcador.conectado());
+}
+
+// A file that is not a Surcador database is called so, once, and the user is
+// not asked to try again.
+void TstMain::arrancaConArchivoAjeno()
+{
+    QTemporaryDir carpeta;
+    {
+        QFile f(carpeta.filePath(QStringLiteral("surcador2.db")));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray("Planilla de costos\n").repeated(100));
+    }
+    Respondedor respondedor;
+    TFMain ventana(carpeta.path());
+    ventana.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&ventana));
+    QTest::qWait(20);
+    QCOMPARE(respondedor.textos(),
+        QStringList { QStringLiteral("El archivo \"%1\" no es una base de datos de Surcador.")
+                          .arg(QDir(carpeta.path()).absoluteFilePath(QStringLiteral("surcador2.db"))) });
+    QCOMPARE(respondedor.pedidos().first().botones, QMessageBox::Ok);
+    QVERIFY(ventana.isVisible());
 }
 
 void TstMain::zonasSobreLosBotonesDibujados_data()

@@ -1,6 +1,8 @@
 #include "Fixture.h"
 #include "Respondedor.h"
+#include "SinEscritura.h"
 #include "app/Mantenimiento.h"
+#include "app/MantenimientoNucleos.h"
 #include "store/ArchivoZip.h"
 #include "store/Consulta.h"
 #include "store/Respaldo.h"
@@ -78,6 +80,7 @@ private slots:
     void nombreSinExtensionEnElDialogoReal();
     void zipDanadoComoErrorDelPrograma();
     void zipAjenoSeInformaYNoCambiaNada();
+    void sinEscrituraSoloElRespaldo();
 };
 
 void TstMantenimiento::initTestCase()
@@ -413,6 +416,34 @@ void TstMantenimiento::zipAjenoSeInformaYNoCambiaNada()
     QCOMPARE(base.estado.precioTrigo(), 190.0);
     QVERIFY(SinTemporales(base));
     QVERIFY(!QApplication::overrideCursor());
+}
+
+// On a store that can only be read the backup, which only reads it, is made;
+// the commands that would change it are refused before a file is asked for.
+void TstMantenimiento::sinEscrituraSoloElRespaldo()
+{
+    BaseDePrueba base(BaseDePrueba::Contenido::Vacia, QString::fromUtf8(kFixture));
+    SoloLecturaEnLaCabecera(base);
+    QTemporaryDir dir;
+    Respondedor respondedor;
+    respondedor.responderArchivo(dir.filePath(QStringLiteral("copia")));
+    Guardardatos1Click(nullptr, base.db, base.estado);
+    QCOMPARE(respondedor.pedidos().size(), 1);
+    QVERIFY(QFile::exists(dir.filePath(QStringLiteral("copia.zip"))));
+
+    using Comando = void (*)(QWidget *, store::Database &, store::Estado &);
+    for (Comando comando : { Comando(Agregaraexistentes1Click), Comando(Reemplazartodoslosexistentes1Click),
+             Comando(Button3Click), Comando(Compactardatos1Click) }) {
+        respondedor.limpiar();
+        comando(nullptr, base.db, base.estado);
+        QTRY_COMPARE(respondedor.pedidos().size(), 1);
+        const ui::Pedido &aviso = respondedor.pedidos().first();
+        QCOMPARE(aviso.tipo, ui::Pedido::Tipo::Mensaje);
+        QVERIFY2(
+            aviso.texto.startsWith(QStringLiteral("Este cambio no se puede guardar.\n\n")), qPrintable(aviso.texto));
+        QVERIFY2(aviso.texto.contains(base.archivo()), qPrintable(aviso.texto));
+    }
+    QCOMPARE(Nombres(base.db), QStringList { QStringLiteral("4 Trigo norte") });
 }
 
 QTEST_MAIN(TstMantenimiento)

@@ -80,6 +80,8 @@ private slots:
     void vistaPreviaEnEspaniol();
     void menuDeEdicionEnEspaniol();
     void erroresDeBibliotecasEnUnaFraseEnEspaniol();
+    void reintentarOSalir();
+    void unMensajePorAccion();
 
 private:
     TextosSinTraducir m_sinTraducir;
@@ -394,10 +396,49 @@ void TstDialogos::erroresDeBibliotecasEnUnaFraseEnEspaniol()
                 "o no tiene permiso para modificarlo (attempt to write a readonly database)")
                 .arg(archivo));
     }
-    QCOMPARE(db.motivoSinEscritura().isEmpty(), false);
+    QCOMPARE(db.revisarEscritura().isEmpty(), false);
+    QVERIFY(db.soloLectura());
     db.EjecutarConsulta(QStringLiteral("PRAGMA query_only = OFF"));
-    QCOMPARE(db.motivoSinEscritura(), QString());
+    QCOMPARE(db.revisarEscritura(), QString());
+    QVERIFY(!db.soloLectura());
     QCOMPARE(db.escalar(QStringLiteral("SELECT RegionId FROM Estado")).toInt(), 1); // the try wrote nothing
+}
+
+// The question asked while another program holds the store: its buttons say
+// what they do; Esc leaves.
+void TstDialogos::reintentarOSalir()
+{
+    for (const int tecla : { int(Qt::Key_Return), int(Qt::Key_Escape) }) {
+        QStringList leidos;
+        AlAparecer([&](QWidget *w) {
+            leidos = TextosDeBotones(w);
+            QTest::keyClick(w, Qt::Key(tecla));
+        });
+        const bool reintentar
+            = ui::Dialogos::reintentar(nullptr, QStringLiteral("Atención"), QStringLiteral("Otro programa la usa."));
+        QCOMPARE(leidos, (QStringList { "Reintentar", "Salir" }));
+        QCOMPARE(reintentar, tecla == Qt::Key_Return);
+    }
+}
+
+// Messages met while one action is handled make one box: the first; once it
+// has been shown, the next action has its own.
+void TstDialogos::unMensajePorAccion()
+{
+    QStringList textos;
+    ui::Dialogos::setRespondedor([&](const ui::Pedido &p) {
+        textos.append(p.texto);
+        return ui::Respuesta {};
+    });
+    const auto fin = qScopeGuard([] { ui::Dialogos::setRespondedor({}); });
+    ui::Dialogos::mensajeAlSoltar(QMessageBox::Warning, QStringLiteral("Atención"), QStringLiteral("Primero"));
+    ui::Dialogos::falloAlSoltar(QStringLiteral("Segundo"));
+    QVERIFY(textos.isEmpty()); // after the event that asked for them
+    QTRY_COMPARE(textos, QStringList { QStringLiteral("Primero") });
+    QTest::qWait(20);
+    QCOMPARE(textos.size(), 1);
+    ui::Dialogos::falloAlSoltar(QStringLiteral("Tercero"));
+    QTRY_COMPARE(textos, (QStringList { QStringLiteral("Primero"), QStringLiteral("Tercero.") }));
 }
 
 int main(int argc, char *argv[])

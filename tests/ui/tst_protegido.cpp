@@ -6,12 +6,25 @@
 #include "store/Error.h"
 #include "ui/Protegido.h"
 
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QVBoxLayout>
 #include <QtTest>
 #include <stdexcept>
 
 namespace {
+
+// Stores a field's value as the focus leaves it, and fails.
+class AlSalir : public QObject {
+protected:
+    bool eventFilter(QObject *, QEvent *evento) override
+    {
+        if (evento->type() == QEvent::FocusOut)
+            ui::Protegido([] { throw store::ErrorBD(QStringLiteral("No se pudo guardar el valor.")); })();
+        return false;
+    }
+};
 
 class Emisor : public QObject {
     Q_OBJECT
@@ -105,6 +118,39 @@ private slots:
         QCOMPARE(respondedor.pedidos().first().icono, QMessageBox::Critical);
         lista.Button1->click();
         QVERIFY(!lista.isVisible());
+    }
+
+    // An error met as the focus leaves a field for a click elsewhere is told
+    // once the mouse button is up: a box while it is down would swallow the
+    // release, and the click would be lost.
+    void errorAlDejarUnCampoTrasElClic()
+    {
+        QStringList textos;
+        QList<Qt::MouseButtons> botones;
+        ui::Dialogos::setRespondedor([&](const ui::Pedido &p) {
+            textos.append(p.texto);
+            botones.append(QGuiApplication::mouseButtons());
+            return ui::Respuesta {};
+        });
+        const auto fin = qScopeGuard([] { ui::Dialogos::setRespondedor({}); });
+        QWidget ventana;
+        auto *campo = new QLineEdit(&ventana);
+        auto *boton = new QPushButton(QStringLiteral("Salir"), &ventana);
+        auto *columna = new QVBoxLayout(&ventana);
+        columna->addWidget(campo);
+        columna->addWidget(boton);
+        AlSalir alSalir;
+        campo->installEventFilter(&alSalir);
+        int clics = 0;
+        QObject::connect(boton, &QPushButton::clicked, boton, [&] { ++clics; });
+        ventana.show();
+        ventana.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&ventana));
+        campo->setFocus();
+        QTest::mouseClick(ventana.windowHandle(), Qt::LeftButton, {}, boton->mapTo(&ventana, boton->rect().center()));
+        QCOMPARE(clics, 1);
+        QTRY_COMPARE(textos, QStringList { QStringLiteral("No se pudo guardar el valor.") });
+        QCOMPARE(botones.first(), Qt::MouseButtons(Qt::NoButton));
     }
 };
 

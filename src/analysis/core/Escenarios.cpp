@@ -68,6 +68,16 @@ bool NombreEscenarioRepetido(store::Database &db, int analisisId, const QString 
         .isValid();
 }
 
+bool MismasElecciones(const Escenario &elegido, const Escenario &guardado)
+{
+    Escenario comparado = elegido;
+    comparado.id = guardado.id;
+    comparado.analisisId = guardado.analisisId;
+    if (!comparado.cultivarId)
+        comparado.cultivarId = guardado.cultivarId;
+    return comparado == guardado;
+}
+
 int InsertarEscenario(store::Database &db, const Escenario &e)
 {
     db.EjecutarConsulta(

@@ -29,6 +29,8 @@ struct Escenario {
     int modFosforo = 0; // 0 to 2
     int modAzufre = 0; // 0 or 1
     QString fechaSiembra;
+
+    bool operator==(const Escenario &) const = default;
 };
 
 // "Escenario N": one more than the scenarios stored for the analysis. Deleting
@@ -47,6 +49,10 @@ std::optional<Escenario> LeerEscenario(store::Database &db, int escenarioId);
 // quotes in a name are plain characters. An analysis not yet stored (0) has
 // none.
 bool NombreEscenarioRepetido(store::Database &db, int analisisId, const QString &nombre, int excluirId = 0);
+
+// Whether the choices read back from the scenario dialog would leave the
+// stored row as it is (a cultivar matched by none keeps the stored one).
+bool MismasElecciones(const Escenario &elegido, const Escenario &guardado);
 
 int InsertarEscenario(store::Database &db, const Escenario &escenario);
 // Rewrites the choices of the row escenario.id; the analysis it belongs to stays.

@@ -5,6 +5,7 @@
 #include "charts/ui/UGrafico.h"
 #include "store/Consulta.h"
 #include "ui/Dialogos.h"
+#include "ui/GuardarCambios.h"
 #include "ui/Protegido.h"
 
 #include <QHBoxLayout>
@@ -154,7 +155,7 @@ void TFABMAnalisis::AdvSmoothButton5Click()
 void TFABMAnalisis::AdvSmoothButton6Click()
 {
     const int id = AnalisisActual();
-    if (id == 0)
+    if (id == 0 || !ui::PuedeGuardar(m_db))
         return;
     if (!ui::Dialogos::preguntar(
             this, QStringLiteral("Atención"), QStringLiteral("¿Realmente desea borrar el análisis seleccionado?")))

@@ -218,9 +218,9 @@ void TFEscenarioNucleo::cboRegionClick()
 
 void TFEscenarioNucleo::done(int resultado)
 {
-    // Every closing remembers the region shown, so the next choice opens on it.
-    // A store that refuses the write is reported, and the window closes all
-    // the same: the region is a convenience, the choice is what matters.
+    // Every closing remembers the region shown, so the next choice opens on it;
+    // a store that refuses it keeps it for the session without a word. Only a
+    // store never opened is reported, and the window closes all the same.
     try {
         if (tabRegiones.isOpen() && !tabRegiones.isEmpty())
             m_estado.setRegionId(RegionMostrada());

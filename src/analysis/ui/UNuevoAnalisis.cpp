@@ -8,6 +8,7 @@
 #include "charts/ui/UGrafico.h"
 #include "store/Error.h"
 #include "ui/Dialogos.h"
+#include "ui/GuardarCambios.h"
 #include "ui/Protegido.h"
 
 #include <QComboBox>
@@ -128,6 +129,11 @@ void TFNuevoAnalisis::EditarAnalisis(int analisisId, const QString &nombre, cons
     AnalisisID = analisisId;
     Edicion = true;
     ENombreAnalisis->setText(nombre);
+    MostrarObservaciones(observaciones);
+}
+
+void TFNuevoAnalisis::MostrarObservaciones(const QString &observaciones)
+{
     // The memo shows the lines; a break after the last one is no line of its
     // own. It stays when dropping it would lose a blank last line, so that
     // leaving the memo unchanged finds the same lines and stores nothing.
@@ -257,8 +263,14 @@ void TFNuevoAnalisis::ENombreAnalisisExit()
 {
     if (!Edicion || ENombreAnalisis->text().isEmpty())
         return;
-    if (ENombreAnalisis->text() == analisis::LeerAnalisis(m_db, AnalisisID).nombre)
+    const QString guardado = analisis::LeerAnalisis(m_db, AnalisisID).nombre;
+    if (ENombreAnalisis->text() == guardado)
         return;
+    // On a store that can only be read the field shows the stored name again.
+    if (!ui::PuedeGuardar(m_db, QStringLiteral("El nombre del análisis no se puede guardar."))) {
+        ENombreAnalisis->setText(guardado);
+        return;
+    }
     // A store that refuses the change must not hold the user here: the click
     // that took the focus away (on "Salir", say) goes on, then it is told.
     try {
@@ -274,8 +286,13 @@ void TFNuevoAnalisis::MObservacionesExit()
     if (!Edicion || texto.isEmpty())
         return;
     const QString observaciones = analisis::TextoConLineas(texto);
-    if (observaciones == analisis::TextoConLineas(analisis::LeerAnalisis(m_db, AnalisisID).observaciones))
+    const QString guardadas = analisis::LeerAnalisis(m_db, AnalisisID).observaciones;
+    if (observaciones == analisis::TextoConLineas(guardadas))
         return;
+    if (!ui::PuedeGuardar(m_db, QStringLiteral("Las observaciones del análisis no se pueden guardar."))) {
+        MostrarObservaciones(guardadas);
+        return;
+    }
     try {
         analisis::CambiarObservacionesAnalisis(m_db, AnalisisID, observaciones);
     } catch (const store::ErrorBD &e) {
@@ -285,6 +302,9 @@ void TFNuevoAnalisis::MObservacionesExit()
 
 void TFNuevoAnalisis::AdvSmoothButton4Click()
 {
+    // A new scenario has nothing to show until it is stored.
+    if (!ui::PuedeGuardar(m_db))
+        return;
     TFEscenario dialogo(m_db, m_estado, this);
     dialogo.PrepararAlta(AnalisisID, qryEscenarios.isEmpty());
 
@@ -317,13 +337,16 @@ void TFNuevoAnalisis::AdvSmoothButton5Click()
         return;
     analisis::Escenario escenario = dialogo.EscenarioElegido();
     escenario.id = actual.id;
+    escenario.analisisId = actual.analisisId;
+    if (analisis::MismasElecciones(escenario, actual) || !ui::PuedeGuardar(m_db))
+        return;
     analisis::ModificarEscenario(m_db, escenario);
     AbrirEscenarios(actual.id);
 }
 
 void TFNuevoAnalisis::AdvSmoothButton6Click()
 {
-    if (qryEscenarios.isEmpty())
+    if (qryEscenarios.isEmpty() || !ui::PuedeGuardar(m_db))
         return;
     if (!ui::Dialogos::preguntar(this, kAtencion, QStringLiteral("¿Realmente desea borrar el escenario seleccionado?")))
         return;

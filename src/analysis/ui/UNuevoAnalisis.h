@@ -90,6 +90,7 @@ private:
     void construir();
     void AbrirEscenarios(int escenarioActual = 0);
     void AjustarColumnas();
+    void MostrarObservaciones(const QString &observaciones);
 
     store::Database &m_db;
     store::Estado &m_estado;

@@ -369,6 +369,14 @@ QString NombreHoja(const QString &nombre, const QStringList &usados)
 
 std::optional<DatosExcel> LeerDatosExcel(store::Database &db, qint64 analisisId, double precioUsdTn, QString *falta)
 {
+    store::Consulta grilla(db);
+    AbrirGrillaEscenarios(grilla, analisisId);
+    return LeerDatosExcel(db, analisisId, precioUsdTn, grilla, falta);
+}
+
+std::optional<DatosExcel> LeerDatosExcel(
+    store::Database &db, qint64 analisisId, double precioUsdTn, const store::Consulta &filas, QString *falta)
+{
     QSqlQuery analisis = db.ejecutar(QStringLiteral("SELECT AnalisisFertilizanteID, AnalisisCostoFertTn, "
                                                     "AnalisisNDispRef FROM Analisis WHERE AnalisisID = ?"),
         { analisisId });
@@ -402,8 +410,7 @@ std::optional<DatosExcel> LeerDatosExcel(store::Database &db, qint64 analisisId,
     }
     datos.nRefKgHa = analisis.value(2).toDouble();
 
-    store::Consulta grilla(db);
-    AbrirGrillaEscenarios(grilla, analisisId);
+    store::Consulta grilla = filas; // walked without moving the caller's row
     for (grilla.first(); !grilla.eof(); grilla.next()) {
         EscenarioExcel e;
         e.nombre = grilla.asString(QStringLiteral("ESCENARIONOMBRE"));

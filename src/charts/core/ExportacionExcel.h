@@ -7,6 +7,7 @@
 #include <optional>
 
 namespace store {
+class Consulta;
 class Database;
 } // namespace store
 
@@ -48,6 +49,11 @@ struct DatosExcel {
 // gives nothing and puts the reason for the user into *falta.
 // Throws store::ErrorBD.
 std::optional<DatosExcel> LeerDatosExcel(store::Database &db, qint64 analisisId, double precioUsdTn, QString *falta);
+// The same with the scenarios and coefficients of a grid opened by
+// AbrirGrillaEscenarios on the analysis: the chart window's own, which it
+// keeps in memory where the store can only be read.
+std::optional<DatosExcel> LeerDatosExcel(
+    store::Database &db, qint64 analisisId, double precioUsdTn, const store::Consulta &grilla, QString *falta);
 
 // The name of a worksheet for a scenario: Excel refuses names longer than 31
 // characters, with any of [ ] : * ? / \, beginning or ending with an

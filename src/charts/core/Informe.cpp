@@ -378,6 +378,12 @@ QList<EscenarioInforme> EscenariosDelInforme(store::Database &db, qint64 analisi
     // The grid's scenarios less those with no curve shown.
     store::Consulta grilla(db);
     AbrirGrillaEscenarios(grilla, analisisId);
+    return EscenariosDelInforme(grilla);
+}
+
+QList<EscenarioInforme> EscenariosDelInforme(const store::Consulta &filas)
+{
+    store::Consulta grilla = filas; // walked without moving the caller's row
     QList<EscenarioInforme> lista;
     for (grilla.first(); !grilla.eof(); grilla.next()) {
         if (!grilla.asBool(QStringLiteral("ESCENARIOP80")) && !grilla.asBool(QStringLiteral("ESCENARIOPROM"))

@@ -18,6 +18,7 @@ class QPagedPaintDevice;
 class QPainter;
 
 namespace store {
+class Consulta;
 class Database;
 } // namespace store
 
@@ -121,6 +122,10 @@ struct EscenarioInforme {
 // The scenarios of the analysis that show at least one curve, in grid order,
 // with the function texts the chart window stored. Throws store::ErrorBD.
 QList<EscenarioInforme> EscenariosDelInforme(store::Database &db, qint64 analisisId);
+// The same from the rows of a grid opened by AbrirGrillaEscenarios, with the
+// function texts they hold: the chart window's own, which it keeps in memory
+// where the store can only be read.
+QList<EscenarioInforme> EscenariosDelInforme(const store::Consulta &grilla);
 
 struct DatosInforme {
     QString analisis; // the name shown in the analysis selector

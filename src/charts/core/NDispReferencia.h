@@ -55,6 +55,8 @@ struct CalculoNDisp {
     qint64 fertilizante2Id = 0; // AnalisisNDispRefFert2ID
     double fertilizante1KgHa = 0; // AnalisisNDispRefFert1Kg
     double fertilizante2KgHa = 0; // AnalisisNDispRefFert2Kg
+
+    bool operator==(const CalculoNDisp &) const = default;
 };
 
 // The inputs of the analysis on the current row (an empty column reads as 0).

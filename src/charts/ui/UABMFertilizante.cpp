@@ -4,6 +4,7 @@
 
 #include "charts/core/ModeloRespuesta.h"
 #include "ui/Dialogos.h"
+#include "ui/GuardarCambios.h"
 #include "ui/Protegido.h"
 
 #include <QGridLayout>
@@ -234,7 +235,7 @@ void TfrmFertilizante::habilitarEdiciones(bool habilitar)
 
 void TfrmFertilizante::btnNuevoClick()
 {
-    if (m_modo != Modo::Consulta)
+    if (m_modo != Modo::Consulta || !ui::PuedeGuardar(m_db))
         return;
     m_filaAntesDeAlta = filaActual();
     m_modo = Modo::Alta;
@@ -253,7 +254,7 @@ void TfrmFertilizante::btnNuevoClick()
 
 void TfrmFertilizante::btnModificarClick()
 {
-    if (m_modo != Modo::Consulta)
+    if (m_modo != Modo::Consulta || !ui::PuedeGuardar(m_db))
         return;
     // With nothing to modify, the user is entering the first fertiliser.
     if (m_filas.isEmpty() || filaActual() < 0) {
@@ -323,7 +324,7 @@ void TfrmFertilizante::btnAceptarClick()
 
 void TfrmFertilizante::btnEliminarClick()
 {
-    if (m_modo != Modo::Consulta)
+    if (m_modo != Modo::Consulta || !ui::PuedeGuardar(m_db))
         return;
     const int fila = filaActual();
     if (fila < 0 || fila >= m_filas.size())

@@ -2,6 +2,7 @@
 
 #include "UGrafico.h"
 #include "store/Error.h"
+#include "ui/GuardarCambios.h"
 #include "ui/Protegido.h"
 
 #include <QGroupBox>
@@ -111,8 +112,14 @@ void TfrmCambioTitulo::btnAceptarClick()
     // As typed: an emptied title leaves its chart or axis without one until
     // the next rebuild shows the built-in title.
     const charts::TitulosAnalisis t = charts::RecortarTitulos(titulos());
+    const bool hayAnalisis = m_grafico.tabAnalisis.isOpen() && !m_grafico.tabAnalisis.isEmpty();
+    const bool iguales = hayAnalisis && charts::LeerTitulos(m_grafico.tabAnalisis) == t;
+    // Titles that cannot be stored are not applied either: the dialog stays,
+    // for the user to leave with "Cancelar".
+    if (hayAnalisis && !iguales && !ui::PuedeGuardar(m_grafico.baseDatos()))
+        return;
     m_grafico.AplicarTitulos(t);
-    if (m_grafico.tabAnalisis.isOpen() && !m_grafico.tabAnalisis.isEmpty()) {
+    if (hayAnalisis && !iguales) {
         try {
             charts::GuardarTitulos(m_grafico.tabAnalisis, t);
         } catch (const store::ErrorBD &) {

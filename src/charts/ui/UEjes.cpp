@@ -2,6 +2,7 @@
 
 #include "UGrafico.h"
 #include "ui/Dialogos.h"
+#include "ui/GuardarCambios.h"
 #include "ui/Protegido.h"
 
 #include <QFocusEvent>
@@ -198,6 +199,10 @@ void TfrmEjes::btnCambiarXClick()
     case R::Valido:
         break;
     }
+    // Axes that cannot be stored are not applied either: the dialog stays, for
+    // the user to leave with "Cancelar".
+    if (!ui::PuedeGuardar(m_grafico.baseDatos()))
+        return;
 
     // Applied by the chart window's own rules, so that the charts show now
     // what every rebuild will show from the stored values.

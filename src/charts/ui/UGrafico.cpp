@@ -5,6 +5,7 @@
 #include "UGraficoAmpliadoAnalisis.h"
 #include "charts/core/ModeloRespuesta.h"
 #include "store/Database.h"
+#include "ui/GuardarCambios.h"
 #include "ui/Protegido.h"
 
 #include <QAction>
@@ -23,6 +24,7 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QScopeGuard>
+#include <QSlider>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -350,6 +352,8 @@ bool TFGrafico::eventFilter(QObject *objeto, QEvent *evento)
         FormResize();
         return false;
     }
+    if (auto *slider = qobject_cast<QSlider *>(objeto))
+        return sliderSinCambios(slider, evento) || QDialog::eventFilter(objeto, evento);
     auto *edit = qobject_cast<QLineEdit *>(objeto);
     if (!edit || m_cerrando || !isVisible())
         return QDialog::eventFilter(objeto, evento);
@@ -413,10 +417,17 @@ bool TFGrafico::posicionarAnalisis()
     return tabAnalisis.locate(QStringLiteral("ANALISISID"), dbComboAnalisis->keyValue().toLongLong());
 }
 
-void TFGrafico::guardarAnalisis(const QString &columna, const QVariant &valor)
+bool TFGrafico::guardarAnalisis(const QString &columna, const QVariant &valor, const QString &frase)
 {
-    if (analisisPosicionado())
-        tabAnalisis.setValue(columna, valor);
+    if (!analisisPosicionado())
+        return true;
+    const QVariant guardado = tabAnalisis.value(columna);
+    if (guardado.isNull() == valor.isNull() && guardado == valor)
+        return true;
+    if (!ui::PuedeGuardar(m_db, frase))
+        return false;
+    tabAnalisis.setValue(columna, valor);
+    return true;
 }
 
 void TFGrafico::FormShow()

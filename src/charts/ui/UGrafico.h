@@ -270,9 +270,13 @@ private:
     void construirHints();
     void conectarHintsAmpliados();
     void moverSlider(QLineEdit *edit, int porcentaje, const QString &columna);
+    // Whether the event, aimed at a slider, is one that would move it on a
+    // store that can only be read: it is refused and must go no further.
+    bool sliderSinCambios(QSlider *slider, QEvent *evento);
     bool m_colocandoSliders = false; // the show handler places the sliders
     QHash<QPair<qint64, int>, charts::CoeficientesArea> m_coeficientesArea; // by scenario and curve code
     bool m_coeficientesLeidos = false;
+    void coeficientesDeLaGrilla(); // into m_coeficientesArea
     void GraficarEscenario(int indiceColor);
     QList<charts::FilaCurva> curvasDe(const store::Consulta &escenario);
     void MostrarOcultarCurva(int columna, double fosforo, double azufre, double enfermedad);
@@ -282,7 +286,11 @@ private:
     void mostrarFilaGrilla(int fila);
     void marcarFilaActual(int fila, int anterior);
     void irAFila(int fila);
-    void escribirEscenario(const QVariantMap &valores);
+    // Writes columns of the grid's current row and keeps them in the grid.
+    // derivados: what the window derives from the curves (coefficients, chart
+    // position, function texts), kept in the grid only on a store that can
+    // only be read.
+    void escribirEscenario(const QVariantMap &valores, bool derivados = false);
     void invertirBandera(int columna);
     QList<charts::Chart *> cuatroGraficos() const;
     bool posicionarAnalisis();
@@ -292,9 +300,14 @@ private:
     std::optional<charts::Fertilizante> fertilizantePorNombre(const QString &nombre) const;
     std::optional<charts::Fertilizante> fertilizanteElegido() const;
     void seleccionarFertilizante(const QString &nombre, Qt::CaseSensitivity mayusculas);
-    void guardarAnalisis(const QString &columna, const QVariant &valor);
+    // Stores a value of the analysis the user changed: true when it is stored
+    // or unchanged, false when refused (the caller shows the stored values again).
+    bool guardarAnalisis(const QString &columna, const QVariant &valor, const QString &frase = {});
     void mostrarPrecio();
-    bool escribirPrecio();
+    // The typed price into Estado: written (or nothing to write), refused by a
+    // store that can only be read (the edit shows the stored price), or no number.
+    enum class Precio { Escrito, Rechazado, NoEsNumero };
+    Precio escribirPrecio();
     bool validarNDispRef();
     void devolverFoco(QLineEdit *edit);
     void copiarAlPortapapeles(charts::Chart *chart);

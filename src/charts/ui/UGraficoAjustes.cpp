@@ -11,6 +11,7 @@
 #include "charts/core/NDispReferencia.h"
 #include "charts/core/TitulosAnalisis.h"
 #include "ui/Dialogos.h"
+#include "ui/GuardarCambios.h"
 #include "ui/Protegido.h"
 
 #include <QBoxLayout>
@@ -176,7 +177,15 @@ void TFGrafico::Button2Click()
             ui::Dialogos::mensaje(this, QMessageBox::Information, QStringLiteral("Atención"), kMensajeNDispMinimo);
             continue;
         }
-        charts::GuardarCalculoNDisp(tabAnalisis, dialogo.Calculo(), nDisp);
+        const bool iguales = dialogo.Calculo() == charts::LeerCalculoNDisp(tabAnalisis)
+            && !tabAnalisis.isNull(QStringLiteral("AnalisisNDispRef"))
+            && tabAnalisis.asDouble(QStringLiteral("AnalisisNDispRef")) == nDisp;
+        if (!iguales) {
+            // Refused, the calculator stays up with the user's figures.
+            if (!ui::PuedeGuardar(m_db))
+                continue;
+            charts::GuardarCalculoNDisp(tabAnalisis, dialogo.Calculo(), nDisp);
+        }
         ENDispRef->setText(dialogo.NDisp->text());
         FormShow();
         return;

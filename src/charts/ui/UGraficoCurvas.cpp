@@ -9,6 +9,7 @@
 #include "charts/core/ModeloRespuesta.h"
 #include "store/Error.h"
 #include "ui/Dialogos.h"
+#include "ui/GuardarCambios.h"
 
 #include <QLineEdit>
 
@@ -215,7 +216,7 @@ void TFGrafico::GraficarEscenario(int indiceColor)
     if (entrada >= 0)
         for (charts::Chart *chart : graficos)
             chart->series(primera + kEtiquetas[entrada].offset)->setShowInLegend(true);
-    escribirEscenario(valores);
+    escribirEscenario(valores, true);
 }
 
 void TFGrafico::grillaCellClick(int columna)
@@ -333,6 +334,8 @@ void TFGrafico::MostrarOcultarCurva(int columna, double fosforo, double azufre, 
 
 void TFGrafico::Button6Click()
 {
+    if (!ui::PuedeGuardar(m_db))
+        return;
     const std::optional<QColor> elegido = ui::Dialogos::elegirColor(this, m_colorDialogo);
     if (!elegido)
         return;
@@ -357,6 +360,8 @@ void TFGrafico::CambiarColorSeries(charts::Chart *chart, const QColor &color)
 
 void TFGrafico::Button8Click()
 {
+    if (!ui::PuedeGuardar(m_db))
+        return;
     const std::optional<QColor> elegido = ui::Dialogos::elegirColor(this, m_colorDialogo);
     if (!elegido)
         return;

@@ -7,6 +7,7 @@
 #include "UGraficoAmpliadoAnalisis.h"
 #include "charts/core/ModeloRespuesta.h"
 #include "ui/Dialogos.h"
+#include "ui/GuardarCambios.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -16,6 +17,9 @@ namespace {
 
 const QString kModificarFertilizantes = QStringLiteral("Modificar Fertilizantes");
 const QString kCostoDelN = QStringLiteral("Costo del N");
+
+const QString kCostoNoGuardado = QStringLiteral("El costo del fertilizante no se puede guardar.");
+const QString kNDispNoGuardado = QStringLiteral("El N disponible de referencia no se puede guardar.");
 
 // The reference level is where the margin is measured from; below 40 kg/ha
 // the curves are not defined.
@@ -104,9 +108,11 @@ void TFGrafico::ECostoFertExit()
         devolverFoco(ECostoFert);
         return;
     }
-    guardarAnalisis(QStringLiteral("AnalisisCostoFertTn"), *costo);
-    GraficarCostoN();
-    ReiniciarAreas();
+    // A cost the store refuses is not shown either: the stored one comes back.
+    if (guardarAnalisis(QStringLiteral("AnalisisCostoFertTn"), *costo, kCostoNoGuardado)) {
+        GraficarCostoN();
+        ReiniciarAreas();
+    }
     FormShow();
 }
 
@@ -118,7 +124,10 @@ void TFGrafico::ECostoFertKeyPress()
         devolverFoco(ECostoFert);
         return;
     }
-    guardarAnalisis(QStringLiteral("AnalisisCostoFertTn"), *costo);
+    if (!guardarAnalisis(QStringLiteral("AnalisisCostoFertTn"), *costo, kCostoNoGuardado)) {
+        FormShow();
+        return;
+    }
     GraficarCostoN();
     // Moving on to the price leaves the cost edit, which stores and rebuilds.
     const int antes = m_salidasCosto;
@@ -140,11 +149,23 @@ void TFGrafico::mostrarPrecio()
         m_estado.esNulo(QStringLiteral("PrecioTrigo")) ? QString() : charts::NumeroGeneral(m_estado.precioTrigo()));
 }
 
-bool TFGrafico::escribirPrecio()
+TFGrafico::Precio TFGrafico::escribirPrecio()
 {
     if (!EPrecio->isModified())
-        return true;
+        return Precio::Escrito;
     const QString texto = EPrecio->text().trimmed();
+    const std::optional<double> leido = charts::LeerNumero(texto);
+    const bool sinPrecio = m_estado.esNulo(QStringLiteral("PrecioTrigo"));
+    const bool igual = texto.isEmpty() ? sinPrecio : leido && !sinPrecio && *leido == m_estado.precioTrigo();
+    // The price typed again, or a price the store cannot keep: the edit shows
+    // the stored one.
+    const bool rechazado
+        = !igual && !ui::PuedeGuardar(m_db, QStringLiteral("El precio del grano no se puede guardar."));
+    if (igual || rechazado) {
+        EPrecio->setModified(false);
+        mostrarPrecio();
+        return rechazado ? Precio::Rechazado : Precio::Escrito;
+    }
     if (texto.isEmpty()) {
         m_estado.escribir(QStringLiteral("PrecioTrigo"), QVariant());
     } else {
@@ -156,12 +177,12 @@ bool TFGrafico::escribirPrecio()
             const auto fin = qScopeGuard([this] { m_validando = false; });
             ui::Dialogos::mensaje(
                 this, QMessageBox::Critical, QStringLiteral("Error"), charts::MensajeNoEsNumero(texto));
-            return false;
+            return Precio::NoEsNumero;
         }
         m_estado.setPrecioTrigo(*precio);
     }
     EPrecio->setModified(false);
-    return true;
+    return Precio::Escrito;
 }
 
 void TFGrafico::EPrecioExit()
@@ -169,12 +190,17 @@ void TFGrafico::EPrecioExit()
     ++m_salidasPrecio;
     if (m_validando)
         return;
-    if (!escribirPrecio() || EPrecio->text().trimmed().isEmpty()) {
+    const Precio precio = escribirPrecio();
+    // The price is asked for again when left empty, unless the store could
+    // not keep one anyway.
+    if (precio == Precio::NoEsNumero || (EPrecio->text().trimmed().isEmpty() && !m_db.soloLectura())) {
         devolverFoco(EPrecio);
         return;
     }
     FormShow();
-    ReiniciarAreas();
+    // A refused price changes nothing the user sees.
+    if (precio != Precio::Rechazado)
+        ReiniciarAreas();
 }
 
 void TFGrafico::EPrecioKeyPress()
@@ -200,7 +226,15 @@ bool TFGrafico::validarNDispRef()
 {
     const std::optional<double> nRef = charts::LeerNumero(ENDispRef->text());
     if (nRef && *nRef >= kNDispRefMinimoKgHa) {
-        guardarAnalisis(QStringLiteral("AnalisisNDispRef"), *nRef);
+        // Refused, the rebuild shows the stored value again.
+        guardarAnalisis(QStringLiteral("AnalisisNDispRef"), *nRef, kNDispNoGuardado);
+        return true;
+    }
+    // Where nothing can be stored, whatever the edit holds gives way to the
+    // stored value.
+    if (m_db.soloLectura()) {
+        if (ENDispRef->text() != textoAnalisis(QStringLiteral("AnalisisNDispRef")))
+            ui::PuedeGuardar(m_db, kNDispNoGuardado);
         return true;
     }
     // Below the floor, and also empty: the margin needs a reference level.

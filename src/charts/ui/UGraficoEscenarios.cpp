@@ -9,6 +9,7 @@
 #include "analysis/ui/UEscenario.h"
 #include "charts/core/GrillaEscenarios.h"
 #include "ui/Dialogos.h"
+#include "ui/GuardarCambios.h"
 #include "ui/Protegido.h"
 
 #include <QBoxLayout>
@@ -87,7 +88,8 @@ void TFGrafico::Button3Click()
     // analysis the window shows, so a name is never tested in one analysis
     // and stored in another. Without a stored analysis there is nothing to add to.
     const int analisisId = AnalisisMostrado();
-    if (analisisId <= 0)
+    // A new scenario has nothing to show until it is stored.
+    if (analisisId <= 0 || !ui::PuedeGuardar(m_db))
         return;
     TFEscenario dialogo(m_db, m_estado, this);
     dialogo.PrepararAlta(analisisId, qryGrilla.isEmpty());
@@ -120,6 +122,9 @@ void TFGrafico::Button4Click()
     analisis::Escenario escenario = dialogo.EscenarioElegido();
     escenario.id = actual.id;
     escenario.analisisId = actual.analisisId;
+    // Looked at and accepted as it was, nothing is stored.
+    if (analisis::MismasElecciones(escenario, actual) || !ui::PuedeGuardar(m_db))
+        return;
     // What was derived from the old choices goes with them: the rebuild
     // writes the new curves, and a scenario left without curves keeps no
     // coefficients or chart position of the old ones.
@@ -135,7 +140,7 @@ void TFGrafico::Button4Click()
 
 void TFGrafico::Button5Click()
 {
-    if (qryGrilla.isEmpty())
+    if (qryGrilla.isEmpty() || !ui::PuedeGuardar(m_db))
         return;
     const int escenarioId = int(qryGrilla.asInt64(QStringLiteral("ESCENARIOID")));
     if (!ui::Dialogos::preguntar(this, kAtencion, QStringLiteral("¿Realmente desea borrar el escenario seleccionado?")))

@@ -3,6 +3,7 @@
 #include "UGrafico.h"
 
 #include "ui/FilaActual.h"
+#include "ui/GuardarCambios.h"
 
 #include "charts/core/GrillaEscenarios.h"
 #include "charts/core/ModeloRespuesta.h"
@@ -146,7 +147,7 @@ void TFGrafico::irAFila(int fila)
     }
 }
 
-void TFGrafico::escribirEscenario(const QVariantMap &valores)
+void TFGrafico::escribirEscenario(const QVariantMap &valores, bool derivados)
 {
     if (qryGrilla.isEmpty())
         return;
@@ -161,7 +162,11 @@ void TFGrafico::escribirEscenario(const QVariantMap &valores)
     }
     if (cambios.isEmpty())
         return;
-    charts::GuardarEscenario(m_db, qryGrilla.asInt64(QStringLiteral("ESCENARIOID")), cambios);
+    // What the window derives from the curves is its own bookkeeping: on a
+    // store that can only be read it is kept in the grid for this session,
+    // where the charts, the areas, the report and the workbook take it from.
+    if (!derivados || !m_db.soloLectura())
+        charts::GuardarEscenario(m_db, qryGrilla.asInt64(QStringLiteral("ESCENARIOID")), cambios);
     for (auto it = cambios.cbegin(); it != cambios.cend(); ++it)
         qryGrilla.setValor(it.key(), it.value());
     // While the show handler builds, the grid is filled once at the end.
@@ -175,6 +180,9 @@ void TFGrafico::ClicEnCelda(int fila, int columna)
     if (fila < 0 || fila >= qryGrilla.recordCount())
         return;
     irAFila(fila);
+    // A switch is stored as it is clicked: where it cannot be, nothing changes.
+    if (EsInterruptor(columna) && !ui::PuedeGuardar(m_db))
+        return;
     grillaCellClick(columna);
     if (EsInterruptor(columna))
         invertirBandera(columna);

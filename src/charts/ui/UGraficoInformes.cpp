@@ -127,8 +127,9 @@ void TFGrafico::btnInformeClick()
     datos.costoNitrogenoUsdTn = *costoN;
     datos.referencia = ENDispRef->text();
     datos.fecha = QDate::currentDate();
-    const QVariant analisis = dbComboAnalisis->keyValue();
-    datos.escenarios = charts::EscenariosDelInforme(m_db, analisis.isValid() ? analisis.toLongLong() : qint64(-1));
+    // The grid as the window holds it: on a store that can only be read, the
+    // function texts live there alone.
+    datos.escenarios = qryGrilla.isOpen() ? charts::EscenariosDelInforme(qryGrilla) : QList<charts::EscenarioInforme>();
     datos.grafico = ImagenDispuestaEn(Grafico, charts::TamanioImagenInforme(Grafico->size()));
     datos.grafico2 = ImagenDispuestaEn(Grafico2, charts::TamanioImagenInforme(Grafico2->size()));
     charts::MostrarVistaPrevia(this, charts::ReporteInforme(datos));
@@ -171,7 +172,8 @@ void TFGrafico::ExportarXL()
     {
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
         const auto cursor = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
-        datos = charts::LeerDatosExcel(m_db, analisisId, m_estado.precioTrigo(), &problema);
+        // The coefficients as the window holds them (see btnInformeClick).
+        datos = charts::LeerDatosExcel(m_db, analisisId, m_estado.precioTrigo(), qryGrilla, &problema);
         if (datos)
             escrito = charts::EscribirLibroExcel(*datos, archivo, &problema);
     }

@@ -6,12 +6,14 @@
 #include "Chart.h"
 #include "charts/core/ModeloRespuesta.h"
 #include "charts/core/Sensibilidad.h"
+#include "ui/GuardarCambios.h"
 #include "ui/Protegido.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QFrame>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -182,6 +184,9 @@ void TFGrafico::construirSensibilidad()
 
     PrimerCambioMin1 = true;
 
+    for (QSlider *slider : { rxSMax1, rxSMin1, rxSMax2, rxSMin2 })
+        slider->installEventFilter(this);
+
     connect(chkarea, &QCheckBox::toggled, this, ui::Protegido([this] { chkareaClick(); }));
     connect(rxSMax1, &QSlider::valueChanged, this, ui::Protegido(this, &TFGrafico::rxSMax1Change));
     connect(rxSMin1, &QSlider::valueChanged, this, ui::Protegido(this, &TFGrafico::rxSMin1Change));
@@ -233,11 +238,46 @@ void TFGrafico::EPrecioChange()
 
 // --- the sliders ---------------------------------------------------------------------
 
+bool TFGrafico::sliderSinCambios(QSlider *slider, QEvent *evento)
+{
+    // The percentages are stored as the sliders move: where they cannot be,
+    // a press, a wheel turn or a key that would move a slider is refused.
+    if (!m_db.soloLectura() || !slider->isEnabled())
+        return false;
+    switch (evento->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+        break;
+    case QEvent::KeyPress:
+        switch (static_cast<QKeyEvent *>(evento)->key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+        case Qt::Key_Home:
+        case Qt::Key_End:
+            break;
+        default:
+            return false;
+        }
+        break;
+    default:
+        return false;
+    }
+    ui::PuedeGuardar(m_db, QStringLiteral("Los porcentajes del análisis de sensibilidad no se pueden guardar."));
+    return true;
+}
+
 void TFGrafico::GuardarPorcentaje(store::Tabla &tabla, QLineEdit *edit, const QString &columna)
 {
     // The columns keep whole numbers; the edits only ever hold what a slider
-    // or the stored row gave them.
-    if (&tabla != &tabAnalisis || !analisisPosicionado())
+    // or the stored row gave them. On a store that can only be read the user
+    // cannot move a slider (eventFilter), and the show handler's placing of
+    // them stores nothing.
+    if (&tabla != &tabAnalisis || !analisisPosicionado() || m_db.soloLectura())
         return;
     const std::optional<double> valor = charts::LeerNumero(edit->text());
     if (!valor)
@@ -343,6 +383,7 @@ void TFGrafico::GraficarAreaEscenario(
         m_coeficientesArea = analisisPosicionado()
             ? charts::LeerCoeficientesAreas(m_db, tabAnalisis.asInt64(QStringLiteral("ANALISISID")))
             : QHash<QPair<qint64, int>, charts::CoeficientesArea>();
+        coeficientesDeLaGrilla();
         m_coeficientesLeidos = true;
     }
     auto it = m_coeficientesArea.constFind({ escenarioId, codigo });
@@ -352,6 +393,35 @@ void TFGrafico::GraficarAreaEscenario(
     const charts::CoeficientesArea c = *it;
     DibujarPoligono(painter, chart, charts::EsquinasAreaEscenario(c.modificador, c.valorB, c.valorC, precio1, precio2),
         serie->color(), charts::Trama::DiagonalDescendente);
+}
+
+void TFGrafico::coeficientesDeLaGrilla()
+{
+    // The coefficients are the ones the grid holds, as the curves drawn: where
+    // the store can only be read they were never written into it.
+    const int id = qryGrilla.fieldIndex(QStringLiteral("ESCENARIOID"));
+    const struct {
+        int codigo;
+        int b;
+        int c;
+    } curvas[] = {
+        { charts::kCodigoP80, qryGrilla.fieldIndex(QStringLiteral("ESCENARIOP80VALORB")),
+            qryGrilla.fieldIndex(QStringLiteral("ESCENARIOP80VALORC")) },
+        { charts::kCodigoProm, qryGrilla.fieldIndex(QStringLiteral("ESCENARIOPROMVALORB")),
+            qryGrilla.fieldIndex(QStringLiteral("ESCENARIOPROMVALORC")) },
+        { charts::kCodigoP20, qryGrilla.fieldIndex(QStringLiteral("ESCENARIOP20VALORB")),
+            qryGrilla.fieldIndex(QStringLiteral("ESCENARIOP20VALORC")) },
+    };
+    if (id < 0)
+        return;
+    for (const QVariantList &fila : qryGrilla.rows())
+        for (const auto &curva : curvas) {
+            const auto it = m_coeficientesArea.find({ fila.value(id).toLongLong(), curva.codigo });
+            if (it == m_coeficientesArea.end() || curva.b < 0 || curva.c < 0)
+                continue;
+            it->valorB = fila.value(curva.b).toDouble();
+            it->valorC = fila.value(curva.c).toDouble();
+        }
 }
 
 void TFGrafico::GraficarAreasEscenarios(charts::Chart *chart, QPainter &painter, double precio1, double precio2)
