@@ -4,9 +4,8 @@
 #include "Consulta.h"
 #include "Database.h"
 #include "Error.h"
+#include "NumerosEnArchivos.h"
 
-#include <QFile>
-#include <QLocale>
 #include <cmath>
 
 namespace store {
@@ -90,7 +89,7 @@ QStringList LineasDe(Database &db, const QString &sql, const QList<CampoRespaldo
 
 QStringList ArchivosRespaldo()
 {
-    return { kArchivoAnalisis, kArchivoEscenarios, kArchivoEstado };
+    return { kArchivoAnalisis, kArchivoEscenarios, kArchivoEstado, kArchivoFechas };
 }
 
 const QList<CampoRespaldo> &CamposAnalisis()
@@ -132,12 +131,16 @@ const QList<CampoRespaldo> &CamposEstado()
     return campos;
 }
 
+const QList<CampoRespaldo> &CamposFechas()
+{
+    static const QList<CampoRespaldo> campos = { E("EscenarioID"), T("EscenarioFechaSiembra") };
+    return campos;
+}
+
 QString TextoRealRespaldo(double valor)
 {
-    if (std::isnan(valor))
-        return QStringLiteral("NAN");
-    if (std::isinf(valor))
-        return valor > 0 ? QStringLiteral("INF") : QStringLiteral("-INF");
+    if (!std::isfinite(valor))
+        return QString();
     if (valor == 0)
         return QStringLiteral("0");
 
@@ -204,62 +207,63 @@ QString TextoCampo(const QVariant &valor, ClaseCampo clase)
     return QString();
 }
 
-QVariant ValorCampo(const QString &texto, ClaseCampo clase)
+std::optional<QVariant> LeerValorCampo(const QString &texto, ClaseCampo clase)
 {
-    const QString t = clase == ClaseCampo::Texto ? texto : texto.trimmed();
-    auto invalido = [&texto](const char *clase) {
-        return ErrorBD(QStringLiteral("\"%1\" no es un %2.").arg(texto, QString::fromUtf8(clase)));
-    };
-    static const QLocale c = [] {
-        QLocale l = QLocale::c();
-        l.setNumberOptions(QLocale::RejectGroupSeparator);
-        return l;
-    }();
-    bool ok = false;
+    if (clase == ClaseCampo::Texto)
+        // A text field is a text, also when it is empty: a null QString would
+        // be stored as NULL.
+        return texto.isNull() ? QStringLiteral("") : texto;
+    const QString t = texto.trimmed();
     switch (clase) {
-    case ClaseCampo::Entero: {
+    case ClaseCampo::Entero:
         if (t.isEmpty())
             return QVariant(QMetaType(QMetaType::LongLong));
-        const qlonglong n = t.toLongLong(&ok);
-        if (ok)
-            return n;
-        const double d = c.toDouble(t, &ok);
-        if (ok && std::isfinite(d) && d == std::floor(d) && std::fabs(d) < 9.2e18)
-            return qlonglong(d);
-        throw invalido("número entero");
-    }
-    case ClaseCampo::Real: {
+        if (const std::optional<qint64> n = EnteroDeArchivo(t))
+            return QVariant(qlonglong(*n));
+        break;
+    case ClaseCampo::Real:
         if (t.isEmpty())
             return QVariant(QMetaType(QMetaType::Double));
-        if (t.compare(QStringLiteral("INF"), Qt::CaseInsensitive) == 0)
-            return HUGE_VAL;
-        if (t.compare(QStringLiteral("-INF"), Qt::CaseInsensitive) == 0)
-            return -HUGE_VAL;
-        if (t.compare(QStringLiteral("NAN"), Qt::CaseInsensitive) == 0)
-            return QVariant(QMetaType(QMetaType::Double));
-        const double d = c.toDouble(t, &ok);
-        if (!ok)
-            throw invalido("número");
-        return d;
-    }
-    case ClaseCampo::Logico: {
+        if (const std::optional<double> d = RealDeArchivo(t))
+            return QVariant(*d);
+        break;
+    case ClaseCampo::Logico:
         if (t.isEmpty())
             return QVariant(QMetaType(QMetaType::Int));
         if (t.compare(QStringLiteral("True"), Qt::CaseInsensitive) == 0)
-            return 1;
+            return QVariant(1);
         if (t.compare(QStringLiteral("False"), Qt::CaseInsensitive) == 0)
-            return 0;
-        const double d = c.toDouble(t, &ok);
-        if (!ok)
-            throw invalido("valor lógico");
-        return d != 0 ? 1 : 0;
-    }
+            return QVariant(0);
+        if (const std::optional<double> d = RealDeArchivo(t))
+            return QVariant(*d != 0 ? 1 : 0);
+        break;
     case ClaseCampo::Texto:
-        // A text field is a text, also when it is empty: a null QString would
-        // be stored as NULL.
-        return t.isNull() ? QStringLiteral("") : t;
+        break;
     }
-    return QVariant();
+    return std::nullopt;
+}
+
+QString NombreClase(ClaseCampo clase)
+{
+    switch (clase) {
+    case ClaseCampo::Entero:
+        return QStringLiteral("un número entero");
+    case ClaseCampo::Real:
+        return QStringLiteral("un número");
+    case ClaseCampo::Logico:
+        return QStringLiteral("un valor lógico (\"True\" o \"False\")");
+    case ClaseCampo::Texto:
+        break;
+    }
+    return QStringLiteral("un texto");
+}
+
+QVariant ValorCampo(const QString &texto, ClaseCampo clase)
+{
+    std::optional<QVariant> valor = LeerValorCampo(texto, clase);
+    if (!valor)
+        throw ErrorBD(QStringLiteral("\"%1\" no es %2.").arg(texto, NombreClase(clase)));
+    return *std::move(valor);
 }
 
 QString LineaRespaldo(const QStringList &textos)
@@ -416,6 +420,13 @@ QStringList LineasEstado(Database &db)
     return LineasDe(db, QStringLiteral("SELECT * FROM Estado ORDER BY rowid"), CamposEstado());
 }
 
+QStringList LineasFechas(Database &db)
+{
+    return LineasDe(db,
+        QStringLiteral("SELECT EscenarioID, EscenarioFechaSiembra FROM Escenarios ORDER BY EscenarioID"),
+        CamposFechas());
+}
+
 QString NombreArchivoRespaldo(const QString &elegido)
 {
     // The archive is always a .zip; a name that already says so is kept,
@@ -429,11 +440,11 @@ void GuardarRespaldo(Database &db, const QString &archivoZip)
 {
     // Everything is read before the archive is written, so a failing query
     // leaves nothing behind.
-    const QStringList nombres = ArchivosRespaldo();
     CrearZip(archivoZip,
-        { { nombres[0], CodificarRespaldo(LineasAnalisis(db)) },
-            { nombres[1], CodificarRespaldo(LineasEscenarios(db)) },
-            { nombres[2], CodificarRespaldo(LineasEstado(db)) } });
+        { { kArchivoAnalisis, CodificarRespaldo(LineasAnalisis(db)) },
+            { kArchivoEscenarios, CodificarRespaldo(LineasEscenarios(db)) },
+            { kArchivoEstado, CodificarRespaldo(LineasEstado(db)) },
+            { kArchivoFechas, CodificarRespaldo(LineasFechas(db)) } });
 }
 
 } // namespace store

@@ -467,7 +467,12 @@ void TstStore::generacionNoDejaRastroEnElArchivo()
     base.db.EjecutarConsulta(QStringLiteral("INSERT INTO Curvas (CurvaID, CurvaNucleo) VALUES (1, 'Sur')"));
     QVERIFY(base.db.generacion(curvas) > antes);
 
-    QCOMPARE(base.db.escalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'trigger'")).toInt(), 0);
+    // The schema's own triggers are there; none of the watch's.
+    QCOMPARE(base.db
+                 .escalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'trigger' "
+                                         "AND (name LIKE '%cambio%' OR tbl_name = 'Curvas')"))
+                 .toInt(),
+        0);
     store::EjecutarGuion(base.archivo(),
         QStringLiteral(
             "INSERT INTO Curvas (CurvaID, CurvaNucleo) VALUES (2, 'Norte'); "

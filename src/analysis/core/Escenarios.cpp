@@ -2,6 +2,7 @@
 
 #include "store/Consulta.h"
 #include "store/Database.h"
+#include "store/Identificadores.h"
 #include "store/Plegado.h"
 
 namespace analisis {
@@ -70,6 +71,8 @@ bool NombreEscenarioRepetido(store::Database &db, int analisisId, const QString 
 
 int InsertarEscenario(store::Database &db, const Escenario &e)
 {
+    store::ComprobarIdentificadorLibre(
+        db, QStringLiteral("Escenarios"), QStringLiteral("EscenarioID"), QStringLiteral("escenarios"));
     db.EjecutarConsulta(
         QStringLiteral("INSERT INTO Escenarios (EscenarioNucleoID, EscenarioSerieCodigo, EscenarioToposecuenciaID, "
                        "EscenarioPosicionEnTopo, EscenarioNombre, EscenarioCultivarID, EscenarioCondicionHidrica, "
@@ -78,7 +81,7 @@ int InsertarEscenario(store::Database &db, const Escenario &e)
         { e.nucleoId, e.serieCodigo, e.toposecuenciaId, e.posicionEnTopo, e.nombre,
             e.cultivarId ? QVariant(*e.cultivarId) : QVariant(QMetaType(QMetaType::Int)), e.condicionHidrica,
             e.modEnfermedad, e.modFosforo, e.modAzufre, e.fechaSiembra, e.analisisId });
-    return int(db.ultimoId());
+    return store::IdentificadorInsertado(db);
 }
 
 void ModificarEscenario(store::Database &db, const Escenario &e)
