@@ -229,9 +229,8 @@ ResultadoRestauracion RestaurarAgregando(Database &db, Estado &estado, const QSt
             = maximo.isNull(QStringLiteral("maximo")) ? 0 : maximo.asInt64(QStringLiteral("maximo"));
         // Checked before any sum, which could otherwise overflow.
         if (guardado >= kMaximoIdentificador || kMaximoIdentificador - guardado < respaldo.analisis.size())
-            throw ErrorBD(QStringLiteral("Los %1 análisis del respaldo no caben a continuación de los guardados: "
-                                         "recibirían identificadores mayores que %2.")
-                              .arg(respaldo.analisis.size())
+            throw ErrorBD(QStringLiteral("Los análisis del respaldo no caben a continuación de los guardados: "
+                                         "recibirían identificadores mayores que %1.")
                               .arg(kMaximoIdentificador));
         // The scenarios are numbered by the table, from the largest number it
         // ever gave.
@@ -239,9 +238,8 @@ ResultadoRestauracion RestaurarAgregando(Database &db, Estado &estado, const QSt
             = SiguienteIdentificador(db, QStringLiteral("Escenarios"), QStringLiteral("EscenarioID"));
         if (!respaldo.escenarios.isEmpty()
             && (escenario > kMaximoIdentificador || kMaximoIdentificador - escenario + 1 < respaldo.escenarios.size()))
-            throw ErrorBD(QStringLiteral("Los %1 escenarios del respaldo no caben a continuación de los guardados: "
-                                         "recibirían identificadores mayores que %2.")
-                              .arg(respaldo.escenarios.size())
+            throw ErrorBD(QStringLiteral("Los escenarios del respaldo no caben a continuación de los guardados: "
+                                         "recibirían identificadores mayores que %1.")
                               .arg(kMaximoIdentificador));
         qlonglong siguiente = qMax<qlonglong>(guardado, 0) + 1;
 
