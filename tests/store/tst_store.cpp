@@ -226,6 +226,15 @@ void TstStore::like_data()
                                << "Seco" << true;
     QTest::newRow("_ con letra acentuada") << "Pe_a"
                                            << "PEÑA" << true;
+    // '_' is one character, also one that UTF-16 holds in two units.
+    QTest::newRow("_ con un emoji") << "_"
+                                    << "😀" << true;
+    QTest::newRow("__ con un emoji") << "__"
+                                     << "😀" << false;
+    QTest::newRow("_ entre letras con un emoji") << "Lote _ norte"
+                                                 << "LOTE 🌾 NORTE" << true;
+    QTest::newRow("% y _ con emojis") << "%_"
+                                      << "🌾🌾" << true;
     QTest::newRow("vacío con vacío") << ""
                                      << "" << true;
     QTest::newRow("vacío con texto") << ""
@@ -257,6 +266,17 @@ void TstStore::likeEnSql()
     QCOMPARE(cuenta(QStringLiteral("%")), 2);
     QCOMPARE(base.db.escalar(QStringLiteral("SELECT 'a%b' LIKE 'A!%B' ESCAPE '!'")).toInt(), 1);
     QCOMPARE(base.db.escalar(QStringLiteral("SELECT 'axb' LIKE 'a!%b' ESCAPE '!'")).toInt(), 0);
+    // The escape is the character as written: 'A' escapes, 'a' does not.
+    QCOMPARE(base.db.escalar(QStringLiteral("SELECT 'a%b' LIKE 'aA%b' ESCAPE 'A'")).toInt(), 1);
+    QCOMPARE(base.db.escalar(QStringLiteral("SELECT 'aXYZb' LIKE 'a%b' ESCAPE 'A'")).toInt(), 1);
+    QCOMPARE(base.db.escalar(QStringLiteral("SELECT 'Ab' LIKE 'ab' ESCAPE 'A'")).toInt(), 1);
+    QCOMPARE(base.db.escalar(QStringLiteral("SELECT 'ñx' LIKE 'ñÑ_' ESCAPE 'Ñ'")).toInt(), 0);
+    QCOMPARE(base.db.escalar(QStringLiteral("SELECT 'Ñ_' LIKE 'ñÑ_' ESCAPE 'Ñ'")).toInt(), 1);
+    // Characters beyond 16 bits, as text and as escape.
+    QCOMPARE(base.db.escalar(QStringLiteral("SELECT '😀' LIKE '_'")).toInt(), 1);
+    QCOMPARE(base.db.escalar(QStringLiteral("SELECT '😀' LIKE '__'")).toInt(), 0);
+    QCOMPARE(base.db.escalar(QStringLiteral("SELECT '50%' LIKE '50😀%' ESCAPE '😀'")).toInt(), 1);
+    QCOMPARE(base.db.escalar(QStringLiteral("SELECT '500' LIKE '50😀%' ESCAPE '😀'")).toInt(), 0);
     QVERIFY(base.db.escalar(QStringLiteral("SELECT NULL LIKE 'a'")).isNull());
 
     // A stored name with wildcard characters, matched as the text it is.
