@@ -436,6 +436,10 @@ void TstStore::generacionSigueLosCambios_data()
     QTest::newRow("otra conexión, otra tabla") << "otra:INSERT INTO Fertilizantes (Nombre) VALUES ('Urea')" << true;
     QTest::newRow("transacción deshecha") << "deshacer:INSERT INTO Cultivares VALUES (3, 'Klein', 'K')" << true;
     QTest::newRow("conexión nueva") << "reconectar:" << true;
+    QTest::newRow("vuelta a un punto de guardado") << "punto:INSERT INTO Cultivares VALUES (3, 'Klein', 'K')" << true;
+    QTest::newRow("vuelta a un punto, en minúsculas y tras una nota")
+        << "punto-nota:INSERT INTO Cultivares VALUES (3, 'Klein', 'K')" << true;
+    QTest::newRow("punto de guardado liberado") << "liberar:INSERT INTO Cultivares VALUES (3, 'Klein', 'K')" << true;
 }
 
 void TstStore::generacionSigueLosCambios()
@@ -459,6 +463,21 @@ void TstStore::generacionSigueLosCambios()
     } else if (cambio.startsWith(QStringLiteral("reconectar:"))) {
         base.db.desconectar();
         base.db.conectar();
+    } else if (cambio.startsWith(QStringLiteral("punto"))) {
+        // What was read after the savepoint goes when the transaction goes
+        // back to it; the transaction itself is then committed, not undone.
+        base.db.EjecutarConsulta(QStringLiteral("SAVEPOINT antes"));
+        base.db.EjecutarConsulta(sql);
+        antes = base.db.generacion(tablas);
+        base.db.EjecutarConsulta(cambio.startsWith(QStringLiteral("punto-nota:"))
+                ? QStringLiteral("/* otra vez */ -- como estaba\n  rollback to antes")
+                : QStringLiteral("ROLLBACK TO antes"));
+        base.db.EjecutarConsulta(QStringLiteral("RELEASE antes"));
+        QCOMPARE(base.db.escalar(QStringLiteral("SELECT count(*) FROM Cultivares")).toInt(), 2);
+    } else if (cambio.startsWith(QStringLiteral("liberar:"))) {
+        base.db.EjecutarConsulta(QStringLiteral("SAVEPOINT antes"));
+        base.db.EjecutarConsulta(sql);
+        base.db.EjecutarConsulta(QStringLiteral("RELEASE antes"));
     } else {
         base.db.EjecutarConsulta(sql);
     }
