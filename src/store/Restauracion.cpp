@@ -228,7 +228,8 @@ ResultadoRestauracion RestaurarAgregando(Database &db, Estado &estado, const QSt
         const qlonglong guardado
             = maximo.isNull(QStringLiteral("maximo")) ? 0 : maximo.asInt64(QStringLiteral("maximo"));
         // Checked before any sum, which could otherwise overflow.
-        if (guardado >= kMaximoIdentificador || kMaximoIdentificador - guardado < respaldo.analisis.size())
+        if (!respaldo.analisis.isEmpty()
+            && (guardado >= kMaximoIdentificador || kMaximoIdentificador - guardado < respaldo.analisis.size()))
             throw ErrorBD(QStringLiteral("Los análisis del respaldo no caben a continuación de los guardados: "
                                          "recibirían identificadores mayores que %1.")
                               .arg(kMaximoIdentificador));
