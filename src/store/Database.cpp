@@ -129,6 +129,8 @@ void AlDeshacer(void *cambios)
 int AlEmpezarSentencia(unsigned, void *cambios, void *, void *texto)
 {
     const char *sql = static_cast<const char *>(texto);
+    if (!sql)
+        return 0;
     for (;;) {
         while (*sql == ' ' || *sql == '\t' || *sql == '\r' || *sql == '\n')
             ++sql;
