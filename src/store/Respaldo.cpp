@@ -6,6 +6,8 @@
 #include "Error.h"
 #include "NumerosEnArchivos.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 
 namespace store {
@@ -145,31 +147,67 @@ QString TextoRealRespaldo(double valor)
         return QStringLiteral("0");
 
     // Rounded to 15 significant digits first: the form depends on the
-    // rounded value (999999999999999.9 is already 1E15).
-    const QString cientifico = QString::number(std::fabs(valor), 'e', 14); // d.dddddddddddddde±XX
-    const qsizetype e = cientifico.indexOf(QLatin1Char('e'));
-    QString cifras = cientifico.left(1) + cientifico.mid(2, e - 2);
-    const int exponente = cientifico.mid(e + 1).toInt();
-    while (cifras.size() > 1 && cifras.endsWith(QLatin1Char('0')))
-        cifras.chop(1);
-
-    QString texto;
-    if (exponente < -5 || exponente >= 15) {
-        texto = cifras.left(1);
-        if (cifras.size() > 1)
-            texto += QLatin1Char('.') + cifras.mid(1);
-        texto += QLatin1Char('E');
-        if (exponente < 0)
-            texto += QLatin1Char('-');
-        texto += QString::number(std::abs(exponente));
-    } else if (exponente >= 0) {
-        const QString entera = cifras.left(exponente + 1).leftJustified(exponente + 1, QLatin1Char('0'));
-        const QString decimales = cifras.mid(exponente + 1);
-        texto = decimales.isEmpty() ? entera : entera + QLatin1Char('.') + decimales;
-    } else {
-        texto = QStringLiteral("0.") + QString(-exponente - 1, QLatin1Char('0')) + cifras;
+    // rounded value (999999999999999.9 is already 1E15). A value halfway
+    // between two is rounded up, away from zero, as the files always had it
+    // (793653293948062.5 gives 793653293948063): from 25 digits, where such a
+    // tie shows as a 5 followed by zeros. Made in buffers of its own: a
+    // backup writes hundreds of thousands of these.
+    char cientifico[48]; // d.dddddddddddddddddddddddde±XXX
+    const char *fin
+        = std::to_chars(cientifico, cientifico + sizeof cientifico, std::fabs(valor), std::chars_format::scientific, 24)
+              .ptr;
+    const char *e = std::find(static_cast<const char *>(cientifico), fin, 'e');
+    int exponente = 0;
+    std::from_chars(e + (e[1] == '+' ? 2 : 1), fin, exponente);
+    char cifras[15];
+    cifras[0] = cientifico[0];
+    for (int i = 1; i < 15; ++i)
+        cifras[i] = cientifico[i + 1];
+    if (cientifico[16] >= '5') {
+        int i = 14;
+        while (i >= 0 && cifras[i] == '9')
+            cifras[i--] = '0';
+        if (i >= 0) {
+            ++cifras[i];
+        } else {
+            cifras[0] = '1';
+            ++exponente;
+        }
     }
-    return valor < 0 ? QLatin1Char('-') + texto : texto;
+    int n = 15;
+    while (n > 1 && cifras[n - 1] == '0')
+        --n;
+
+    char texto[48];
+    int t = 0;
+    if (valor < 0)
+        texto[t++] = '-';
+    if (exponente < -5 || exponente >= 15) {
+        texto[t++] = cifras[0];
+        if (n > 1) {
+            texto[t++] = '.';
+            for (int i = 1; i < n; ++i)
+                texto[t++] = cifras[i];
+        }
+        texto[t++] = 'E';
+        t = int(std::to_chars(texto + t, texto + sizeof texto, exponente).ptr - texto);
+    } else if (exponente >= 0) {
+        for (int i = 0; i <= exponente; ++i)
+            texto[t++] = i < n ? cifras[i] : '0';
+        if (n > exponente + 1) {
+            texto[t++] = '.';
+            for (int i = exponente + 1; i < n; ++i)
+                texto[t++] = cifras[i];
+        }
+    } else {
+        texto[t++] = '0';
+        texto[t++] = '.';
+        for (int i = 0; i < -exponente - 1; ++i)
+            texto[t++] = '0';
+        for (int i = 0; i < n; ++i)
+            texto[t++] = cifras[i];
+    }
+    return QString::fromLatin1(texto, t);
 }
 
 QString TextoCampo(const QVariant &valor, ClaseCampo clase)
@@ -268,13 +306,26 @@ QVariant ValorCampo(const QString &texto, ClaseCampo clase)
 
 QString LineaRespaldo(const QStringList &textos)
 {
+    qsizetype largo = 0;
+    for (const QString &t : textos)
+        largo += t.size() + 3;
     QString linea;
+    linea.reserve(largo);
     for (qsizetype i = 0; i < textos.size(); ++i) {
         if (i > 0)
-            linea += QLatin1Char(';');
-        QString t = textos[i];
-        t.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-        linea += QLatin1Char('"') + t + QLatin1Char('"');
+            linea += u';';
+        linea += u'"';
+        const QString &t = textos[i];
+        if (t.contains(u'"')) {
+            for (const QChar c : t) {
+                linea += c;
+                if (c == u'"')
+                    linea += c;
+            }
+        } else {
+            linea += t;
+        }
+        linea += u'"';
     }
     return linea;
 }

@@ -4,12 +4,14 @@
 #include "store/ArchivoZip.h"
 #include "store/Consulta.h"
 #include "store/Error.h"
+#include "store/NumerosEnArchivos.h"
 #include "store/Respaldo.h"
 #include "store/Restauracion.h"
 
 #include <QDir>
 #include <QFile>
 #include <QLocale>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <limits>
@@ -174,6 +176,7 @@ class TstRespaldo : public QObject {
 private slots:
     void textoReal_data();
     void textoReal();
+    void textoRealEnMuchosValores();
     void infinitoSeEscribeVacio();
     void nombreDelArchivo_data();
     void nombreDelArchivo();
@@ -228,6 +231,10 @@ void TstRespaldo::textoReal_data()
     QTest::newRow("grande") << 1.5e20 << "1.5E20";
     QTest::newRow("quince significativas") << 100.0 / 3 << "33.3333333333333";
     QTest::newRow("cien mil") << 100000.0 << "100000";
+    // Halfway between two values of 15 digits: away from zero.
+    QTest::newRow("medio exacto") << 793653293948062.5 << "793653293948063";
+    QTest::newRow("medio exacto negativo") << -100000000000000.5 << "-100000000000001";
+    QTest::newRow("todo nueves") << 9999999999999995.0 << "1E16";
 }
 
 void TstRespaldo::textoReal()
@@ -236,6 +243,27 @@ void TstRespaldo::textoReal()
     QFETCH(QString, texto);
     QCOMPARE(store::TextoRealRespaldo(valor), texto);
     QVERIFY(Cerca(store::ValorCampo(texto, store::ClaseCampo::Real).toDouble(), valor, 1e-14));
+}
+
+void TstRespaldo::textoRealEnMuchosValores()
+{
+    // Values of every magnitude: each text is the value rounded to 15
+    // significant digits, in the shortest of the two forms the format allows.
+    QRandomGenerator azar(20240611);
+    for (int i = 0; i < 200000; ++i) {
+        const double mantisa = azar.generateDouble() * 10;
+        const int exponente = int(azar.bounded(-40, 40));
+        const double valor = (i % 2 ? -1 : 1) * mantisa * std::pow(10.0, exponente);
+        const QString texto = store::TextoRealRespaldo(valor);
+        const double redondeado = QString::number(valor, 'e', 14).toDouble();
+        const std::optional<double> leido = store::RealDeArchivo(texto);
+        QVERIFY2(leido && *leido == redondeado, qPrintable(QString::number(valor, 'g', 17) + u' ' + texto));
+        const qsizetype e = texto.indexOf(u'E');
+        const QString cifras = e < 0 ? texto : texto.left(e);
+        if (cifras.contains(u'.'))
+            QVERIFY2(!cifras.endsWith(u'0') && !cifras.endsWith(u'.'), qPrintable(texto));
+        QCOMPARE(e >= 0, std::fabs(redondeado) < 0.00001 || std::fabs(redondeado) >= 1e15);
+    }
 }
 
 void TstRespaldo::infinitoSeEscribeVacio()
