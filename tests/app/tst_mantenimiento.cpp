@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <memory>
+#include <unistd.h>
 
 namespace {
 
@@ -220,34 +222,54 @@ void TstMantenimiento::guardarSobreUnArchivoExistentePregunta()
 
 void TstMantenimiento::guardarSinPoderEscribir_data()
 {
-    QTest::addColumn<bool>("lleno");
+    QTest::addColumn<QString>("caso");
     QTest::addColumn<QString>("motivo");
-    QTest::newRow("carpeta de sólo lectura") << false
-                                             << "No se puede crear el archivo \"%1\": la carpeta está en "
-                                                "un disco de sólo lectura.";
-    QTest::newRow("disco lleno") << true << "No se puede escribir el archivo \"%1\": el disco está lleno.";
+    QTest::newRow("carpeta de sólo lectura")
+        << "solo lectura"
+        << "No se puede crear el archivo \"%1\": la carpeta está en un disco de sólo lectura.";
+    QTest::newRow("disco lleno") << "lleno"
+                                 << "No se puede escribir el archivo \"%1\": el disco está lleno.";
+    QTest::newRow("carpeta sin permiso")
+        << "sin permiso"
+        << "No se puede crear el archivo \"%1\": no tiene permiso para escribir en esa carpeta.";
 }
 
 void TstMantenimiento::guardarSinPoderEscribir()
 {
     // The user hears why, in Spanish, and the backup made before stays whole.
-    QFETCH(bool, lleno);
+    QFETCH(QString, caso);
     QFETCH(QString, motivo);
-    DiscoDePrueba disco(256 << 10);
-    if (!disco.valido())
-        QSKIP("This machine does not let the test mount a small disk of its own (tmpfs).");
-    const QString zip = disco.carpeta() + QStringLiteral("copia.zip");
+    std::unique_ptr<DiscoDePrueba> disco;
+    QTemporaryDir comun;
+    QString carpeta = comun.path() + QLatin1Char('/');
+    if (caso == QStringLiteral("sin permiso")) {
+        if (::geteuid() == 0)
+            QSKIP("Root ignores a folder's permissions; the read-only disk stands for them.");
+    } else {
+        disco = std::make_unique<DiscoDePrueba>(256 << 10);
+        if (!disco->valido())
+            QSKIP("This machine does not let the test mount a small disk of its own (tmpfs).");
+        carpeta = disco->carpeta();
+    }
+    const QString zip = carpeta + QStringLiteral("copia.zip");
     QFile anterior(zip);
     QVERIFY(anterior.open(QIODevice::WriteOnly));
     anterior.write("el respaldo de ayer");
     anterior.close();
-    QVERIFY(lleno ? disco.llenar() : disco.soloLectura());
+    if (caso == QStringLiteral("lleno"))
+        QVERIFY(disco->llenar());
+    else if (caso == QStringLiteral("solo lectura"))
+        QVERIFY(disco->soloLectura());
+    else
+        QVERIFY(QFile::setPermissions(carpeta, QFile::ReadOwner | QFile::ExeOwner));
 
     BaseDePrueba base(BaseDePrueba::Contenido::Vacia, QString::fromUtf8(kFixture));
     Respondedor respondedor;
     respondedor.responderArchivo(zip);
     respondedor.responder(QMessageBox::Yes); // replace yesterday's
     Guardardatos1Click(nullptr, base.db, base.estado);
+    if (!disco)
+        QFile::setPermissions(carpeta, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
     QCOMPARE(respondedor.pedidos().size(), 3);
     const ui::Pedido &error = respondedor.pedidos().last();
@@ -256,7 +278,7 @@ void TstMantenimiento::guardarSinPoderEscribir()
         QStringLiteral("No se pudo guardar el respaldo en el archivo \"%1\". ").arg(zip) + motivo.arg(zip));
     QVERIFY(anterior.open(QIODevice::ReadOnly));
     QCOMPARE(anterior.readAll(), QByteArray("el respaldo de ayer"));
-    QStringList quedan = QDir(disco.carpeta()).entryList(QDir::Files | QDir::Hidden);
+    QStringList quedan = QDir(carpeta).entryList(QDir::Files | QDir::Hidden);
     quedan.removeOne(QStringLiteral("relleno"));
     QCOMPARE(quedan, QStringList { "copia.zip" });
 }
