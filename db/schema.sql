@@ -90,6 +90,30 @@ CREATE TABLE Escenarios (
 );
 CREATE INDEX EscenariosPorAnalisis ON Escenarios (EscenarioAnalisisID);
 
+-- The program keeps identifiers as 32-bit integers: a row numbered beyond
+-- 2147483647, which AUTOINCREMENT gives after a row of that number, would be
+-- read as another one, or as a negative number. No such row is ever stored.
+CREATE TRIGGER AnalisisIdentificadorAdmitido AFTER INSERT ON Analisis
+WHEN NEW.AnalisisID NOT BETWEEN 1 AND 2147483647
+BEGIN
+  SELECT RAISE(ABORT, 'el análisis recibiría un identificador fuera del intervalo de 1 a 2147483647 que el programa admite');
+END;
+CREATE TRIGGER AnalisisIdentificadorCambiado AFTER UPDATE OF AnalisisID ON Analisis
+WHEN NEW.AnalisisID NOT BETWEEN 1 AND 2147483647
+BEGIN
+  SELECT RAISE(ABORT, 'el análisis recibiría un identificador fuera del intervalo de 1 a 2147483647 que el programa admite');
+END;
+CREATE TRIGGER EscenarioIdentificadorAdmitido AFTER INSERT ON Escenarios
+WHEN NEW.EscenarioID NOT BETWEEN 1 AND 2147483647
+BEGIN
+  SELECT RAISE(ABORT, 'el escenario recibiría un identificador fuera del intervalo de 1 a 2147483647 que el programa admite');
+END;
+CREATE TRIGGER EscenarioIdentificadorCambiado AFTER UPDATE OF EscenarioID ON Escenarios
+WHEN NEW.EscenarioID NOT BETWEEN 1 AND 2147483647
+BEGIN
+  SELECT RAISE(ABORT, 'el escenario recibiría un identificador fuera del intervalo de 1 a 2147483647 que el programa admite');
+END;
+
 CREATE TABLE Estado (
   AnalisisId  INTEGER,
   PrecioTrigo DOUBLE,
@@ -107,6 +131,17 @@ CREATE TABLE Fertilizantes (
   PorcentajeNitrogeno DOUBLE,
   Costo               DOUBLE
 );
+
+CREATE TRIGGER FertilizanteIdentificadorAdmitido AFTER INSERT ON Fertilizantes
+WHEN NEW.ID NOT BETWEEN 1 AND 2147483647
+BEGIN
+  SELECT RAISE(ABORT, 'el fertilizante recibiría un identificador fuera del intervalo de 1 a 2147483647 que el programa admite');
+END;
+CREATE TRIGGER FertilizanteIdentificadorCambiado AFTER UPDATE OF ID ON Fertilizantes
+WHEN NEW.ID NOT BETWEEN 1 AND 2147483647
+BEGIN
+  SELECT RAISE(ABORT, 'el fertilizante recibiría un identificador fuera del intervalo de 1 a 2147483647 que el programa admite');
+END;
 
 -- Reference data replaced by the nuclei import --------------------------------
 

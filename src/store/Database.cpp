@@ -10,6 +10,7 @@
 #include <QSqlError>
 #include <QUuid>
 #include <cerrno>
+#include <cstring>
 #include <sqlite3.h>
 #include <unistd.h>
 #include <vector>
@@ -118,8 +119,9 @@ sqlite3 *Manejador(const QSqlDatabase &db)
 // with the table's number; the function stamps the table with the next number
 // of the store's clock. A temporary trigger lives in the connection, never in
 // the file, so the file stays as any SQLite tool expects it. What the triggers
-// cannot see (another connection's commit, a rollback, triggers lost with a
-// rolled-back transaction or a dropped table) stamps every table at once.
+// cannot see (another connection's commit, a rollback, whole or to a
+// savepoint, triggers lost with it or with a dropped table) stamps every
+// table at once.
 struct Database::Cambios {
     explicit Cambios(quint64 &reloj) : reloj(reloj) { }
     ~Cambios() { sqlite3_finalize(estado); }
@@ -154,6 +156,37 @@ void AlDeshacer(void *cambios)
     auto *c = static_cast<Database::Cambios *>(cambios);
     c->numeros.clear();
     c->marcarTodas();
+}
+
+// SQLite calls no rollback hook for ROLLBACK TO a savepoint, which undoes
+// changes all the same: every statement is looked at as it starts, and one
+// that goes back is taken as a rollback. A look at its first letters costs
+// nothing beside running it.
+int AlEmpezarSentencia(unsigned, void *cambios, void *, void *texto)
+{
+    const char *sql = static_cast<const char *>(texto);
+    if (!sql)
+        return 0;
+    for (;;) {
+        while (*sql == ' ' || *sql == '\t' || *sql == '\r' || *sql == '\n')
+            ++sql;
+        if (sql[0] == '-' && sql[1] == '-') { // also the note of a trigger starting
+            const char *fin = std::strchr(sql, '\n');
+            if (!fin)
+                return 0;
+            sql = fin + 1;
+        } else if (sql[0] == '/' && sql[1] == '*') {
+            const char *fin = std::strstr(sql + 2, "*/");
+            if (!fin)
+                return 0;
+            sql = fin + 2;
+        } else {
+            break;
+        }
+    }
+    if ((*sql == 'R' || *sql == 'r') && sqlite3_strnicmp(sql, "ROLLBACK", 8) == 0)
+        AlDeshacer(cambios);
+    return 0;
 }
 
 QString Literal(QString texto, QChar comilla)
@@ -268,6 +301,7 @@ void Database::conectar()
         throw ErrorBD(QStringLiteral("No se pudo preparar la base de datos \"%1\".").arg(m_archivo));
     }
     sqlite3_rollback_hook(handle, AlDeshacer, cambios.get());
+    sqlite3_trace_v2(handle, SQLITE_TRACE_STMT, AlEmpezarSentencia, cambios.get());
     m_cambios = std::move(cambios);
 }
 
@@ -285,6 +319,7 @@ void Database::desconectar()
     if (m_db.isValid() && m_db.isOpen()) {
         olvidarCambios();
         sqlite3_rollback_hook(Manejador(m_db), nullptr, nullptr);
+        sqlite3_trace_v2(Manejador(m_db), 0, nullptr, nullptr);
         m_db.close();
     }
     m_cambios.reset();

@@ -85,7 +85,7 @@ public:
     // A number that grows whenever the rows of one of these tables may have
     // changed: an insert, update or delete through this connection, a commit
     // by any other connection to the file (the sqlite3 tool included), a
-    // rollback, or a new connection. What a layer derives from a table and
+    // rollback (also a ROLLBACK TO a savepoint), or a new connection. What a layer derives from a table and
     // keeps in memory stays good while the number stays the same. The watch
     // lives in the connection alone (temporary triggers): nothing of it is
     // written into the file.

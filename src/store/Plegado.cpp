@@ -41,43 +41,86 @@ QString Plegar(const QString &texto)
 
 namespace {
 
+// A step of a LIKE pattern: one character, any one character ('_'), or any
+// run of characters ('%').
 struct Comodin {
-    QChar c;
-    bool literal;
+    enum class Tipo { Caracter, Uno, Varios };
+    Tipo tipo;
+    char32_t c = 0;
 };
 
-QList<Comodin> Tokens(const QString &patron, QChar escape)
+// The characters of a text as Unicode code points: '_' stands for one
+// character, also for one outside the 16-bit range ("😀"), which UTF-16 holds
+// in two units.
+qsizetype Largo(QStringView t, qsizetype i)
+{
+    return t[i].isHighSurrogate() && i + 1 < t.size() && t[i + 1].isLowSurrogate() ? 2 : 1;
+}
+
+char32_t Punto(QStringView t, qsizetype i, qsizetype largo)
+{
+    return largo == 2 ? QChar::surrogateToUcs4(t[i], t[i + 1]) : t[i].unicode();
+}
+
+// The pattern's steps. The escape character is found in the pattern as
+// written, before any folding: 'A' as escape makes only 'A' an escape, never
+// 'a'. The text between wildcards is folded as a whole (PlegarMayusculas), an
+// escaped character with it, so that it compares as the stored texts do.
+QList<Comodin> Tokens(QStringView patron, char32_t escape)
 {
     QList<Comodin> tokens;
-    for (qsizetype i = 0; i < patron.size(); ++i) {
-        if (!escape.isNull() && patron[i] == escape && i + 1 < patron.size()) {
-            tokens.append({ patron[++i], true });
-            continue;
+    QString texto;
+    auto volcar = [&] {
+        const QString plegado = PlegarMayusculas(texto);
+        for (qsizetype i = 0; i < plegado.size();) {
+            const qsizetype largo = Largo(plegado, i);
+            tokens.append({ Comodin::Tipo::Caracter, Punto(plegado, i, largo) });
+            i += largo;
         }
-        tokens.append({ patron[i], false });
+        texto.clear();
+    };
+    for (qsizetype i = 0; i < patron.size();) {
+        qsizetype largo = Largo(patron, i);
+        const char32_t c = Punto(patron, i, largo);
+        if (escape != 0 && c == escape && i + largo < patron.size()) {
+            i += largo;
+            largo = Largo(patron, i);
+            texto += patron.mid(i, largo);
+        } else if (c == U'%' || c == U'_') {
+            volcar();
+            tokens.append({ c == U'%' ? Comodin::Tipo::Varios : Comodin::Tipo::Uno });
+        } else {
+            texto += patron.mid(i, largo);
+        }
+        i += largo;
     }
+    volcar();
     return tokens;
 }
 
 // Iterative matcher with back-tracking on the last '%' only: linear in practice.
-bool Coincide(const QList<Comodin> &p, const QString &t)
+bool Coincide(const QList<Comodin> &p, QStringView t)
 {
     qsizetype pi = 0, ti = 0, estrella = -1, marca = 0;
     while (ti < t.size()) {
-        if (pi < p.size() && !p[pi].literal && p[pi].c == u'%') {
+        const qsizetype largo = Largo(t, ti);
+        if (pi < p.size() && p[pi].tipo == Comodin::Tipo::Varios) {
             estrella = pi++;
             marca = ti;
-        } else if (pi < p.size() && ((!p[pi].literal && p[pi].c == u'_') || p[pi].c == t[ti])) {
+        } else if (pi < p.size()
+            && (p[pi].tipo == Comodin::Tipo::Uno
+                || (p[pi].tipo == Comodin::Tipo::Caracter && p[pi].c == Punto(t, ti, largo)))) {
             ++pi;
-            ++ti;
+            ti += largo;
         } else if (estrella >= 0) {
             pi = estrella + 1;
-            ti = ++marca;
+            marca += Largo(t, marca);
+            ti = marca;
         } else {
             return false;
         }
     }
-    while (pi < p.size() && !p[pi].literal && p[pi].c == u'%')
+    while (pi < p.size() && p[pi].tipo == Comodin::Tipo::Varios)
         ++pi;
     return pi == p.size();
 }
@@ -128,16 +171,16 @@ void FuncionLike(sqlite3_context *contexto, int argc, sqlite3_value **argv)
     // kept with the statement while the value stays the same.
     auto *tokens = static_cast<QList<Comodin> *>(sqlite3_get_auxdata(contexto, 0));
     if (!tokens) {
-        QChar escape;
+        char32_t escape = 0;
         if (argc == 3) {
             const QString e = Texto(Utf8(argv[2]));
-            if (e.size() != 1) {
+            if (e.isEmpty() || Largo(e, 0) != e.size()) {
                 sqlite3_result_error(contexto, "ESCAPE expression must be a single character", -1);
                 return;
             }
-            escape = PlegarMayusculas(e).at(0);
+            escape = Punto(e, 0, e.size());
         }
-        tokens = new QList<Comodin>(Tokens(PlegarMayusculas(Texto(Utf8(argv[0]))), escape));
+        tokens = new QList<Comodin>(Tokens(Texto(Utf8(argv[0])), escape));
         sqlite3_set_auxdata(contexto, 0, tokens, [](void *p) { delete static_cast<QList<Comodin> *>(p); });
         tokens = static_cast<QList<Comodin> *>(sqlite3_get_auxdata(contexto, 0));
         if (!tokens) {
@@ -153,7 +196,7 @@ void FuncionLike(sqlite3_context *contexto, int argc, sqlite3_value **argv)
 
 bool CoincideLike(const QString &patron, const QString &texto, QChar escape)
 {
-    return Coincide(Tokens(PlegarMayusculas(patron), escape), PlegarMayusculas(texto));
+    return Coincide(Tokens(patron, escape.unicode()), PlegarMayusculas(texto));
 }
 
 QString PatronLiteral(const QString &texto)

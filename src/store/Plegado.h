@@ -18,8 +18,10 @@ QString PlegarMayusculas(const QString &texto);
 QString Plegar(const QString &texto);
 
 // The LIKE of the stored data: '%' and '_' wildcards, whole texts compared
-// without regard to case (PlegarMayusculas); accents tell texts apart. An
-// escape character, when given, makes the next one literal.
+// without regard to case (PlegarMayusculas); accents tell texts apart; '_'
+// stands for one character, also one beyond 16 bits ("😀"). An escape
+// character, when given, makes the next one literal; it is the character as
+// written, so an escape 'A' leaves 'a' alone.
 bool CoincideLike(const QString &patron, const QString &texto, QChar escape = QChar());
 
 // A LIKE pattern that matches the text itself and nothing else, for a LIKE

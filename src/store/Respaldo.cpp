@@ -4,9 +4,10 @@
 #include "Consulta.h"
 #include "Database.h"
 #include "Error.h"
+#include "NumerosEnArchivos.h"
 
-#include <QFile>
-#include <QLocale>
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 
 namespace store {
@@ -90,7 +91,7 @@ QStringList LineasDe(Database &db, const QString &sql, const QList<CampoRespaldo
 
 QStringList ArchivosRespaldo()
 {
-    return { kArchivoAnalisis, kArchivoEscenarios, kArchivoEstado };
+    return { kArchivoAnalisis, kArchivoEscenarios, kArchivoEstado, kArchivoFechas };
 }
 
 const QList<CampoRespaldo> &CamposAnalisis()
@@ -132,41 +133,81 @@ const QList<CampoRespaldo> &CamposEstado()
     return campos;
 }
 
+const QList<CampoRespaldo> &CamposFechas()
+{
+    static const QList<CampoRespaldo> campos = { E("EscenarioID"), T("EscenarioFechaSiembra") };
+    return campos;
+}
+
 QString TextoRealRespaldo(double valor)
 {
-    if (std::isnan(valor))
-        return QStringLiteral("NAN");
-    if (std::isinf(valor))
-        return valor > 0 ? QStringLiteral("INF") : QStringLiteral("-INF");
+    if (!std::isfinite(valor))
+        return QString();
     if (valor == 0)
         return QStringLiteral("0");
 
     // Rounded to 15 significant digits first: the form depends on the
-    // rounded value (999999999999999.9 is already 1E15).
-    const QString cientifico = QString::number(std::fabs(valor), 'e', 14); // d.dddddddddddddde±XX
-    const qsizetype e = cientifico.indexOf(QLatin1Char('e'));
-    QString cifras = cientifico.left(1) + cientifico.mid(2, e - 2);
-    const int exponente = cientifico.mid(e + 1).toInt();
-    while (cifras.size() > 1 && cifras.endsWith(QLatin1Char('0')))
-        cifras.chop(1);
-
-    QString texto;
-    if (exponente < -5 || exponente >= 15) {
-        texto = cifras.left(1);
-        if (cifras.size() > 1)
-            texto += QLatin1Char('.') + cifras.mid(1);
-        texto += QLatin1Char('E');
-        if (exponente < 0)
-            texto += QLatin1Char('-');
-        texto += QString::number(std::abs(exponente));
-    } else if (exponente >= 0) {
-        const QString entera = cifras.left(exponente + 1).leftJustified(exponente + 1, QLatin1Char('0'));
-        const QString decimales = cifras.mid(exponente + 1);
-        texto = decimales.isEmpty() ? entera : entera + QLatin1Char('.') + decimales;
-    } else {
-        texto = QStringLiteral("0.") + QString(-exponente - 1, QLatin1Char('0')) + cifras;
+    // rounded value (999999999999999.9 is already 1E15). A value halfway
+    // between two is rounded up, away from zero, as the files always had it
+    // (793653293948062.5 gives 793653293948063): from 25 digits, where such a
+    // tie shows as a 5 followed by zeros. Made in buffers of its own: a
+    // backup writes hundreds of thousands of these.
+    char cientifico[48]; // d.dddddddddddddddddddddddde±XXX
+    const char *fin
+        = std::to_chars(cientifico, cientifico + sizeof cientifico, std::fabs(valor), std::chars_format::scientific, 24)
+              .ptr;
+    const char *e = std::find(static_cast<const char *>(cientifico), fin, 'e');
+    int exponente = 0;
+    std::from_chars(e + (e[1] == '+' ? 2 : 1), fin, exponente);
+    char cifras[15];
+    cifras[0] = cientifico[0];
+    for (int i = 1; i < 15; ++i)
+        cifras[i] = cientifico[i + 1];
+    if (cientifico[16] >= '5') {
+        int i = 14;
+        while (i >= 0 && cifras[i] == '9')
+            cifras[i--] = '0';
+        if (i >= 0) {
+            ++cifras[i];
+        } else {
+            cifras[0] = '1';
+            ++exponente;
+        }
     }
-    return valor < 0 ? QLatin1Char('-') + texto : texto;
+    int n = 15;
+    while (n > 1 && cifras[n - 1] == '0')
+        --n;
+
+    char texto[48];
+    int t = 0;
+    if (valor < 0)
+        texto[t++] = '-';
+    if (exponente < -5 || exponente >= 15) {
+        texto[t++] = cifras[0];
+        if (n > 1) {
+            texto[t++] = '.';
+            for (int i = 1; i < n; ++i)
+                texto[t++] = cifras[i];
+        }
+        texto[t++] = 'E';
+        t = int(std::to_chars(texto + t, texto + sizeof texto, exponente).ptr - texto);
+    } else if (exponente >= 0) {
+        for (int i = 0; i <= exponente; ++i)
+            texto[t++] = i < n ? cifras[i] : '0';
+        if (n > exponente + 1) {
+            texto[t++] = '.';
+            for (int i = exponente + 1; i < n; ++i)
+                texto[t++] = cifras[i];
+        }
+    } else {
+        texto[t++] = '0';
+        texto[t++] = '.';
+        for (int i = 0; i < -exponente - 1; ++i)
+            texto[t++] = '0';
+        for (int i = 0; i < n; ++i)
+            texto[t++] = cifras[i];
+    }
+    return QString::fromLatin1(texto, t);
 }
 
 QString TextoCampo(const QVariant &valor, ClaseCampo clase)
@@ -204,73 +245,87 @@ QString TextoCampo(const QVariant &valor, ClaseCampo clase)
     return QString();
 }
 
-QVariant ValorCampo(const QString &texto, ClaseCampo clase)
+std::optional<QVariant> LeerValorCampo(const QString &texto, ClaseCampo clase)
 {
-    const QString t = clase == ClaseCampo::Texto ? texto : texto.trimmed();
-    auto invalido = [&texto](const char *clase) {
-        return ErrorBD(QStringLiteral("\"%1\" no es un %2.").arg(texto, QString::fromUtf8(clase)));
-    };
-    static const QLocale c = [] {
-        QLocale l = QLocale::c();
-        l.setNumberOptions(QLocale::RejectGroupSeparator);
-        return l;
-    }();
-    bool ok = false;
+    if (clase == ClaseCampo::Texto)
+        // A text field is a text, also when it is empty: a null QString would
+        // be stored as NULL.
+        return texto.isNull() ? QStringLiteral("") : texto;
+    const QString t = texto.trimmed();
     switch (clase) {
-    case ClaseCampo::Entero: {
+    case ClaseCampo::Entero:
         if (t.isEmpty())
             return QVariant(QMetaType(QMetaType::LongLong));
-        const qlonglong n = t.toLongLong(&ok);
-        if (ok)
-            return n;
-        const double d = c.toDouble(t, &ok);
-        if (ok && std::isfinite(d) && d == std::floor(d) && std::fabs(d) < 9.2e18)
-            return qlonglong(d);
-        throw invalido("número entero");
-    }
-    case ClaseCampo::Real: {
+        if (const std::optional<qint64> n = EnteroDeArchivo(t))
+            return QVariant(qlonglong(*n));
+        break;
+    case ClaseCampo::Real:
         if (t.isEmpty())
             return QVariant(QMetaType(QMetaType::Double));
-        if (t.compare(QStringLiteral("INF"), Qt::CaseInsensitive) == 0)
-            return HUGE_VAL;
-        if (t.compare(QStringLiteral("-INF"), Qt::CaseInsensitive) == 0)
-            return -HUGE_VAL;
-        if (t.compare(QStringLiteral("NAN"), Qt::CaseInsensitive) == 0)
-            return QVariant(QMetaType(QMetaType::Double));
-        const double d = c.toDouble(t, &ok);
-        if (!ok)
-            throw invalido("número");
-        return d;
-    }
-    case ClaseCampo::Logico: {
+        if (const std::optional<double> d = RealDeArchivo(t))
+            return QVariant(*d);
+        break;
+    case ClaseCampo::Logico:
         if (t.isEmpty())
             return QVariant(QMetaType(QMetaType::Int));
         if (t.compare(QStringLiteral("True"), Qt::CaseInsensitive) == 0)
-            return 1;
+            return QVariant(1);
         if (t.compare(QStringLiteral("False"), Qt::CaseInsensitive) == 0)
-            return 0;
-        const double d = c.toDouble(t, &ok);
-        if (!ok)
-            throw invalido("valor lógico");
-        return d != 0 ? 1 : 0;
-    }
+            return QVariant(0);
+        if (const std::optional<double> d = RealDeArchivo(t))
+            return QVariant(*d != 0 ? 1 : 0);
+        break;
     case ClaseCampo::Texto:
-        // A text field is a text, also when it is empty: a null QString would
-        // be stored as NULL.
-        return t.isNull() ? QStringLiteral("") : t;
+        break;
     }
-    return QVariant();
+    return std::nullopt;
+}
+
+QString NombreClase(ClaseCampo clase)
+{
+    switch (clase) {
+    case ClaseCampo::Entero:
+        return QStringLiteral("un número entero");
+    case ClaseCampo::Real:
+        return QStringLiteral("un número");
+    case ClaseCampo::Logico:
+        return QStringLiteral("un valor lógico (\"True\" o \"False\")");
+    case ClaseCampo::Texto:
+        break;
+    }
+    return QStringLiteral("un texto");
+}
+
+QVariant ValorCampo(const QString &texto, ClaseCampo clase)
+{
+    std::optional<QVariant> valor = LeerValorCampo(texto, clase);
+    if (!valor)
+        throw ErrorBD(QStringLiteral("\"%1\" no es %2.").arg(texto, NombreClase(clase)));
+    return *std::move(valor);
 }
 
 QString LineaRespaldo(const QStringList &textos)
 {
+    qsizetype largo = 0;
+    for (const QString &t : textos)
+        largo += t.size() + 3;
     QString linea;
+    linea.reserve(largo);
     for (qsizetype i = 0; i < textos.size(); ++i) {
         if (i > 0)
-            linea += QLatin1Char(';');
-        QString t = textos[i];
-        t.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-        linea += QLatin1Char('"') + t + QLatin1Char('"');
+            linea += u';';
+        linea += u'"';
+        const QString &t = textos[i];
+        if (t.contains(u'"')) {
+            for (const QChar c : t) {
+                linea += c;
+                if (c == u'"')
+                    linea += c;
+            }
+        } else {
+            linea += t;
+        }
+        linea += u'"';
     }
     return linea;
 }
@@ -416,6 +471,13 @@ QStringList LineasEstado(Database &db)
     return LineasDe(db, QStringLiteral("SELECT * FROM Estado ORDER BY rowid"), CamposEstado());
 }
 
+QStringList LineasFechas(Database &db)
+{
+    return LineasDe(db,
+        QStringLiteral("SELECT EscenarioID, EscenarioFechaSiembra FROM Escenarios ORDER BY EscenarioID"),
+        CamposFechas());
+}
+
 QString NombreArchivoRespaldo(const QString &elegido)
 {
     // The archive is always a .zip; a name that already says so is kept,
@@ -429,11 +491,11 @@ void GuardarRespaldo(Database &db, const QString &archivoZip)
 {
     // Everything is read before the archive is written, so a failing query
     // leaves nothing behind.
-    const QStringList nombres = ArchivosRespaldo();
     CrearZip(archivoZip,
-        { { nombres[0], CodificarRespaldo(LineasAnalisis(db)) },
-            { nombres[1], CodificarRespaldo(LineasEscenarios(db)) },
-            { nombres[2], CodificarRespaldo(LineasEstado(db)) } });
+        { { kArchivoAnalisis, CodificarRespaldo(LineasAnalisis(db)) },
+            { kArchivoEscenarios, CodificarRespaldo(LineasEscenarios(db)) },
+            { kArchivoEstado, CodificarRespaldo(LineasEstado(db)) },
+            { kArchivoFechas, CodificarRespaldo(LineasFechas(db)) } });
 }
 
 } // namespace store

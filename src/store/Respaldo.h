@@ -5,14 +5,24 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <optional>
+
+#include "Identificadores.h"
 
 namespace store {
 
 class Database;
 
 // The backup archive: a zip of three delimited text files, one line per row
-// of Analisis, Escenarios and Estado. Backups made by earlier versions of the
-// program must stay readable, so the format is fixed to the byte:
+// of Analisis, Escenarios and Estado, and a fourth, fechas.txt, one line per
+// scenario with its identifier and sowing date ("EscenarioID";
+// "EscenarioFechaSiembra"). The sowing date picks a scenario's curves, so a
+// backup without it would bring analyses back with other results; it lies
+// in a member of its own so that escenario.txt stays as programs that read
+// only the first three members expect it, and those programs ignore the
+// fourth. An archive without fechas.txt (made before) restores its scenarios
+// without a date. Backups made by earlier versions of the program must stay
+// readable, so the format is fixed to the byte:
 // - 8-bit Windows-1252 text without byte-order mark, every line ending in
 //   CR LF, an empty table giving an empty file;
 // - each field between double quotes, fields separated by ";" alone;
@@ -29,8 +39,9 @@ class Database;
 inline const QString kArchivoAnalisis = QStringLiteral("analisis.txt");
 inline const QString kArchivoEscenarios = QStringLiteral("escenario.txt");
 inline const QString kArchivoEstado = QStringLiteral("estado.txt");
+inline const QString kArchivoFechas = QStringLiteral("fechas.txt");
 
-// The three members in the order they are added to the archive.
+// The four members in the order they are added to the archive.
 QStringList ArchivosRespaldo();
 
 enum class ClaseCampo { Entero, Real, Logico, Texto };
@@ -41,23 +52,32 @@ struct CampoRespaldo {
 };
 
 // The fields of each file, in the order of the line (also the order of the
-// table's columns). Escenarios' sowing date is not part of the backup.
+// table's columns). Escenarios' sowing date is in fechas.txt alone.
 const QList<CampoRespaldo> &CamposAnalisis(); // 47 fields
 const QList<CampoRespaldo> &CamposEscenarios(); // 31 fields
 const QList<CampoRespaldo> &CamposEstado(); // 3 fields
+const QList<CampoRespaldo> &CamposFechas(); // 2 fields
 
 // A floating-point value as the files hold it: at most 15 significant digits,
 // no trailing zeros, "." as decimal separator, scientific form ("1E-6",
-// "1.5E20") below 0.00001 or from 10^15 up.
+// "1.5E20") below 0.00001 or from 10^15 up. An infinite value, which no
+// reader takes back, is written as none (the empty text, NULL).
 QString TextoRealRespaldo(double valor);
 
 // The text form of a stored value in a field of the given class.
 QString TextoCampo(const QVariant &valor, ClaseCampo clase);
 
 // The value of a field's text for a statement: in a number or boolean field
-// the empty text is NULL, in a text field it is the empty text.
-// Throws ErrorBD when the text is no value of the class.
+// the empty text is NULL, in a text field it is the empty text. Numbers are
+// read as files write them (RealDeArchivo, EnteroDeArchivo): "nan", "inf",
+// "12,5", a minus sign U+2212, or 104.6 in a whole-number field are no value.
+// Booleans are "True" or "False" (in any case), or a number.
+// nullopt when the text is no value of the class.
+std::optional<QVariant> LeerValorCampo(const QString &texto, ClaseCampo clase);
+// The same, throwing ErrorBD when the text is no value of the class.
 QVariant ValorCampo(const QString &texto, ClaseCampo clase);
+// What a field of the class must hold, for messages: "un número entero".
+QString NombreClase(ClaseCampo clase);
 
 // One line, without its line end: "f1";"f2";...
 QString LineaRespaldo(const QStringList &textos);
@@ -81,14 +101,11 @@ struct FilaRespaldo {
 // the file and the line.
 QList<FilaRespaldo> LeerFilasRespaldo(const QByteArray &contenido, const QString &archivo, qsizetype campos);
 
-// The largest identifier that the store and its windows hold: they keep
-// identifiers as 32-bit integers, so a larger one would be taken for another.
-inline constexpr qlonglong kMaximoIdentificador = 2147483647;
-
 // The lines of one table's file, its rows in the order of their key.
 QStringList LineasAnalisis(Database &db);
 QStringList LineasEscenarios(Database &db);
 QStringList LineasEstado(Database &db);
+QStringList LineasFechas(Database &db);
 
 // The archive's name for the name chosen in the save dialog: ".zip" is added
 // in every case, also to a name that already ends in it.
@@ -96,8 +113,9 @@ QString NombreArchivoRespaldo(const QString &elegido);
 
 // Backs Analisis, Escenarios and Estado up into the archive archivoZip (an
 // archive of that name is replaced as a whole, once the new one is complete;
-// the caller asks first). The members are made in memory: no file but the
-// archive is written. Nothing in the database changes. Throws ErrorBD.
+// the caller asks first; through a symbolic link, the file it points to).
+// The members are made in memory: no file but the archive is written.
+// Nothing in the database changes. Throws ErrorBD.
 void GuardarRespaldo(Database &db, const QString &archivoZip);
 
 } // namespace store

@@ -5,29 +5,116 @@
 #include "Database.h"
 #include "Error.h"
 #include "Estado.h"
+#include "Identificadores.h"
 #include "Respaldo.h"
 #include "Sentencia.h"
 
 #include <QHash>
 #include <QMap>
+#include <QSet>
 #include <QVariantList>
 #include <new>
+#include <optional>
 
 namespace store {
 
 namespace {
 
+// The archive's rows, checked as a whole before anything is stored, so that
+// both restores take and refuse the same archives.
 struct Respaldo {
     QList<FilaRespaldo> analisis;
     QList<FilaRespaldo> escenarios;
     QList<FilaRespaldo> estado;
+    QList<qlonglong> idAnalisis; // by line of analisis.txt
+    QList<qlonglong> idEscenarios; // by line of escenario.txt
+    QList<qlonglong> analisisDeEscenarios; // the same, their analysis
+    // Sowing dates by the archive's scenario identifier; empty when the
+    // archive has no fechas.txt (it was made before the backup kept them).
+    QHash<qlonglong, QString> fechas;
 };
 
-// The three members, read from the archive into memory: nothing is written
-// into the application folder, so no file of the user's of the same name is
-// ever replaced or removed, and none left there is taken for the archive's.
-Respaldo LeerMiembros(QMap<QString, QByteArray> &miembros)
+// A field that holds no value of its kind, named by file, line and column.
+ErrorBD CampoInvalido(
+    const FilaRespaldo &fila, const QList<CampoRespaldo> &campos, qsizetype campo, const QString &archivo)
 {
+    return ErrorBD(QStringLiteral("En la línea %1 de \"%2\", el campo %3 (%4) tiene \"%5\", que no es %6.")
+                       .arg(fila.linea)
+                       .arg(archivo)
+                       .arg(campo + 1)
+                       .arg(campos[campo].columna, fila.campos[campo], NombreClase(campos[campo].clase)));
+}
+
+// The values of fields desde.. of a row, for binding.
+QVariantList Valores(
+    const FilaRespaldo &fila, const QList<CampoRespaldo> &campos, qsizetype desde, const QString &archivo)
+{
+    QVariantList valores;
+    valores.reserve(campos.size() - desde + 1);
+    for (qsizetype i = desde; i < campos.size(); ++i) {
+        std::optional<QVariant> valor = LeerValorCampo(fila.campos[i], campos[i].clase);
+        if (!valor)
+            throw CampoInvalido(fila, campos, i, archivo);
+        valores.append(*std::move(valor));
+    }
+    return valores;
+}
+
+// An identifier of the archive, refused when the store and its windows could
+// not hold it: a larger one would be cut down to another analysis's.
+qlonglong Identificador(const FilaRespaldo &fila, const QList<CampoRespaldo> &campos, qsizetype campo,
+    const QString &archivo, qlonglong minimo = 1)
+{
+    const std::optional<QVariant> valor = LeerValorCampo(fila.campos[campo], campos[campo].clase);
+    if (!valor)
+        throw CampoInvalido(fila, campos, campo, archivo);
+    const qlonglong id = valor->toLongLong();
+    if (valor->isNull() || id < minimo || id > kMaximoIdentificador)
+        throw ErrorBD(QStringLiteral("En la línea %1 de \"%2\", el campo %3 (%4) tiene el identificador \"%5\", "
+                                     "fuera del intervalo de %6 a %7 que el programa admite.")
+                          .arg(fila.linea)
+                          .arg(archivo)
+                          .arg(campo + 1)
+                          .arg(campos[campo].columna, fila.campos[campo])
+                          .arg(minimo)
+                          .arg(kMaximoIdentificador));
+    return id;
+}
+
+// The identifiers of a file, each in range and none repeated: a repeated one
+// would join two analyses (or scenarios) of the archive into one.
+QList<qlonglong> IdentificadoresUnicos(
+    const QList<FilaRespaldo> &filas, const QList<CampoRespaldo> &campos, const QString &archivo, const QString &que)
+{
+    QList<qlonglong> ids;
+    ids.reserve(filas.size());
+    QHash<qlonglong, qsizetype> lineas;
+    lineas.reserve(filas.size());
+    for (const FilaRespaldo &fila : filas) {
+        const qlonglong id = Identificador(fila, campos, 0, archivo);
+        const auto it = lineas.constFind(id);
+        if (it != lineas.constEnd())
+            throw ErrorBD(QStringLiteral("La línea %1 de \"%2\" repite el identificador %3, que la línea %4 ya da "
+                                         "a otro %5; cada %5 del respaldo debe tener el suyo.")
+                              .arg(fila.linea)
+                              .arg(archivo)
+                              .arg(id)
+                              .arg(*it)
+                              .arg(que));
+        lineas.insert(id, fila.linea);
+        ids.append(id);
+    }
+    return ids;
+}
+
+// The members, read from the archive into memory: nothing is written into
+// the application folder, so no file of the user's of the same name is ever
+// replaced or removed, and none left there is taken for the archive's. Every
+// reference inside the archive is checked here: a scenario whose analysis is
+// not in the archive, or a date of a scenario that is not, is refused.
+Respaldo LeerRespaldoCompleto(QMap<QString, QByteArray> &miembros)
+{
+    // Each member's bytes go as soon as its rows are read.
     auto leer = [&](const QString &nombre, qsizetype campos) {
         const auto it = miembros.constFind(nombre);
         if (it == miembros.constEnd())
@@ -40,47 +127,65 @@ Respaldo LeerMiembros(QMap<QString, QByteArray> &miembros)
     r.analisis = leer(kArchivoAnalisis, CamposAnalisis().size());
     r.escenarios = leer(kArchivoEscenarios, CamposEscenarios().size());
     r.estado = leer(kArchivoEstado, CamposEstado().size());
+
+    r.idAnalisis = IdentificadoresUnicos(r.analisis, CamposAnalisis(), kArchivoAnalisis, QStringLiteral("análisis"));
+    r.idEscenarios
+        = IdentificadoresUnicos(r.escenarios, CamposEscenarios(), kArchivoEscenarios, QStringLiteral("escenario"));
+    const QSet<qlonglong> analisis(r.idAnalisis.cbegin(), r.idAnalisis.cend());
+    r.analisisDeEscenarios.reserve(r.escenarios.size());
+    for (const FilaRespaldo &fila : r.escenarios) {
+        const qlonglong id = Identificador(fila, CamposEscenarios(), 1, kArchivoEscenarios);
+        if (!analisis.contains(id))
+            throw ErrorBD(QStringLiteral("En la línea %1 de \"%2\", el escenario \"%3\" pertenece al análisis %4, "
+                                         "que no está en el respaldo.")
+                              .arg(fila.linea)
+                              .arg(kArchivoEscenarios, fila.campos[2])
+                              .arg(id));
+        r.analisisDeEscenarios.append(id);
+    }
+    for (const FilaRespaldo &fila : r.estado)
+        if (!fila.campos[0].trimmed().isEmpty())
+            Identificador(fila, CamposEstado(), 0, kArchivoEstado, 0);
+
+    if (miembros.contains(kArchivoFechas)) {
+        const QList<FilaRespaldo> filas = leer(kArchivoFechas, CamposFechas().size());
+        const QList<qlonglong> ids
+            = IdentificadoresUnicos(filas, CamposFechas(), kArchivoFechas, QStringLiteral("escenario"));
+        const QSet<qlonglong> escenarios(r.idEscenarios.cbegin(), r.idEscenarios.cend());
+        r.fechas.reserve(filas.size());
+        for (qsizetype i = 0; i < filas.size(); ++i) {
+            if (!escenarios.contains(ids[i]))
+                throw ErrorBD(QStringLiteral("La línea %1 de \"%2\" da la fecha de siembra del escenario %3, que no "
+                                             "está en \"%4\".")
+                                  .arg(filas[i].linea)
+                                  .arg(kArchivoFechas)
+                                  .arg(ids[i])
+                                  .arg(kArchivoEscenarios));
+            r.fechas.insert(ids[i], ValorCampo(filas[i].campos[1], ClaseCampo::Texto).toString());
+        }
+    }
     return r;
 }
 
-// An identifier of the archive, refused when the store and its windows could
-// not hold it: a larger one would be cut down to another analysis's.
-qlonglong Identificador(const FilaRespaldo &fila, int campo, const QString &archivo, qlonglong minimo = 1)
+// The sowing date of the archive's scenario for binding: NULL, the column's
+// default, when the archive gives none.
+QVariant Fecha(const Respaldo &respaldo, qlonglong escenario)
 {
-    const QVariant valor = ValorCampo(fila.campos[campo], ClaseCampo::Entero);
-    const qlonglong id = valor.toLongLong();
-    if (valor.isNull() || id < minimo || id > kMaximoIdentificador)
-        throw ErrorBD(QStringLiteral("La línea %1 de \"%2\" tiene el identificador \"%3\", fuera del intervalo de "
-                                     "%4 a %5 que el programa admite.")
-                          .arg(fila.linea)
-                          .arg(archivo, fila.campos[campo])
-                          .arg(minimo)
-                          .arg(kMaximoIdentificador));
-    return id;
+    const auto it = respaldo.fechas.constFind(escenario);
+    return it == respaldo.fechas.constEnd() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(*it);
 }
 
-// The values of fields desde..hasta (0-based) of a row, for binding.
-QVariantList Valores(const FilaRespaldo &fila, const QList<CampoRespaldo> &campos, int desde, const QString &archivo)
-{
-    QVariantList valores;
-    valores.reserve(campos.size() - desde);
-    try {
-        for (qsizetype i = desde; i < campos.size(); ++i)
-            valores.append(ValorCampo(fila.campos[i], campos[i].clase));
-    } catch (const ErrorBD &e) {
-        throw ErrorBD(QStringLiteral("Línea %1 de \"%2\": %3").arg(fila.linea).arg(archivo, e.texto()));
-    }
-    return valores;
-}
-
-// "INSERT INTO tabla (c1, c2, ...) VALUES (?, ?, ...)" for the columns from desde on.
-QString Insercion(const QString &tabla, const QList<CampoRespaldo> &campos, int desde)
+// "INSERT INTO tabla (c1, c2, ...) VALUES (?, ?, ...)" for the columns from
+// desde on, and the extra ones after them.
+QString Insercion(
+    const QString &tabla, const QList<CampoRespaldo> &campos, qsizetype desde, const QStringList &otras = {})
 {
     QStringList columnas, marcas;
-    for (qsizetype i = desde; i < campos.size(); ++i) {
+    for (qsizetype i = desde; i < campos.size(); ++i)
         columnas.append(campos[i].columna);
+    columnas += otras;
+    for (qsizetype i = 0; i < columnas.size(); ++i)
         marcas.append(QStringLiteral("?"));
-    }
     return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
         .arg(tabla, columnas.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", ")));
 }
@@ -91,7 +196,7 @@ ResultadoRestauracion Restaurar(Database &db, Estado &estado, const QString &arc
     // An archive that cannot be read ends here, before the database is touched.
     QMap<QString, QByteArray> miembros = LeerDeZip(archivoZip, ArchivosRespaldo(), kLimitesRespaldo);
     try {
-        const Respaldo respaldo = LeerMiembros(miembros);
+        const Respaldo respaldo = LeerRespaldoCompleto(miembros);
         Transaccion transaccion(db);
         pasos(respaldo);
         transaccion.confirmar();
@@ -108,6 +213,8 @@ ResultadoRestauracion Restaurar(Database &db, Estado &estado, const QString &arc
     return { true, QString() };
 }
 
+const QStringList kColumnaFecha = { QStringLiteral("EscenarioFechaSiembra") };
+
 } // namespace
 
 ResultadoRestauracion RestaurarAgregando(Database &db, Estado &estado, const QString &archivoZip)
@@ -121,43 +228,45 @@ ResultadoRestauracion RestaurarAgregando(Database &db, Estado &estado, const QSt
         const qlonglong guardado
             = maximo.isNull(QStringLiteral("maximo")) ? 0 : maximo.asInt64(QStringLiteral("maximo"));
         // Checked before any sum, which could otherwise overflow.
-        if (guardado >= kMaximoIdentificador || kMaximoIdentificador - guardado < respaldo.analisis.size())
-            throw ErrorBD(QStringLiteral("Los %1 análisis del respaldo no caben a continuación de los guardados: "
-                                         "recibirían identificadores mayores que %2.")
-                              .arg(respaldo.analisis.size())
+        if (!respaldo.analisis.isEmpty()
+            && (guardado >= kMaximoIdentificador || kMaximoIdentificador - guardado < respaldo.analisis.size()))
+            throw ErrorBD(QStringLiteral("Los análisis del respaldo no caben a continuación de los guardados: "
+                                         "recibirían identificadores mayores que %1.")
+                              .arg(kMaximoIdentificador));
+        // The scenarios are numbered by the table, from the largest number it
+        // ever gave.
+        const qint64 escenario
+            = SiguienteIdentificador(db, QStringLiteral("Escenarios"), QStringLiteral("EscenarioID"));
+        if (!respaldo.escenarios.isEmpty()
+            && (escenario > kMaximoIdentificador || kMaximoIdentificador - escenario + 1 < respaldo.escenarios.size()))
+            throw ErrorBD(QStringLiteral("Los escenarios del respaldo no caben a continuación de los guardados: "
+                                         "recibirían identificadores mayores que %1.")
                               .arg(kMaximoIdentificador));
         qlonglong siguiente = qMax<qlonglong>(guardado, 0) + 1;
 
         // analisistemporal keeps the pairs as it always has; the lookups go
-        // to the same pairs in memory, the first pair of an identifier
-        // winning as in the table.
+        // to the same pairs in memory. The archive's identifiers are unique.
         QHash<qlonglong, qlonglong> nuevos;
         nuevos.reserve(respaldo.analisis.size());
         Sentencia par(
             db, QStringLiteral("INSERT INTO analisistemporal (analisisanterior, analisisnuevo) VALUES (?, ?)"));
         Sentencia insertarAnalisis(db, Insercion(QStringLiteral("Analisis"), CamposAnalisis(), 0));
-        for (const FilaRespaldo &fila : respaldo.analisis) {
-            const qlonglong anterior = Identificador(fila, 0, kArchivoAnalisis);
+        for (qsizetype i = 0; i < respaldo.analisis.size(); ++i) {
+            const qlonglong anterior = respaldo.idAnalisis[i];
             par.ejecutar({ anterior, siguiente });
-            if (!nuevos.contains(anterior))
-                nuevos.insert(anterior, siguiente);
-            QVariantList valores = Valores(fila, CamposAnalisis(), 1, kArchivoAnalisis);
+            nuevos.insert(anterior, siguiente);
+            QVariantList valores = Valores(respaldo.analisis[i], CamposAnalisis(), 1, kArchivoAnalisis);
             valores.prepend(siguiente);
             insertarAnalisis.ejecutar(valores);
             ++siguiente;
         }
 
         // The scenario's own identifier (field 1) is not kept: the table gives a new one.
-        Sentencia insertarEscenario(db, Insercion(QStringLiteral("Escenarios"), CamposEscenarios(), 1));
-        for (const FilaRespaldo &fila : respaldo.escenarios) {
-            const auto nuevo = nuevos.constFind(Identificador(fila, 1, kArchivoEscenarios));
-            if (nuevo == nuevos.constEnd())
-                throw ErrorBD(QStringLiteral("Línea %1 de \"%2\": el escenario \"%3\" pertenece al análisis %4, "
-                                             "que no está en el respaldo.")
-                                  .arg(fila.linea)
-                                  .arg(kArchivoEscenarios, fila.campos[2], fila.campos[1]));
-            QVariantList valores = Valores(fila, CamposEscenarios(), 2, kArchivoEscenarios);
-            valores.prepend(*nuevo);
+        Sentencia insertarEscenario(db, Insercion(QStringLiteral("Escenarios"), CamposEscenarios(), 1, kColumnaFecha));
+        for (qsizetype i = 0; i < respaldo.escenarios.size(); ++i) {
+            QVariantList valores = Valores(respaldo.escenarios[i], CamposEscenarios(), 2, kArchivoEscenarios);
+            valores.prepend(nuevos.value(respaldo.analisisDeEscenarios[i]));
+            valores.append(Fecha(respaldo, respaldo.idEscenarios[i]));
             insertarEscenario.ejecutar(valores);
         }
 
@@ -186,27 +295,22 @@ ResultadoRestauracion RestaurarReemplazando(Database &db, Estado &estado, const 
         db.EjecutarConsulta(QStringLiteral("DELETE FROM Escenarios"));
 
         Sentencia insertarAnalisis(db, Insercion(QStringLiteral("Analisis"), CamposAnalisis(), 0));
-        for (const FilaRespaldo &fila : respaldo.analisis) {
-            Identificador(fila, 0, kArchivoAnalisis);
+        for (const FilaRespaldo &fila : respaldo.analisis)
             insertarAnalisis.ejecutar(Valores(fila, CamposAnalisis(), 0, kArchivoAnalisis));
-        }
 
-        Sentencia insertarEscenario(db, Insercion(QStringLiteral("Escenarios"), CamposEscenarios(), 0));
-        for (const FilaRespaldo &fila : respaldo.escenarios) {
-            Identificador(fila, 0, kArchivoEscenarios);
-            Identificador(fila, 1, kArchivoEscenarios);
-            insertarEscenario.ejecutar(Valores(fila, CamposEscenarios(), 0, kArchivoEscenarios));
+        Sentencia insertarEscenario(db, Insercion(QStringLiteral("Escenarios"), CamposEscenarios(), 0, kColumnaFecha));
+        for (qsizetype i = 0; i < respaldo.escenarios.size(); ++i) {
+            QVariantList valores = Valores(respaldo.escenarios[i], CamposEscenarios(), 0, kArchivoEscenarios);
+            valores.append(Fecha(respaldo, respaldo.idEscenarios[i]));
+            insertarEscenario.ejecutar(valores);
         }
 
         // Estado holds exactly one row: the archive's last line replaces it,
         // and an archive without one leaves the stored row in place.
         if (!respaldo.estado.isEmpty()) {
-            const FilaRespaldo &fila = respaldo.estado.last();
-            if (!fila.campos[0].trimmed().isEmpty())
-                Identificador(fila, 0, kArchivoEstado, 0);
             db.EjecutarConsulta(QStringLiteral("DELETE FROM Estado"));
             db.EjecutarConsulta(Insercion(QStringLiteral("Estado"), CamposEstado(), 0),
-                Valores(fila, CamposEstado(), 0, kArchivoEstado));
+                Valores(respaldo.estado.last(), CamposEstado(), 0, kArchivoEstado));
         }
     });
 }

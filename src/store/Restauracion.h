@@ -13,14 +13,20 @@ struct ResultadoRestauracion {
     QString error; // why it failed; the database is then as it was before
 };
 
-// Both restores read the three member files of a backup archive into memory
+// Both restores read the member files of a backup archive into memory
 // (nothing is written beside the program, and no file there is read), each
-// member within kLimitesRespaldo. Every line must hold exactly its file's
-// number of fields, with its quotes closed, and every identifier must lie
-// between 1 and kMaximoIdentificador; anything else is refused with the
-// file's name and the line. Each works in one transaction: it completes or
-// leaves Analisis, Escenarios, Estado and analisistemporal as they were. The
-// open Estado row is read again after a completed restore.
+// member within kLimitesRespaldo, and check the archive whole before they
+// store anything, so that both take and refuse the same archives. Every line
+// must hold exactly its file's number of fields, with its quotes closed, and
+// each field a value of its kind (numbers as files write them: no "nan",
+// "inf", "12,5" or 104.6 in a whole-number field); every identifier must lie
+// between 1 and kMaximoIdentificador, none may repeat within its file, and
+// every scenario's analysis must be in the archive; anything else is refused
+// with the file's name, the line and the field. The scenarios take their
+// sowing dates from fechas.txt, when the archive has it. Each restore works
+// in one transaction: it completes or leaves Analisis, Escenarios, Estado
+// and analisistemporal as they were. The open Estado row is read again
+// after a completed restore.
 //
 // Both throw ErrorBD, before the database is touched, when the file is no
 // zip archive or is damaged; an error in reading the files or in storing
@@ -29,7 +35,8 @@ struct ResultadoRestauracion {
 // Adds the archive's analyses beside the stored ones under new identifiers,
 // from the highest stored one + 1 up in the order of the file, and their
 // scenarios under new identifiers, each given to its analysis's new
-// identifier through analisistemporal; Estado takes the archive's values,
+// identifier through analisistemporal (refused when the new identifiers
+// would pass kMaximoIdentificador); Estado takes the archive's values,
 // its selected analysis under the new identifier (a selection that the
 // archive's analyses do not hold leaves the stored one).
 ResultadoRestauracion RestaurarAgregando(Database &db, Estado &estado, const QString &archivoZip);

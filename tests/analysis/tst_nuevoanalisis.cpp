@@ -99,6 +99,7 @@ private slots:
     void nombrePropuesto();
     void primerEscenarioGuardaElAnalisis();
     void primerEscenarioQueFallaNoDejaElAnalisis();
+    void sinIdentificadoresLibresSeInforma();
     void siguienteEscenarioCopiaElUltimo();
     void nombreRepetidoSeRechaza();
     void cancelarTrasElRechazoNoGuarda();
@@ -252,6 +253,32 @@ CREATE TRIGGER sin_lugar BEFORE INSERT ON Escenarios BEGIN SELECT RAISE(ABORT, '
     QCOMPARE(Contar(base.db, QStringLiteral("Analisis")), 1);
     QCOMPARE(Contar(base.db, QStringLiteral("Escenarios")), 1);
     QVERIFY(editor.AnalisisID != 0);
+}
+
+void TestNuevoAnalisis::sinIdentificadoresLibresSeInforma()
+{
+    // A store that has given out every number the windows hold: the new
+    // analysis would be 2147483648, read back as -2147483648. The user hears
+    // why, and nothing is stored.
+    BaseDePrueba base(BaseDePrueba::Contenido::Vacia,
+        SqlReferencias() + QStringLiteral("INSERT INTO sqlite_sequence (name, seq) VALUES ('Analisis', 2147483647);"));
+    CrearMapas(base.carpeta());
+    Respondedor respuestas;
+    TFNuevoAnalisis editor(base.db, base.estado);
+    editor.show();
+    Guion guion;
+    guion.luego<TFEscenario>([](TFEscenario *d) { CompletarYAceptar(d); });
+    QTest::mouseClick(editor.BAgregar, Qt::LeftButton);
+    QVERIFY2(guion.completo() && guion.inesperadas().isEmpty(), qPrintable(guion.inesperadas().join(',')));
+    QCOMPARE(respuestas.pedidos().size(), 1);
+    const ui::Pedido &error = respuestas.pedidos().first();
+    QCOMPARE(error.icono, QMessageBox::Critical);
+    QVERIFY2(error.texto.contains(QStringLiteral("no admite más análisis"))
+            && error.texto.contains(QStringLiteral("2147483648")),
+        qPrintable(error.texto));
+    QCOMPARE(Contar(base.db, QStringLiteral("Analisis")), 0);
+    QCOMPARE(Contar(base.db, QStringLiteral("Escenarios")), 0);
+    QCOMPARE(editor.AnalisisID, 0);
 }
 
 void TestNuevoAnalisis::siguienteEscenarioCopiaElUltimo()

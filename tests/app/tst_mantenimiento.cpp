@@ -1,3 +1,4 @@
+#include "DiscoDePrueba.h"
 #include "Fixture.h"
 #include "Respondedor.h"
 #include "SinEscritura.h"
@@ -13,6 +14,8 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <memory>
+#include <unistd.h>
 
 namespace {
 
@@ -71,6 +74,9 @@ private slots:
     void guardarFallidoSeInforma();
     void guardarSobreUnArchivoExistentePregunta_data();
     void guardarSobreUnArchivoExistentePregunta();
+    void guardarSinPoderEscribir_data();
+    void guardarSinPoderEscribir();
+    void guardarAtravesDeUnEnlace();
     void restaurar_data();
     void restaurar();
     void restaurarRespondiendoNo_data();
@@ -81,6 +87,8 @@ private slots:
     void zipDanadoComoErrorDelPrograma();
     void zipAjenoSeInformaYNoCambiaNada();
     void sinEscrituraSoloElRespaldo();
+    void identificadorRepetidoSeInforma_data();
+    void identificadorRepetidoSeInforma();
 };
 
 void TstMantenimiento::initTestCase()
@@ -213,6 +221,97 @@ void TstMantenimiento::guardarSobreUnArchivoExistentePregunta()
     }
     // Nothing but the archive beside it: no temporary file left over.
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList({ "fotos.zip" }));
+}
+
+void TstMantenimiento::guardarSinPoderEscribir_data()
+{
+    QTest::addColumn<QString>("caso");
+    QTest::addColumn<QString>("motivo");
+    QTest::newRow("carpeta de sólo lectura")
+        << "solo lectura"
+        << "No se puede crear el archivo \"%1\": la carpeta está en un disco de sólo lectura.";
+    QTest::newRow("disco lleno") << "lleno"
+                                 << "No se puede escribir el archivo \"%1\": el disco está lleno.";
+    QTest::newRow("carpeta sin permiso")
+        << "sin permiso"
+        << "No se puede crear el archivo \"%1\": no tiene permiso para escribir en esa carpeta.";
+}
+
+void TstMantenimiento::guardarSinPoderEscribir()
+{
+    // The user hears why, in Spanish, and the backup made before stays whole.
+    QFETCH(QString, caso);
+    QFETCH(QString, motivo);
+    std::unique_ptr<DiscoDePrueba> disco;
+    QTemporaryDir comun;
+    QString carpeta = comun.path() + QLatin1Char('/');
+    if (caso == QStringLiteral("sin permiso")) {
+        if (::geteuid() == 0)
+            QSKIP("Root ignores a folder's permissions; the read-only disk stands for them.");
+    } else {
+        disco = std::make_unique<DiscoDePrueba>(256 << 10);
+        if (!disco->valido())
+            QSKIP("This machine does not let the test mount a small disk of its own (tmpfs).");
+        carpeta = disco->carpeta();
+    }
+    const QString zip = carpeta + QStringLiteral("copia.zip");
+    QFile anterior(zip);
+    QVERIFY(anterior.open(QIODevice::WriteOnly));
+    anterior.write("el respaldo de ayer");
+    anterior.close();
+    if (caso == QStringLiteral("lleno"))
+        QVERIFY(disco->llenar());
+    else if (caso == QStringLiteral("solo lectura"))
+        QVERIFY(disco->soloLectura());
+    else
+        QVERIFY(QFile::setPermissions(carpeta, QFile::ReadOwner | QFile::ExeOwner));
+
+    BaseDePrueba base(BaseDePrueba::Contenido::Vacia, QString::fromUtf8(kFixture));
+    Respondedor respondedor;
+    respondedor.responderArchivo(zip);
+    respondedor.responder(QMessageBox::Yes); // replace yesterday's
+    Guardardatos1Click(nullptr, base.db, base.estado);
+    if (!disco)
+        QFile::setPermissions(carpeta, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    QCOMPARE(respondedor.pedidos().size(), 3);
+    const ui::Pedido &error = respondedor.pedidos().last();
+    QCOMPARE(error.icono, QMessageBox::Critical);
+    QCOMPARE(error.texto,
+        QStringLiteral("No se pudo guardar el respaldo en el archivo \"%1\". ").arg(zip) + motivo.arg(zip));
+    QVERIFY(anterior.open(QIODevice::ReadOnly));
+    QCOMPARE(anterior.readAll(), QByteArray("el respaldo de ayer"));
+    QStringList quedan = QDir(carpeta).entryList(QDir::Files | QDir::Hidden);
+    quedan.removeOne(QStringLiteral("relleno"));
+    QCOMPARE(quedan, QStringList { "copia.zip" });
+}
+
+void TstMantenimiento::guardarAtravesDeUnEnlace()
+{
+    // The archive chosen through a link: the file it points to is replaced,
+    // the link stays a link.
+    BaseDePrueba base(BaseDePrueba::Contenido::Vacia, QString::fromUtf8(kFixture));
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("sincronizada")));
+    const QString real = dir.filePath(QStringLiteral("sincronizada/trigo.zip"));
+    QFile anterior(real);
+    QVERIFY(anterior.open(QIODevice::WriteOnly));
+    anterior.write("el respaldo de ayer");
+    anterior.close();
+    const QString enlace = dir.filePath(QStringLiteral("trigo.zip"));
+    QVERIFY(QFile::link(real, enlace));
+
+    Respondedor respondedor;
+    respondedor.responderArchivo(enlace);
+    respondedor.responder(QMessageBox::Yes);
+    Guardardatos1Click(nullptr, base.db, base.estado);
+    QCOMPARE(respondedor.pedidos().size(), 2);
+    QVERIFY(QFileInfo(enlace).isSymLink());
+    QCOMPARE(QFileInfo(enlace).symLinkTarget(), real);
+    QCOMPARE(store::LeerDeZip(real, { QStringLiteral("estado.txt") }, store::kLimitesRespaldo).value("estado.txt"),
+        QByteArray("\"4\";\"190\";\"2\"\r\n"));
+    QCOMPARE(QDir(dir.filePath(QStringLiteral("sincronizada"))).entryList(QDir::Files | QDir::Hidden),
+        QStringList { "trigo.zip" });
 }
 
 void TstMantenimiento::restaurar_data()
@@ -444,6 +543,43 @@ void TstMantenimiento::sinEscrituraSoloElRespaldo()
         QVERIFY2(aviso.texto.contains(base.archivo()), qPrintable(aviso.texto));
     }
     QCOMPARE(Nombres(base.db), QStringList { QStringLiteral("4 Trigo norte") });
+}
+
+void TstMantenimiento::identificadorRepetidoSeInforma_data()
+{
+    QTest::addColumn<bool>("agregando");
+    QTest::newRow("agregar") << true;
+    QTest::newRow("reemplazar") << false;
+}
+
+void TstMantenimiento::identificadorRepetidoSeInforma()
+{
+    // "Análisis 6" carries the identifier of "Análisis 5": both restores
+    // refuse the archive, in the same words, naming the line.
+    QFETCH(bool, agregando);
+    QByteArray vacios;
+    for (int i = 0; i < 45; ++i)
+        vacios += ";\"\"";
+    QTemporaryDir dir;
+    const QString zip = dir.filePath(QStringLiteral("repetido.zip"));
+    store::CrearZip(zip,
+        { { store::kArchivoAnalisis,
+              "\"5\";\"An\xE1lisis 5\"" + vacios + "\r\n\"5\";\"An\xE1lisis 6\"" + vacios + "\r\n" },
+            { store::kArchivoEscenarios, QByteArray() }, { store::kArchivoEstado, QByteArray() } });
+    BaseDePrueba base(BaseDePrueba::Contenido::Vacia, QString::fromUtf8(kFixture));
+    Respondedor respondedor;
+    respondedor.responderArchivo(zip);
+    respondedor.responder(QMessageBox::Yes);
+    if (agregando)
+        Agregaraexistentes1Click(nullptr, base.db, base.estado);
+    else
+        Reemplazartodoslosexistentes1Click(nullptr, base.db, base.estado);
+    QCOMPARE(respondedor.ultimoTexto(),
+        QStringLiteral("No se han recuperado los datos del archivo \"%1\"; los datos guardados quedan como estaban."
+                       "\n\nLa línea 2 de \"analisis.txt\" repite el identificador 5, que la línea 1 ya da a otro "
+                       "análisis; cada análisis del respaldo debe tener el suyo.")
+            .arg(zip));
+    QCOMPARE(Nombres(base.db), QStringList({ "4 Trigo norte" }));
 }
 
 QTEST_MAIN(TstMantenimiento)

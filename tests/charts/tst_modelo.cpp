@@ -155,6 +155,7 @@ private slots:
     void obtenerCurvas_data();
     void obtenerCurvas();
     void obtenerCurvasDeLaGrilla();
+    void curvasTrasVolverAUnPuntoDeGuardado();
     void curvasDeLaMuestraComoConLike();
     void curvasSeLeenDeNuevoAlCambiar_data();
     void curvasSeLeenDeNuevoAlCambiar();
@@ -451,6 +452,27 @@ void TstModelo::obtenerCurvasDeLaGrilla()
 
     grilla.next();
     QCOMPARE(ObtenerCurvas(base.db, grilla).size(), 6);
+}
+
+// Curves read inside a savepoint that is then gone back to are read again:
+// the kept curves are those of the store.
+void TstModelo::curvasTrasVolverAUnPuntoDeGuardado()
+{
+    BaseDePrueba base(BaseDePrueba::Contenido::Vacia, QString::fromUtf8(kFixture));
+    ClaveCurvas clave;
+    clave.nucleoId = 1;
+    clave.cultivarId = 10;
+    clave.serieCodigo = 100;
+    clave.condicionHidrica = 1;
+    clave.fechaSiembra = QStringLiteral("15/06");
+    QCOMPARE(Etiquetas(ObtenerCurvas(base.db, clave)), QStringLiteral("P20:1500 P80:2500 Prom.:2000"));
+
+    base.db.EjecutarConsulta(QStringLiteral("SAVEPOINT reemplazo"));
+    base.db.EjecutarConsulta(QStringLiteral("UPDATE Curvas SET CurvaValorA = CurvaValorA + 1"));
+    QCOMPARE(Etiquetas(ObtenerCurvas(base.db, clave)), QStringLiteral("P20:1501 P80:2501 Prom.:2001"));
+    base.db.EjecutarConsulta(QStringLiteral("ROLLBACK TO reemplazo"));
+    base.db.EjecutarConsulta(QStringLiteral("RELEASE reemplazo"));
+    QCOMPARE(Etiquetas(ObtenerCurvas(base.db, clave)), QStringLiteral("P20:1500 P80:2500 Prom.:2000"));
 }
 
 // Every choice the maps of the installed data allow, with each sowing date of

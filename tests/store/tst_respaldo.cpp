@@ -1,16 +1,20 @@
 #include "ArchivoNucleosPrueba.h"
 #include "Fixture.h"
+#include "charts/core/ModeloRespuesta.h"
 #include "store/ArchivoZip.h"
 #include "store/Consulta.h"
 #include "store/Error.h"
+#include "store/NumerosEnArchivos.h"
 #include "store/Respaldo.h"
 #include "store/Restauracion.h"
 
 #include <QDir>
 #include <QFile>
 #include <QLocale>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <limits>
 #include <zip.h>
 
 using store::Consulta;
@@ -54,6 +58,8 @@ const QByteArray kEscenarioEsperado(
     "\"2500.25\";\"12.5\";\"-0.05\";\"2400\";\"11\";\"-0.045\";\"2300\";\"10\";\"-0.04\";"
     "\"y = 2500,25 + 12,5x\";\"\";\"\";\"255\"\r\n");
 const QByteArray kEstadoEsperado("\"7\";\"180.5\";\"2\"\r\n");
+const QByteArray kFechasEsperado("\"11\";\"15/05\"\r\n");
+const QStringList kMiembros = { "analisis.txt", "escenario.txt", "estado.txt", "fechas.txt" };
 
 QByteArray Vacios(int cantidad)
 {
@@ -67,6 +73,19 @@ QByteArray Vacios(int cantidad)
 QByteArray LineaAnalisis(int id, const QByteArray &nombre)
 {
     return "\"" + QByteArray::number(id) + "\";\"" + nombre + "\"" + Vacios(45) + "\r\n";
+}
+
+// A line of analisis.txt with an identifier, a name and one more field (1-based) given.
+QByteArray LineaAnalisisCon(int id, int campo, const QByteArray &valor)
+{
+    QList<QByteArray> campos(47);
+    campos[0] = QByteArray::number(id);
+    campos[1] = "con " + QByteArray::number(campo);
+    campos[campo - 1] = valor;
+    QByteArray linea;
+    for (const QByteArray &c : campos)
+        linea += (linea.isEmpty() ? "\"" : ";\"") + c + "\"";
+    return linea + "\r\n";
 }
 
 // A line of escenario.txt with identifiers, a name, the P80 switch on and a coefficient.
@@ -157,6 +176,8 @@ class TstRespaldo : public QObject {
 private slots:
     void textoReal_data();
     void textoReal();
+    void textoRealEnMuchosValores();
+    void infinitoSeEscribeVacio();
     void nombreDelArchivo_data();
     void nombreDelArchivo();
     void archivosExactos();
@@ -177,6 +198,11 @@ private slots:
     void agregarIgnoraParesDeUnaCorridaAnterior();
     void restauracionFallidaNoCambiaNada_data();
     void restauracionFallidaNoCambiaNada();
+    void fechasDeSiembraIdaYVuelta_data();
+    void fechasDeSiembraIdaYVuelta();
+    void respaldoSinFechasSeRestauraComoAntes();
+    void fechasInvalidasSeRechazan_data();
+    void fechasInvalidasSeRechazan();
     void zipDanadoNoTocaLaBase();
     void zipAjenoNoEscribeOtrosArchivos();
     void estadoVacioConservaLaFila();
@@ -205,6 +231,10 @@ void TstRespaldo::textoReal_data()
     QTest::newRow("grande") << 1.5e20 << "1.5E20";
     QTest::newRow("quince significativas") << 100.0 / 3 << "33.3333333333333";
     QTest::newRow("cien mil") << 100000.0 << "100000";
+    // Halfway between two values of 15 digits: away from zero.
+    QTest::newRow("medio exacto") << 793653293948062.5 << "793653293948063";
+    QTest::newRow("medio exacto negativo") << -100000000000000.5 << "-100000000000001";
+    QTest::newRow("todo nueves") << 9999999999999995.0 << "1E16";
 }
 
 void TstRespaldo::textoReal()
@@ -213,6 +243,47 @@ void TstRespaldo::textoReal()
     QFETCH(QString, texto);
     QCOMPARE(store::TextoRealRespaldo(valor), texto);
     QVERIFY(Cerca(store::ValorCampo(texto, store::ClaseCampo::Real).toDouble(), valor, 1e-14));
+}
+
+void TstRespaldo::textoRealEnMuchosValores()
+{
+    // Values of every magnitude: each text is the value rounded to 15
+    // significant digits, in the shortest of the two forms the format allows.
+    QRandomGenerator azar(20240611);
+    for (int i = 0; i < 200000; ++i) {
+        const double mantisa = azar.generateDouble() * 10;
+        const int exponente = int(azar.bounded(-40, 40));
+        const double valor = (i % 2 ? -1 : 1) * mantisa * std::pow(10.0, exponente);
+        const QString texto = store::TextoRealRespaldo(valor);
+        const double redondeado = QString::number(valor, 'e', 14).toDouble();
+        const std::optional<double> leido = store::RealDeArchivo(texto);
+        QVERIFY2(leido && *leido == redondeado, qPrintable(QString::number(valor, 'g', 17) + u' ' + texto));
+        const qsizetype e = texto.indexOf(u'E');
+        const QString cifras = e < 0 ? texto : texto.left(e);
+        if (cifras.contains(u'.'))
+            QVERIFY2(!cifras.endsWith(u'0') && !cifras.endsWith(u'.'), qPrintable(texto));
+        QCOMPARE(e >= 0, std::fabs(redondeado) < 0.00001 || std::fabs(redondeado) >= 1e15);
+    }
+}
+
+void TstRespaldo::infinitoSeEscribeVacio()
+{
+    // No restore reads "INF" back, so the backup never writes it: an infinite
+    // value, which a store may hold only from another program, goes as none.
+    const double infinito = std::numeric_limits<double>::infinity();
+    QCOMPARE(store::TextoRealRespaldo(infinito), QString());
+    QCOMPARE(store::TextoRealRespaldo(-infinito), QString());
+    BaseDePrueba base(BaseDePrueba::Contenido::Vacia,
+        QStringLiteral("INSERT INTO Analisis (AnalisisID, AnalisisNombre, AnalisisCostoFertTn, AnalisisNDispRef) "
+                       "VALUES (1, 'a', 9e999, 62.5);"));
+    QTemporaryDir dir;
+    const QString zip = dir.filePath(QStringLiteral("copia.zip"));
+    store::GuardarRespaldo(base.db, zip);
+    QVERIFY(LeerMiembro(zip, QStringLiteral("analisis.txt")).contains(";\"\";\"62.5\";"));
+    const store::ResultadoRestauracion r = store::RestaurarReemplazando(base.db, base.estado, zip);
+    QVERIFY2(r.completa, qPrintable(r.error));
+    QCOMPARE(base.db.escalar(QStringLiteral("SELECT typeof(AnalisisCostoFertTn) FROM Analisis")).toString(),
+        QStringLiteral("null"));
 }
 
 void TstRespaldo::nombreDelArchivo_data()
@@ -243,16 +314,17 @@ void TstRespaldo::archivosExactos()
     const QString zip = dir.filePath(QStringLiteral("copia.zip"));
     store::GuardarRespaldo(base.db, zip);
 
-    QCOMPARE(MiembrosEnOrden(zip), QStringList({ "analisis.txt", "escenario.txt", "estado.txt" }));
+    QCOMPARE(MiembrosEnOrden(zip), kMiembros);
     QCOMPARE(LeerMiembro(zip, QStringLiteral("analisis.txt")), kAnalisisEsperado);
     QCOMPARE(LeerMiembro(zip, QStringLiteral("escenario.txt")), kEscenarioEsperado);
     QCOMPARE(LeerMiembro(zip, QStringLiteral("estado.txt")), kEstadoEsperado);
+    QCOMPARE(LeerMiembro(zip, QStringLiteral("fechas.txt")), kFechasEsperado);
     QCOMPARE(TemporalesPresentes(base), QStringList());
 
     // A second backup under the same name replaces the archive whole.
     base.db.EjecutarConsulta(QStringLiteral("UPDATE Estado SET PrecioTrigo = 200"));
     store::GuardarRespaldo(base.db, zip);
-    QCOMPARE(MiembrosEnOrden(zip).size(), 3);
+    QCOMPARE(MiembrosEnOrden(zip).size(), 4);
     QCOMPARE(LeerMiembro(zip, QStringLiteral("estado.txt")), QByteArray("\"7\";\"200\";\"2\"\r\n"));
 }
 
@@ -285,7 +357,7 @@ void TstRespaldo::tablasVaciasDanArchivosVacios()
     QTemporaryDir dir;
     const QString zip = dir.filePath(QStringLiteral("vacio.zip"));
     store::GuardarRespaldo(base.db, zip);
-    QCOMPARE(MiembrosEnOrden(zip), QStringList({ "analisis.txt", "escenario.txt", "estado.txt" }));
+    QCOMPARE(MiembrosEnOrden(zip), kMiembros);
     for (const QString &nombre : store::ArchivosRespaldo())
         QCOMPARE(LeerMiembro(zip, nombre), QByteArray());
 }
@@ -393,8 +465,8 @@ void TstRespaldo::reemplazarDevuelveLoRespaldado()
     const QString sqlAnalisis = QStringLiteral("SELECT * FROM Analisis ORDER BY AnalisisID");
     const QString sqlEscenarios = QStringLiteral("SELECT * FROM Escenarios ORDER BY EscenarioID");
     const QList<QVariantList> analisis = Filas(base.db, sqlAnalisis);
-    QList<QVariantList> escenarios = Filas(base.db, sqlEscenarios);
-    escenarios[0].last() = kNulo; // the sowing date is not part of the backup
+    const QList<QVariantList> escenarios = Filas(base.db, sqlEscenarios);
+    QCOMPARE(escenarios[0].last(), QVariant(QStringLiteral("15/05"))); // the sowing date comes back too
 
     QTemporaryDir dir;
     const QString zip = dir.filePath(QStringLiteral("copia.zip"));
@@ -591,11 +663,50 @@ void TstRespaldo::restauracionFallidaNoCambiaNada_data()
         QTest::addRow("%s: identificador negativo", modo)
             << agregando << bien + LineaAnalisis(-1, "menos") << escenario << estado << "-1";
     }
-    // Adding gives scenarios new keys, so only the replacing restore meets a repeated one.
-    QTest::newRow("reemplazando: clave repetida")
-        << false << bien << escenario + LineaEscenario(1, 1, "otro") << estado << "";
-    QTest::newRow("agregando: escenario sin su analisis")
-        << true << bien << escenario + LineaEscenario(2, 7, "huerfano") << estado << "huerfano";
+    const QByteArray dosAnalisis = bien + LineaAnalisis(2, "dos");
+    const QByteArray menos = QByteArray("\xEF\xBB\xBF")
+        + LineaAnalisisCon(2, 13,
+            "\xE2\x88\x92"
+            "5"); // U+2212
+    for (bool agregando : { true, false }) {
+        const char *modo = agregando ? "agregando" : "reemplazando";
+        // Both restores read an archive the same way, and refuse the same ones.
+        QTest::addRow("%s: identificador de analisis repetido", modo)
+            << agregando << bien + LineaAnalisis(2, "Análisis 5") + LineaAnalisis(2, "Análisis 6") << escenario
+            << estado
+            << "La línea 3 de \"analisis.txt\" repite el identificador 2, que la línea 2 ya da a otro "
+               "análisis";
+        QTest::addRow("%s: identificador de escenario repetido", modo)
+            << agregando << bien << escenario + LineaEscenario(1, 1, "otro") << estado
+            << "La línea 2 de \"escenario.txt\" repite el identificador 1";
+        QTest::addRow("%s: escenario sin su analisis", modo)
+            << agregando << bien << escenario + LineaEscenario(2, 7, "huerfano") << estado
+            << "En la línea 2 de \"escenario.txt\", el escenario \"huerfano\" pertenece al análisis 7, que no "
+               "está en el respaldo";
+        QTest::addRow("%s: identificador que no es un numero", modo)
+            << agregando << dosAnalisis << escenario + LineaEscenario(2, 1, "e").replace(";\"1\";", ";\"abc\";")
+            << estado
+            << "En la línea 2 de \"escenario.txt\", el campo 2 (EscenarioAnalisisID) tiene \"abc\", que no es un "
+               "número entero";
+        QTest::addRow("%s: nan", modo) << agregando << bien + LineaAnalisisCon(2, 31, "nan") << escenario << estado
+                                       << "En la línea 2 de \"analisis.txt\", el campo 31 (AnalisisCostoFertTn) "
+                                          "tiene \"nan\", que no es un número.";
+        QTest::addRow("%s: inf", modo) << agregando << bien << escenario << QByteArray("\"1\";\"inf\";\"1\"\r\n")
+                                       << "En la línea 1 de \"estado.txt\", el campo 2 (PrecioTrigo) tiene \"inf\"";
+        QTest::addRow("%s: signo menos de Unicode", modo)
+            << agregando << menos << LineaEscenario(1, 2, "e") << estado
+            << QString::fromUtf8("En la línea 1 de \"analisis.txt\", el campo 13 (AnalisisGraficoMaximoEjeX) tiene "
+                                 "\"−5\", que no es un número entero.");
+        QTest::addRow("%s: fraccion en un entero", modo)
+            << agregando << bien + LineaAnalisisCon(2, 12, "104.6") << escenario << estado
+            << "En la línea 2 de \"analisis.txt\", el campo 12 (AnalisisGraficoMinimoEjeX) tiene \"104.6\", que no "
+               "es un número entero.";
+        QTest::addRow("%s: logico que no es un numero", modo)
+            << agregando << bien
+            << LineaEscenario(1, 1, "e").replace(
+                   "\"True\";\"False\";\"False\";\"False\"", "\"True\";\"nan\";\"False\";\"False\"")
+            << estado << "el campo 14 (EscenarioProm) tiene \"nan\", que no es un valor lógico";
+    }
 }
 
 void TstRespaldo::restauracionFallidaNoCambiaNada()
@@ -624,6 +735,139 @@ void TstRespaldo::restauracionFallidaNoCambiaNada()
             Filas(base.db, QStringLiteral("SELECT * FROM ") + tablas[i] + QStringLiteral(" ORDER BY rowid")), antes[i]);
     QCOMPARE(base.estado.precioTrigo(), 180.5);
     QCOMPARE(TemporalesPresentes(base), QStringList());
+}
+
+namespace {
+
+// Two sowing dates give a scenario other curves: "Tardía" yields less.
+const char *kFixtureFechas = R"(
+INSERT INTO Nucleos (NucleoID, NucleoNombre) VALUES (1, 'Tres Arroyos');
+INSERT INTO Cultivares (CultivarID, CultivarNombre, CultivarDescripcion) VALUES (10, 'Baguette 10', 'B10');
+INSERT INTO Series (SerieCodigo, SerieNombre, SerieHorizonte) VALUES (100, 'Tandil', 'A');
+INSERT INTO Curvas (CurvaID, CurvaNucleo, CurvaCultivar, CurvaCondicionHidrica, CurvaSerie, CurvaCurva,
+                    CurvaValorA, CurvaValorB, CurvaValorC, curvafechasiembra) VALUES
+  (1, 'Tres Arroyos', 'Baguette 10', 'Húm.', 'Tandil', 'P80', 2542, 26.61, -0.0937, 'Temprana'),
+  (2, 'Tres Arroyos', 'Baguette 10', 'Húm.', 'Tandil', 'Prom.', 2100, 22, -0.08, 'Temprana'),
+  (3, 'Tres Arroyos', 'Baguette 10', 'Húm.', 'Tandil', 'P20', 1600, 18, -0.07, 'Temprana'),
+  (4, 'Tres Arroyos', 'Baguette 10', 'Húm.', 'Tandil', 'P80', 2415, 25.28, -0.089, 'Tardía'),
+  (5, 'Tres Arroyos', 'Baguette 10', 'Húm.', 'Tandil', 'Prom.', 1995, 20.9, -0.076, 'Tardía'),
+  (6, 'Tres Arroyos', 'Baguette 10', 'Húm.', 'Tandil', 'P20', 1520, 17.1, -0.0665, 'Tardía');
+INSERT INTO Analisis (AnalisisID, AnalisisNombre) VALUES (4, 'Siembras');
+INSERT INTO Escenarios (EscenarioID, EscenarioAnalisisID, EscenarioNombre, EscenarioNucleoID, EscenarioCultivarID,
+                        EscenarioSerieCodigo, EscenarioCondicionHidrica, EscenarioFechaSiembra) VALUES
+  (8, 4, 'Tardía', 1, 10, 100, 1, 'Tardía'), (9, 4, 'Temprana', 1, 10, 100, 1, 'Temprana'),
+  (12, 4, 'Sin fecha', 1, 10, 100, 1, NULL);
+)";
+
+// Each scenario's name with the P80 curves it is drawn with.
+QStringList CurvasP80(store::Database &db)
+{
+    store::Consulta grilla(db);
+    store::AbrirConsulta(grilla, QStringLiteral("SELECT * FROM Escenarios ORDER BY EscenarioID"));
+    QStringList curvas;
+    for (; !grilla.eof(); grilla.next()) {
+        QString texto = grilla.asString(QStringLiteral("EscenarioNombre")) + QLatin1Char(':');
+        for (const charts::FilaCurva &fila : charts::ObtenerCurvas(db, grilla))
+            if (fila.curva == charts::kCurvaP80)
+                texto += QStringLiteral(" %1 + %2X %3X²").arg(fila.valorA).arg(fila.valorB).arg(fila.valorC);
+        curvas.append(texto);
+    }
+    return curvas;
+}
+
+} // namespace
+
+void TstRespaldo::fechasDeSiembraIdaYVuelta_data()
+{
+    QTest::addColumn<bool>("agregando");
+    QTest::newRow("agregando") << true;
+    QTest::newRow("reemplazando") << false;
+}
+
+void TstRespaldo::fechasDeSiembraIdaYVuelta()
+{
+    // A scenario restored without its sowing date takes the curves of every
+    // date: other coefficients, another optimum.
+    QFETCH(bool, agregando);
+    BaseDePrueba base(BaseDePrueba::Contenido::Vacia, QString::fromUtf8(kFixtureFechas));
+    const QStringList antes = CurvasP80(base.db);
+    QCOMPARE(antes[0], QString::fromUtf8("Tardía: 2415 + 25.28X -0.089X²"));
+    QTemporaryDir dir;
+    const QString zip = dir.filePath(QStringLiteral("copia.zip"));
+    store::GuardarRespaldo(base.db, zip);
+    QCOMPARE(LeerMiembro(zip, QStringLiteral("fechas.txt")),
+        QByteArray("\"8\";\"Tard\xED"
+                   "a\"\r\n\"9\";\"Temprana\"\r\n\"12\";\"\"\r\n"));
+    // escenario.txt stays as programs that read only it expect it.
+    for (const QStringList &campos : store::LeerRespaldo(LeerMiembro(zip, QStringLiteral("escenario.txt"))))
+        QCOMPARE(campos.size(), 31);
+
+    base.db.EjecutarConsulta(QStringLiteral("DELETE FROM Escenarios WHERE EscenarioID = 8"));
+    const store::ResultadoRestauracion r = agregando ? store::RestaurarAgregando(base.db, base.estado, zip)
+                                                     : store::RestaurarReemplazando(base.db, base.estado, zip);
+    QVERIFY2(r.completa, qPrintable(r.error));
+    const QStringList despues = CurvasP80(base.db);
+    QCOMPARE(despues.mid(despues.size() - 3), antes);
+    QCOMPARE(Filas(base.db,
+                 QStringLiteral("SELECT EscenarioNombre, EscenarioFechaSiembra FROM Escenarios "
+                                "ORDER BY EscenarioID DESC LIMIT 3")),
+        QList<QVariantList>({ { "Sin fecha", "" }, { "Temprana", "Temprana" },
+            { QString::fromUtf8("Tardía"), QString::fromUtf8("Tardía") } }));
+}
+
+void TstRespaldo::respaldoSinFechasSeRestauraComoAntes()
+{
+    // An archive made before the backup kept the dates: its scenarios come
+    // back without one, as they always did.
+    BaseDePrueba base(BaseDePrueba::Contenido::Vacia, QString::fromUtf8(kFixtureFechas));
+    QTemporaryDir dir;
+    const QString zip = ArchivoDeRespaldo(dir, LineaAnalisis(5, "cinco"), LineaEscenario(3, 5, "viejo"), QByteArray());
+    QVERIFY(store::RestaurarAgregando(base.db, base.estado, zip).completa);
+    QVERIFY(store::RestaurarReemplazando(base.db, base.estado, zip).completa);
+    QCOMPARE(Filas(base.db, QStringLiteral("SELECT EscenarioID, typeof(EscenarioFechaSiembra) FROM Escenarios")),
+        QList<QVariantList>({ { 3, "null" } }));
+}
+
+void TstRespaldo::fechasInvalidasSeRechazan_data()
+{
+    QTest::addColumn<bool>("agregando");
+    QTest::addColumn<QByteArray>("fechas");
+    QTest::addColumn<QString>("causa");
+    for (bool agregando : { true, false }) {
+        const char *modo = agregando ? "agregando" : "reemplazando";
+        QTest::addRow("%s: escenario ajeno", modo)
+            << agregando << QByteArray("\"1\";\"Temprana\"\r\n\"7\";\"Tardía\"\r\n")
+            << "La línea 2 de \"fechas.txt\" da la fecha de siembra del escenario 7, que no está en "
+               "\"escenario.txt\".";
+        QTest::addRow("%s: escenario repetido", modo)
+            << agregando << QByteArray("\"1\";\"Temprana\"\r\n\"1\";\"Tardía\"\r\n")
+            << "La línea 2 de \"fechas.txt\" repite el identificador 1";
+        QTest::addRow("%s: linea corta", modo)
+            << agregando << QByteArray("\"1\"\r\n") << "La línea 1 de \"fechas.txt\" tiene 1 campos; se esperaban 2.";
+        QTest::addRow("%s: identificador que no es un numero", modo)
+            << agregando << QByteArray("\"uno\";\"Tardía\"\r\n")
+            << "En la línea 1 de \"fechas.txt\", el campo 1 (EscenarioID) tiene \"uno\", que no es un número entero.";
+    }
+}
+
+void TstRespaldo::fechasInvalidasSeRechazan()
+{
+    QFETCH(bool, agregando);
+    QFETCH(QByteArray, fechas);
+    QFETCH(QString, causa);
+    BaseDePrueba base(BaseDePrueba::Contenido::Vacia, QString::fromUtf8(kFixtureFechas));
+    const QString sql = QStringLiteral("SELECT * FROM Escenarios ORDER BY EscenarioID");
+    const QList<QVariantList> antes = Filas(base.db, sql);
+    QTemporaryDir dir;
+    const QString zip = ArchivoConMiembros(dir,
+        { { QStringLiteral("analisis.txt"), LineaAnalisis(1, "uno") },
+            { QStringLiteral("escenario.txt"), LineaEscenario(1, 1, "e") },
+            { QStringLiteral("estado.txt"), QByteArray() }, { QStringLiteral("fechas.txt"), fechas } });
+    const store::ResultadoRestauracion r = agregando ? store::RestaurarAgregando(base.db, base.estado, zip)
+                                                     : store::RestaurarReemplazando(base.db, base.estado, zip);
+    QVERIFY(!r.completa);
+    QVERIFY2(r.error.contains(causa), qPrintable(r.error));
+    QCOMPARE(Filas(base.db, sql), antes);
 }
 
 void TstRespaldo::zipDanadoNoTocaLaBase()
@@ -686,8 +930,11 @@ void TstRespaldo::agregarSinIdentificadoresLibres()
 {
     // New identifiers beyond what the windows hold would be read back as another analysis's.
     QFETCH(QString, guardado);
+    // A store made before the schema refused such identifiers may hold them.
     BaseDePrueba base(BaseDePrueba::Contenido::Vacia,
-        QStringLiteral("INSERT INTO Analisis (AnalisisID, AnalisisNombre) VALUES (%1, 'grande');").arg(guardado));
+        QStringLiteral("DROP TRIGGER AnalisisIdentificadorAdmitido;"
+                       "INSERT INTO Analisis (AnalisisID, AnalisisNombre) VALUES (%1, 'grande');")
+            .arg(guardado));
     QTemporaryDir dir;
     const QString zip = ArchivoDeRespaldo(dir, LineaAnalisis(1, "uno"), LineaEscenario(1, 1, "e"), QByteArray());
     const store::ResultadoRestauracion r = store::RestaurarAgregando(base.db, base.estado, zip);

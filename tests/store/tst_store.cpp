@@ -226,6 +226,15 @@ void TstStore::like_data()
                                << "Seco" << true;
     QTest::newRow("_ con letra acentuada") << "Pe_a"
                                            << "PEÑA" << true;
+    // '_' is one character, also one that UTF-16 holds in two units.
+    QTest::newRow("_ con un emoji") << "_"
+                                    << "😀" << true;
+    QTest::newRow("__ con un emoji") << "__"
+                                     << "😀" << false;
+    QTest::newRow("_ entre letras con un emoji") << "Lote _ norte"
+                                                 << "LOTE 🌾 NORTE" << true;
+    QTest::newRow("% y _ con emojis") << "%_"
+                                      << "🌾🌾" << true;
     QTest::newRow("vacío con vacío") << ""
                                      << "" << true;
     QTest::newRow("vacío con texto") << ""
@@ -257,6 +266,17 @@ void TstStore::likeEnSql()
     QCOMPARE(cuenta(QStringLiteral("%")), 2);
     QCOMPARE(base.db.escalar(QStringLiteral("SELECT 'a%b' LIKE 'A!%B' ESCAPE '!'")).toInt(), 1);
     QCOMPARE(base.db.escalar(QStringLiteral("SELECT 'axb' LIKE 'a!%b' ESCAPE '!'")).toInt(), 0);
+    // The escape is the character as written: 'A' escapes, 'a' does not.
+    QCOMPARE(base.db.escalar(QStringLiteral("SELECT 'a%b' LIKE 'aA%b' ESCAPE 'A'")).toInt(), 1);
+    QCOMPARE(base.db.escalar(QStringLiteral("SELECT 'aXYZb' LIKE 'a%b' ESCAPE 'A'")).toInt(), 1);
+    QCOMPARE(base.db.escalar(QStringLiteral("SELECT 'Ab' LIKE 'ab' ESCAPE 'A'")).toInt(), 1);
+    QCOMPARE(base.db.escalar(QStringLiteral("SELECT 'ñx' LIKE 'ñÑ_' ESCAPE 'Ñ'")).toInt(), 0);
+    QCOMPARE(base.db.escalar(QStringLiteral("SELECT 'Ñ_' LIKE 'ñÑ_' ESCAPE 'Ñ'")).toInt(), 1);
+    // Characters beyond 16 bits, as text and as escape.
+    QCOMPARE(base.db.escalar(QStringLiteral("SELECT '😀' LIKE '_'")).toInt(), 1);
+    QCOMPARE(base.db.escalar(QStringLiteral("SELECT '😀' LIKE '__'")).toInt(), 0);
+    QCOMPARE(base.db.escalar(QStringLiteral("SELECT '50%' LIKE '50😀%' ESCAPE '😀'")).toInt(), 1);
+    QCOMPARE(base.db.escalar(QStringLiteral("SELECT '500' LIKE '50😀%' ESCAPE '😀'")).toInt(), 0);
     QVERIFY(base.db.escalar(QStringLiteral("SELECT NULL LIKE 'a'")).isNull());
 
     // A stored name with wildcard characters, matched as the text it is.
@@ -416,6 +436,10 @@ void TstStore::generacionSigueLosCambios_data()
     QTest::newRow("otra conexión, otra tabla") << "otra:INSERT INTO Fertilizantes (Nombre) VALUES ('Urea')" << true;
     QTest::newRow("transacción deshecha") << "deshacer:INSERT INTO Cultivares VALUES (3, 'Klein', 'K')" << true;
     QTest::newRow("conexión nueva") << "reconectar:" << true;
+    QTest::newRow("vuelta a un punto de guardado") << "punto:INSERT INTO Cultivares VALUES (3, 'Klein', 'K')" << true;
+    QTest::newRow("vuelta a un punto, en minúsculas y tras una nota")
+        << "punto-nota:INSERT INTO Cultivares VALUES (3, 'Klein', 'K')" << true;
+    QTest::newRow("punto de guardado liberado") << "liberar:INSERT INTO Cultivares VALUES (3, 'Klein', 'K')" << true;
 }
 
 void TstStore::generacionSigueLosCambios()
@@ -439,6 +463,21 @@ void TstStore::generacionSigueLosCambios()
     } else if (cambio.startsWith(QStringLiteral("reconectar:"))) {
         base.db.desconectar();
         base.db.conectar();
+    } else if (cambio.startsWith(QStringLiteral("punto"))) {
+        // What was read after the savepoint goes when the transaction goes
+        // back to it; the transaction itself is then committed, not undone.
+        base.db.EjecutarConsulta(QStringLiteral("SAVEPOINT antes"));
+        base.db.EjecutarConsulta(sql);
+        antes = base.db.generacion(tablas);
+        base.db.EjecutarConsulta(cambio.startsWith(QStringLiteral("punto-nota:"))
+                ? QStringLiteral("/* otra vez */ -- como estaba\n  rollback to antes")
+                : QStringLiteral("ROLLBACK TO antes"));
+        base.db.EjecutarConsulta(QStringLiteral("RELEASE antes"));
+        QCOMPARE(base.db.escalar(QStringLiteral("SELECT count(*) FROM Cultivares")).toInt(), 2);
+    } else if (cambio.startsWith(QStringLiteral("liberar:"))) {
+        base.db.EjecutarConsulta(QStringLiteral("SAVEPOINT antes"));
+        base.db.EjecutarConsulta(sql);
+        base.db.EjecutarConsulta(QStringLiteral("RELEASE antes"));
     } else {
         base.db.EjecutarConsulta(sql);
     }
@@ -467,7 +506,12 @@ void TstStore::generacionNoDejaRastroEnElArchivo()
     base.db.EjecutarConsulta(QStringLiteral("INSERT INTO Curvas (CurvaID, CurvaNucleo) VALUES (1, 'Sur')"));
     QVERIFY(base.db.generacion(curvas) > antes);
 
-    QCOMPARE(base.db.escalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'trigger'")).toInt(), 0);
+    // The schema's own triggers are there; none of the watch's.
+    QCOMPARE(base.db
+                 .escalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'trigger' "
+                                         "AND (name LIKE '%cambio%' OR tbl_name = 'Curvas')"))
+                 .toInt(),
+        0);
     store::EjecutarGuion(base.archivo(),
         QStringLiteral(
             "INSERT INTO Curvas (CurvaID, CurvaNucleo) VALUES (2, 'Norte'); "

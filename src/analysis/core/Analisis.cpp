@@ -3,6 +3,7 @@
 #include "store/Consulta.h"
 #include "store/Database.h"
 #include "store/Estado.h"
+#include "store/Identificadores.h"
 
 #include <QCollator>
 #include <QLocale>
@@ -71,9 +72,11 @@ DatosAnalisis LeerAnalisis(store::Database &db, int analisisId)
 
 int InsertarAnalisis(store::Database &db, const QString &nombre, const QString &observaciones)
 {
+    store::ComprobarIdentificadorLibre(
+        db, QStringLiteral("Analisis"), QStringLiteral("AnalisisID"), QStringLiteral("análisis"));
     db.EjecutarConsulta(QStringLiteral("INSERT INTO Analisis (AnalisisNombre, AnalisisObservaciones) VALUES (?, ?)"),
         { nombre, observaciones });
-    return int(db.ultimoId());
+    return store::IdentificadorInsertado(db);
 }
 
 void CambiarNombreAnalisis(store::Database &db, int analisisId, const QString &nombre)

@@ -2,6 +2,7 @@
 
 #include "store/Consulta.h"
 #include "store/Database.h"
+#include "store/Identificadores.h"
 #include "store/Plegado.h"
 
 namespace analisis {
@@ -80,6 +81,8 @@ bool MismasElecciones(const Escenario &elegido, const Escenario &guardado)
 
 int InsertarEscenario(store::Database &db, const Escenario &e)
 {
+    store::ComprobarIdentificadorLibre(
+        db, QStringLiteral("Escenarios"), QStringLiteral("EscenarioID"), QStringLiteral("escenarios"));
     db.EjecutarConsulta(
         QStringLiteral("INSERT INTO Escenarios (EscenarioNucleoID, EscenarioSerieCodigo, EscenarioToposecuenciaID, "
                        "EscenarioPosicionEnTopo, EscenarioNombre, EscenarioCultivarID, EscenarioCondicionHidrica, "
@@ -88,7 +91,7 @@ int InsertarEscenario(store::Database &db, const Escenario &e)
         { e.nucleoId, e.serieCodigo, e.toposecuenciaId, e.posicionEnTopo, e.nombre,
             e.cultivarId ? QVariant(*e.cultivarId) : QVariant(QMetaType(QMetaType::Int)), e.condicionHidrica,
             e.modEnfermedad, e.modFosforo, e.modAzufre, e.fechaSiembra, e.analisisId });
-    return int(db.ultimoId());
+    return store::IdentificadorInsertado(db);
 }
 
 void ModificarEscenario(store::Database &db, const Escenario &e)
