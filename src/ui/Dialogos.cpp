@@ -2,10 +2,12 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QStandardPaths>
 #include <QTimer>
 
 namespace ui {
@@ -19,7 +21,32 @@ QString ConExtension(const QString &archivo, const QString &extension)
     return archivo + QLatin1Char('.') + extension;
 }
 
+// Where a file dialog opens when its caller names no folder: the folder of
+// the last file chosen in one, at first the user's documents. Never the
+// program's working folder, which may be the one it is installed in.
+QString &UltimaCarpeta()
+{
+    static QString carpeta;
+    if (carpeta.isEmpty() || !QFileInfo(carpeta).isDir()) {
+        const QString documentos = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        carpeta = !documentos.isEmpty() && QFileInfo(documentos).isDir() ? documentos : QDir::homePath();
+    }
+    return carpeta;
+}
+
+QString Recordar(const QString &elegido)
+{
+    if (!elegido.isEmpty())
+        UltimaCarpeta() = QFileInfo(elegido).absolutePath();
+    return elegido;
+}
+
 } // namespace
+
+QString Dialogos::carpetaInicial()
+{
+    return UltimaCarpeta();
+}
 
 Dialogos::Respondedor &Dialogos::respondedor()
 {
@@ -156,14 +183,14 @@ QString Dialogos::abrirArchivo(QWidget *padre, const QString &titulo, const QStr
     }
     // A name typed without an extension is completed with the caller's
     // before the dialog looks for the file, so "copia" finds "copia.dat".
-    QFileDialog dialogo(padre, titulo, QString(), filtro);
+    QFileDialog dialogo(padre, titulo, UltimaCarpeta(), filtro);
     dialogo.setOption(QFileDialog::DontUseNativeDialog);
     dialogo.setAcceptMode(QFileDialog::AcceptOpen);
     dialogo.setFileMode(QFileDialog::ExistingFile);
     dialogo.setDefaultSuffix(extension);
     if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty())
         return QString();
-    return dialogo.selectedFiles().constFirst();
+    return Recordar(dialogo.selectedFiles().constFirst());
 }
 
 QString Dialogos::guardarArchivo(QWidget *padre, const QString &titulo, const QString &filtro, const QString &extension,
@@ -183,7 +210,12 @@ QString Dialogos::guardarArchivo(QWidget *padre, const QString &titulo, const QS
     QFileDialog::Options opciones = QFileDialog::DontUseNativeDialog;
     if (!confirmarReemplazo)
         opciones |= QFileDialog::DontConfirmOverwrite;
-    return ConExtension(QFileDialog::getSaveFileName(padre, titulo, propuesto, filtro, nullptr, opciones), extension);
+    // A name without a folder is proposed in the last one used.
+    const QString inicial = propuesto.isEmpty() || QFileInfo(propuesto).isRelative()
+        ? QDir(UltimaCarpeta()).filePath(propuesto)
+        : propuesto;
+    return Recordar(
+        ConExtension(QFileDialog::getSaveFileName(padre, titulo, inicial, filtro, nullptr, opciones), extension));
 }
 
 std::optional<QColor> Dialogos::elegirColor(QWidget *padre, const QColor &inicial)

@@ -63,6 +63,10 @@ public:
     // (QMessageBox::Close); true for "Reintentar".
     static bool reintentar(QWidget *padre, const QString &titulo, const QString &texto);
 
+    // The folder a file dialog opens in when its caller names none: that of
+    // the last file chosen in one, at first the user's documents.
+    static QString carpetaInicial();
+
     // The chosen file, or the empty text when cancelled.
     static QString abrirArchivo(
         QWidget *padre, const QString &titulo, const QString &filtro, const QString &extension = {});

@@ -76,6 +76,7 @@ private slots:
     void botonesDeMensajesEnEspaniol();
     void dialogoDeArchivoEnEspaniol();
     void tiposDeArchivoEnEspaniol();
+    void carpetaDeLosDialogosDeArchivo();
     void dialogoDeImpresionEnEspaniol();
     void vistaPreviaEnEspaniol();
     void menuDeEdicionEnEspaniol();
@@ -276,6 +277,44 @@ void TstDialogos::tiposDeArchivoEnEspaniol()
     QCOMPARE(tipos, (QStringList { "Carpeta", "documento PDF" }));
     QCOMPARE(columnas, (QStringList { "Nombre", "Tamaño", "Tipo", "Última modificación" }));
     QVERIFY2(m_sinTraducir.faltan().isEmpty(), qPrintable(m_sinTraducir.faltan().join(QLatin1Char('\n'))));
+}
+
+// A dialog whose caller names no folder opens where the user last chose a
+// file, at first in their documents: never in the working folder, which may
+// be the program's own.
+void TstDialogos::carpetaDeLosDialogosDeArchivo()
+{
+    QTemporaryDir trabajo;
+    QTemporaryDir elegida;
+    const QString anterior = QDir::currentPath();
+    QDir::setCurrent(trabajo.path());
+    const auto volver = qScopeGuard([&anterior] { QDir::setCurrent(anterior); });
+
+    QString abierta;
+    auto verCarpeta = [&abierta](QWidget *w) {
+        abierta = static_cast<QFileDialog *>(w)->directory().absolutePath();
+        static_cast<QDialog *>(w)->reject();
+    };
+    AlAparecer(verCarpeta);
+    QVERIFY(ui::Dialogos::guardarArchivo(nullptr, QStringLiteral("Exportar a PDF"),
+        QStringLiteral("Archivo PDF (*.pdf)"), QStringLiteral("pdf"), {}, false)
+                .isEmpty());
+    QCOMPARE(abierta, QDir(ui::Dialogos::carpetaInicial()).absolutePath());
+    QVERIFY(abierta != QDir(trabajo.path()).absolutePath());
+
+    const QString archivo = QDir(elegida.path()).absoluteFilePath(QStringLiteral("informe.pdf"));
+    AlAparecer([&archivo](QWidget *w) {
+        static_cast<QFileDialog *>(w)->selectFile(archivo);
+        static_cast<QDialog *>(w)->accept();
+    });
+    QCOMPARE(ui::Dialogos::guardarArchivo(nullptr, QStringLiteral("Exportar a PDF"),
+                 QStringLiteral("Archivo PDF (*.pdf)"), QStringLiteral("pdf"), {}, false),
+        archivo);
+
+    AlAparecer(verCarpeta);
+    QVERIFY(ui::Dialogos::abrirArchivo(nullptr, QStringLiteral("Recuperar"), QStringLiteral("backups datos (*.zip)"))
+                .isEmpty());
+    QCOMPARE(abierta, QDir(elegida.path()).absolutePath());
 }
 
 // Qt's print dialog with its options open, its printer properties, and the
