@@ -1,5 +1,8 @@
 #pragma once
 
+#include "ChartAxis.h"
+#include "ChartSeries.h"
+
 #include <QColor>
 #include <QImage>
 #include <QList>
@@ -35,115 +38,13 @@ class QValueAxis;
 // equal ends widened to a span (rangoDibujado), labels no closer than a dozen
 // per axis (pasoEtiquetas), the label interval handed to Qt before the range,
 // so that no number typed can make Qt lay out millions of ticks.
+//
+// The layer's files, by concern: Chart.cpp (the chart, its series list and
+// properties), ChartSeries.cpp, ChartAxis.cpp (axes, ticks and titles),
+// ChartSync.cpp (handing the series over to Qt Charts), ChartLegend.cpp,
+// ChartView.cpp (the Qt Charts view: mouse and the paint over the curves),
+// ChartPaint.cpp (pictures of the chart, and what may be painted where).
 namespace charts {
-
-class Chart;
-
-class LineSeries : public QObject {
-    Q_OBJECT
-public:
-    enum class Eje { Izquierdo, Derecho };
-
-    Chart *chart() const { return m_chart; }
-
-    bool active() const { return m_active; }
-    void setActive(bool active);
-    bool showInLegend() const { return m_showInLegend; }
-    void setShowInLegend(bool mostrar);
-    // Listed in the legend: drawn and marked for it.
-    bool enLeyenda() const { return m_active && m_showInLegend; }
-
-    QColor color() const { return m_color; }
-    void setColor(const QColor &color);
-    int penWidth() const { return m_penWidth; }
-    void setPenWidth(int ancho);
-    Eje verticalAxis() const { return m_eje; }
-    void setVerticalAxis(Eje eje);
-
-    QString title() const { return m_title; }
-    void setTitle(const QString &titulo);
-    int tag() const { return m_tag; }
-    void setTag(int tag) { m_tag = tag; }
-
-    const QList<QPointF> &points() const { return m_points; }
-    int count() const { return int(m_points.size()); }
-    void replace(const QList<QPointF> &puntos); // all points in one call
-    void clear() { replace({}); }
-
-signals:
-    // The mouse pointer came onto the drawn line, or left it.
-    void mouseEnter(charts::LineSeries *serie);
-    void mouseLeave(charts::LineSeries *serie);
-
-private:
-    friend class Chart;
-    explicit LineSeries(Chart *chart);
-    void cambiado(bool puntos = false);
-
-    Chart *m_chart;
-    bool m_active = true;
-    bool m_showInLegend = true;
-    QColor m_color = Qt::black;
-    int m_penWidth = 1;
-    Eje m_eje = Eje::Izquierdo;
-    QString m_title;
-    int m_tag = 0;
-    QList<QPointF> m_points;
-    quint64 m_version = 1; // of the points, so unchanged points are not handed over again
-};
-
-// One value axis. While automatic, its range follows the drawn series that use it.
-class Axis {
-public:
-    double minimum() const;
-    double maximum() const;
-    double increment() const { return m_increment; }
-    bool automatic() const { return m_automatic; }
-
-    void setMinimum(double valor);
-    void setMaximum(double valor);
-    void setMinMax(double minimo, double maximo); // both at once: never refused half-way
-    void setIncrement(double valor);
-    void setAutomatic(bool automatico);
-
-    QString title() const { return m_title; }
-    void setTitle(const QString &titulo);
-    bool visible() const { return m_visible; }
-    void setVisible(bool visible);
-    bool gridVisible() const { return m_grid; }
-    void setGridVisible(bool visible);
-    bool lineVisible() const { return m_linea; }
-    void setLineVisible(bool visible);
-
-    // A value of the axis to a pixel of the chart (x for the bottom axis, y for
-    // the vertical ones) and back; the chart is laid out first when needed.
-    double calcPosValue(double valor) const;
-    double calcPosPoint(double pixel) const;
-
-    // The range as drawn: minimum() to maximum(), equal ends widened to a span
-    // the chart can show. Positions and values of pixels are measured on it.
-    QPair<double, double> rangoDibujado() const;
-    // The spacing of the labels drawn: the increment, or a round multiple of
-    // it when the increment would crowd the axis; 0 when the axis chooses.
-    double pasoEtiquetas() const;
-
-private:
-    friend class Chart;
-    enum class Tipo { Inferior, Izquierdo, Derecho };
-    Axis(Chart *chart, Tipo tipo) : m_chart(chart), m_tipo(tipo) { }
-    void cambiado();
-
-    Chart *m_chart;
-    Tipo m_tipo;
-    double m_min = 0;
-    double m_max = 0;
-    double m_increment = 0; // 0: the axis chooses its ticks
-    bool m_automatic = false;
-    QString m_title;
-    bool m_visible = true;
-    bool m_grid = true;
-    bool m_linea = true;
-};
 
 class Chart : public QWidget {
     Q_OBJECT
@@ -223,6 +124,7 @@ private:
     void primeraSincronizacion(); // at the first paint: laid out once, legend included
     void sincronizar(bool puntos);
     void sincronizarEje(const Axis &eje, QValueAxis *qeje);
+    void sincronizarLeyenda();
     QPair<double, double> rangoAutomatico(const Axis &eje) const;
 
     QList<LineSeries *> m_series;

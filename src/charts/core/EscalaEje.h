@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QList>
+#include <QPointF>
+#include <QRectF>
+#include <utility>
+
+// The arithmetic of a chart's value axes, without a widget: the range an axis
+// draws for the values it keeps, the spacing and anchor of its labels, the
+// range of an automatic axis, and how far off the drawn ranges a point is
+// handed to the drawing library.
+namespace charts {
+
+// Beyond this many labels an axis of a window's chart gets crowded.
+inline constexpr double kMaximoMarcas = 12;
+
+// The range as drawn for an axis kept from minimo to maximo with labels every
+// incremento (0: the axis chooses): equal ends widened to a span that shows
+// the value in the middle; ends that are no finite number taken to the other
+// end or to 0.
+std::pair<double, double> RangoDibujado(double minimo, double maximo, double incremento);
+
+// The spacing of the labels drawn on a drawn range: the increment, or a round
+// multiple of it (1, 2 or 5 times a power of ten) when the increment would put
+// more than maximoMarcas labels on the axis; 0 when the axis chooses (no
+// increment) or when no such multiple is a finite number.
+double PasoEtiquetas(double minimo, double maximo, double incremento, double maximoMarcas = kMaximoMarcas);
+
+// The first label of a range: the first multiple of the step at or above its
+// minimum, so that an axis and its enlarged copy label the same values.
+double AnclaEtiquetas(double minimo, double paso);
+
+// The range that an automatic axis takes from the values of its curves: their
+// smallest and largest finite value, widened by 1 on each side when they are
+// equal, 0 to 1 when there is none.
+class Extremos {
+public:
+    void incluir(double valor);
+    void incluirX(const QList<QPointF> &puntos);
+    void incluirY(const QList<QPointF> &puntos);
+    bool vacio() const { return !m_hay; }
+    std::pair<double, double> rango() const;
+
+private:
+    double m_minimo = 0;
+    double m_maximo = 0;
+    bool m_hay = false;
+};
+
+// The bounds beyond which a point is taken to them before it is handed to the
+// drawing library: spans times the drawn span beyond each end of both ranges.
+QRectF LimitesDeRecorte(std::pair<double, double> rangoX, std::pair<double, double> rangoY, double spans = 1000);
+
+// Points beyond the bounds taken to them, each coordinate on its own; a
+// coordinate that is no number goes to the bounds' left or top. The list is
+// copied only when a point moves; an invalid or infinite bounds leaves it.
+void RecortarPuntos(QList<QPointF> &puntos, const QRectF &limites);
+
+} // namespace charts

@@ -1,0 +1,204 @@
+// Handing the layer's series, axes and legend over to Qt Charts: in one pass,
+// only what differs, the points last into a chart already laid out.
+#include "Chart.h"
+
+#include "ChartView.h"
+#include "charts/core/EscalaEje.h"
+
+#include <QChart>
+#include <QGraphicsLayout>
+#include <QLegend>
+#include <QLegendMarker>
+#include <QLineSeries>
+#include <QValueAxis>
+
+namespace charts {
+
+void Chart::marcar(bool)
+{
+    m_sucio = true;
+    if (isVisible() && !m_pendiente) {
+        m_pendiente = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                // Before the first paint everything waits for it (see showEvent).
+                if (m_pintado)
+                    sincronizar(true);
+                else
+                    m_pendiente = false;
+            },
+            Qt::QueuedConnection);
+    }
+}
+
+void Chart::sincronizar()
+{
+    sincronizar(true);
+}
+
+void Chart::sincronizar(bool puntos)
+{
+    m_pendiente = false;
+    if (!m_sucio && !(puntos && m_puntosPendientes))
+        return;
+    m_sucio = false;
+
+    while (m_espejos.size() < m_series.size()) {
+        auto *qserie = new QLineSeries;
+        const int indice = int(m_espejos.size());
+        // Both axes while it is empty: attaching an axis lays the series out.
+        const LineSeries::Eje eje = m_series.at(indice)->verticalAxis();
+        m_qchart->addSeries(qserie);
+        qserie->attachAxis(m_qinferior);
+        qserie->attachAxis(eje == LineSeries::Eje::Derecho ? m_qderecho : m_qizquierdo);
+        connect(qserie, &QLineSeries::hovered, this, [this, indice](const QPointF &, bool entra) {
+            if (LineSeries *serie = series(indice)) {
+                if (entra) {
+                    emit serie->mouseEnter(serie);
+                    emit seriesMouseEnter(serie);
+                } else {
+                    emit serie->mouseLeave(serie);
+                    emit seriesMouseLeave(serie);
+                }
+            }
+        });
+        Espejo espejo;
+        espejo.serie = qserie;
+        espejo.eje = eje;
+        espejo.conEje = true;
+        // Its one marker, kept: the legend has just appended it, and looking
+        // it up by series would go through every marker of the chart.
+        const QList<QLegendMarker *> marcas = m_qchart->legend()->markers();
+        if (!marcas.isEmpty() && marcas.last()->series() == qserie)
+            espejo.marcador = marcas.last();
+        m_espejos.append(espejo);
+    }
+
+    // The axes before the points: a new range lays every series out again,
+    // new points only their own series.
+    sincronizarEje(m_inferior, m_qinferior);
+    sincronizarEje(m_izquierdo, m_qizquierdo);
+    sincronizarEje(m_derecho, m_qderecho);
+
+    // The legend first: showing it shows every marker of a drawn series again.
+    sincronizarLeyenda();
+    for (qsizetype i = 0; i < m_espejos.size(); ++i) {
+        Espejo &espejo = m_espejos[i];
+        QLineSeries *qserie = espejo.serie;
+        const LineSeries *serie = i < m_series.size() ? m_series.at(i) : nullptr;
+        if (!serie) {
+            // Kept for reuse, neither drawn nor listed.
+            if (qserie->isVisible())
+                qserie->setVisible(false);
+            if (espejo.marca != 0) {
+                marcarLeyenda(espejo, false);
+                espejo.marca = 0;
+            }
+            continue;
+        }
+        if (!espejo.conEje || espejo.eje != serie->verticalAxis()) {
+            const bool derecho = serie->verticalAxis() == LineSeries::Eje::Derecho;
+            if (espejo.conEje)
+                qserie->detachAxis(derecho ? m_qizquierdo : m_qderecho);
+            qserie->attachAxis(derecho ? m_qderecho : m_qizquierdo);
+            espejo.eje = serie->verticalAxis();
+            espejo.conEje = true;
+        }
+        QPen pluma(serie->color(), serie->penWidth());
+        if (qserie->pen() != pluma)
+            qserie->setPen(pluma);
+        if (qserie->name() != serie->title())
+            qserie->setName(serie->title());
+        if (qserie->isVisible() != serie->active()) {
+            qserie->setVisible(serie->active());
+            espejo.marca = -1; // Qt Charts shows or hides the marker with its series
+        }
+        // A marker reads as hidden while the legend is not laid out yet, so its
+        // state is kept here rather than asked of it.
+        const int marca = serie->enLeyenda() ? 1 : 0;
+        if (espejo.marca != marca) {
+            marcarLeyenda(espejo, marca == 1);
+            espejo.marca = marca;
+        }
+    }
+
+    if (m_qchart->title() != m_title)
+        m_qchart->setTitle(m_title);
+    if (m_qchart->backgroundBrush().color() != m_fondo)
+        m_qchart->setBackgroundBrush(m_fondo);
+
+    // The points last, into a chart already laid out: Qt Charts computes a
+    // series' geometry (and strokes its hover shape) whenever its points, its
+    // axes or the plot area change, so each series is computed once here
+    // rather than again when the legend and the axes settle.
+    // At the first paint the points wait until the rest is laid out at the
+    // settled size (primeraSincronizacion).
+    m_puntosPendientes = !puntos;
+    bool disponer = true;
+    const QRectF recortes[2] = { limitesDeRecorte(m_izquierdo), limitesDeRecorte(m_derecho) };
+    for (qsizetype i = 0; i < m_series.size() && puntos; ++i) {
+        Espejo &espejo = m_espejos[i];
+        const LineSeries *serie = m_series.at(i);
+        const QRectF &recorte = recortes[serie->verticalAxis() == LineSeries::Eje::Derecho ? 1 : 0];
+        if (espejo.version == serie->m_version && espejo.recorte == recorte)
+            continue;
+        QList<QPointF> aEntregar = serie->points();
+        RecortarPuntos(aEntregar, recorte);
+        espejo.recorte = recorte;
+        if (espejo.serie->points() != aEntregar) {
+            if (disponer) {
+                disponer = false;
+                if (m_qchart->size() != QSizeF(size()) && !size().isEmpty())
+                    m_qchart->resize(size());
+                if (QGraphicsLayout *disposicion = m_qchart->layout())
+                    disposicion->activate();
+            }
+            espejo.serie->replace(aEntregar);
+            ++m_entregas;
+        }
+        espejo.version = serie->m_version;
+    }
+    m_vista->viewport()->update();
+}
+
+QRectF Chart::limitesDeRecorte(const Axis &vertical) const
+{
+    // A thousand spans beyond each end of the drawn ranges: nothing past that
+    // can be seen, and Qt Charts draws a point beyond an integer pixel wrongly
+    // (its line escapes the chart). The visible part of a line to such a point
+    // stays as steep as drawn.
+    const auto [x0, x1] = m_inferior.rangoDibujado();
+    const auto [y0, y1] = vertical.rangoDibujado();
+    return LimitesDeRecorte({ x0, x1 }, { y0, y1 });
+}
+
+void Chart::primeraSincronizacion()
+{
+    // Everything waited for the first paint, when the size is settled: the
+    // series, axes and legend are handed over and laid out once, the legend
+    // included, and then the axis titles (broken by the length of their
+    // axes) and the points follow into the laid-out chart.
+    sincronizar(false);
+    if (m_qchart->size() != QSizeF(size()) && !size().isEmpty())
+        m_qchart->resize(size());
+    if (QGraphicsLayout *disposicion = m_qchart->legend()->layout())
+        disposicion->activate();
+    if (QGraphicsLayout *disposicion = m_qchart->layout())
+        disposicion->activate();
+    m_sucio = true;
+}
+
+void Chart::preparar()
+{
+    sincronizar();
+    if (m_qchart->size() != QSizeF(size()))
+        m_qchart->resize(size());
+    // The legend lays its markers out on its own turn, unless asked now.
+    if (QGraphicsLayout *disposicion = m_qchart->legend()->layout())
+        disposicion->activate();
+    if (QGraphicsLayout *disposicion = m_qchart->layout())
+        disposicion->activate();
+}
+
+} // namespace charts
