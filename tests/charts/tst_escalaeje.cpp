@@ -3,6 +3,7 @@
 // broken into lines.
 #include "Fixture.h"
 
+#include "charts/core/DisposicionLeyenda.h"
 #include "charts/core/EscalaEje.h"
 #include "charts/core/TextoEnLineas.h"
 
@@ -54,6 +55,96 @@ private slots:
         QFETCH(QList<double>, rango);
         QFETCH(double, paso);
         QVERIFY(Cerca(charts::PasoEtiquetas(rango[0], rango[1], rango[2]), paso));
+    }
+
+    // Spread until the labels fit: the next round multiple of the increment,
+    // until a step that leaves one label.
+    void pasoQueCabe()
+    {
+        QList<double> probados;
+        const auto hasta = [&](double minimo) {
+            return [&, minimo](double paso) {
+                probados.append(paso);
+                return paso >= minimo;
+            };
+        };
+        QCOMPARE(charts::PasoQueCabe(0, 200, 40, hasta(0)), 40.0);
+        QCOMPARE(charts::PasoQueCabe(0, 200, 10, hasta(25)), 50.0);
+        QCOMPARE(charts::PasoQueCabe(0, 200, 10, hasta(120)), 200.0); // one label at last
+        probados.clear();
+        QCOMPARE(charts::PasoQueCabe(0, 2147483647, 1, hasta(1e12)), 5e9);
+        QCOMPARE(probados, (QList<double> { 2e8, 5e8, 1e9, 2e9, 5e9 }));
+        QCOMPARE(charts::PasoQueCabe(0, 200, 0, hasta(0)), 0.0);
+    }
+
+    void valoresDeEtiquetas()
+    {
+        QCOMPARE(charts::ValoresDeEtiquetas(0, 200, 40), (QList<double> { 0, 40, 80, 120, 160, 200 }));
+        QCOMPARE(charts::ValoresDeEtiquetas(-10.3, 34.6, 10), (QList<double> { -10, 0, 10, 20, 30 }));
+        QCOMPARE(charts::ValoresDeEtiquetas(0, 1, 0, 3), (QList<double> { 0, 0.5, 1 }));
+        QVERIFY(charts::ValoresDeEtiquetas(1, 1, 1).isEmpty());
+    }
+
+    // Short texts whatever the range: decimals of the step while numbers are
+    // short, an exponent once they are long; no group separators.
+    void textosDeEtiquetas_data()
+    {
+        QTest::addColumn<QList<double>>("eje"); // min, max, step
+        QTest::addColumn<QStringList>("textos"); // in Spanish
+        QTest::newRow("rendimiento") << QList<double> { 0, 9000,
+            1000 } << QStringList { "0", "1000", "2000", "3000", "4000", "5000", "6000", "7000", "8000", "9000" };
+        QTest::newRow("medios") << QList<double> { 0, 1, 0.5 } << QStringList { "0,0", "0,5", "1,0" };
+        QTest::newRow("cuartos") << QList<double> { -0.5, 0.5, 0.25 }
+                                 << QStringList { "-0,50", "-0,25", "0,00", "0,25", "0,50" };
+        QTest::newRow("ciento sesenta mil")
+            << QList<double> { 0, 160000, 80000 } << QStringList { "0", "80000", "160000" };
+        QTest::newRow("entero máximo") << QList<double> { 0, 2147483647, 1e9 }
+                                       << QStringList { "0E+0", "1E+9", "2E+9" };
+        QTest::newRow("margen de 1e15") << QList<double> { -1.5e15, 0, 5e14 }
+                                        << QStringList { "-1,5E+15", "-1,0E+15", "-5,0E+14", "0,0E+0" };
+        QTest::newRow("precio 1E300") << QList<double> { -1e300, 1e300, 1e300 }
+                                      << QStringList { "-1E+300", "0E+0", "1E+300" };
+        QTest::newRow("cinco marcas") << QList<double> { -10.3456, 34.6544, 0 }
+                                      << QStringList { "-10,35", "0,90", "12,15", "23,40", "34,65" };
+    }
+    void textosDeEtiquetas()
+    {
+        QFETCH(QList<double>, eje);
+        QFETCH(QStringList, textos);
+        const QLocale antes;
+        QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Argentina));
+        const charts::FormatoEtiquetas formato = charts::FormatoDeEtiquetas(eje[0], eje[1], eje[2]);
+        QStringList dados;
+        for (double v : charts::ValoresDeEtiquetas(eje[0], eje[1], eje[2]))
+            dados.append(charts::TextoEtiqueta(v, formato));
+        QLocale::setDefault(antes);
+        QCOMPARE(dados, textos);
+    }
+
+    // Rows as wide as the room, centred; a name wider than the room shortened to it.
+    void leyendaEnFilas()
+    {
+        charts::MedidasLeyenda m;
+        m.marca = 8;
+        m.separacionMarca = 4;
+        m.separacionEntradas = 10;
+        m.altoFila = 16;
+        m.margen = 2;
+        // Entries of 12 + 50, 12 + 80, 12 + 40 in a room of 200 (196 inside).
+        charts::DisposicionLeyenda d = charts::DisponerLeyenda({ 50, 80, 40 }, 200, m);
+        QCOMPARE(d.filas, 2);
+        QCOMPARE(d.alto, 2 * 2 + 2 * 16.0);
+        QCOMPARE(d.entradas[0], QRectF(2 + (196 - 164) / 2.0, 2, 62, 16));
+        QCOMPARE(d.entradas[1], QRectF(2 + (196 - 164) / 2.0 + 72, 2, 92, 16));
+        QCOMPARE(d.entradas[2], QRectF(2 + (196 - 52) / 2.0, 18, 52, 16));
+        QCOMPARE(d.anchosNombre, (QList<double> { 50, 80, 40 }));
+        // Too wide for any row: alone and shortened.
+        d = charts::DisponerLeyenda({ 300, 20 }, 200, m);
+        QCOMPARE(d.filas, 2);
+        QCOMPARE(d.anchosNombre, (QList<double> { 196 - 12, 20 }));
+        QCOMPARE(d.entradas[0].width(), 196.0);
+        QVERIFY(charts::DisponerLeyenda({}, 200, m).entradas.isEmpty());
+        QCOMPARE(charts::DisponerLeyenda({}, 200, m).alto, 0.0);
     }
 
     void anclaYExtremos()

@@ -23,8 +23,6 @@
 #include <QComboBox>
 #include <QFontMetricsF>
 #include <QLabel>
-#include <QLegend>
-#include <QLegendMarker>
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QPushButton>
@@ -407,14 +405,16 @@ private slots:
             QCOMPARE(EnLeyenda(chart, 6), leyenda);
             QCOMPARE(chart->legendEntries().count(QStringLiteral("Segundo")), leyenda.size());
         }
-        // What Qt Charts lists on the window's charts.
+        // What the legend draws on the window's charts: the entry, in the scenario's colour.
         for (Chart *chart : { v.w->Grafico, v.w->Grafico2 }) {
-            chart->plotArea(); // laid out: markers read as hidden before
-            int marcas = 0;
-            for (QLegendMarker *m : chart->qchart()->legend()->markers())
-                if (m->isVisible() && m->label() == QLatin1String("Segundo"))
-                    ++marcas;
-            QCOMPARE(marcas, leyenda.size());
+            chart->plotArea(); // laid out
+            int entradas = 0;
+            for (const charts::EntradaLeyenda &e : chart->leyenda()->entradas())
+                if (e.texto == QLatin1String("Segundo")) {
+                    ++entradas;
+                    QCOMPARE(e.color, chart->series(6)->color());
+                }
+            QCOMPARE(entradas, leyenda.size());
         }
     }
 

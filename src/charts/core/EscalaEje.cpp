@@ -44,6 +44,117 @@ double PasoEtiquetas(double minimo, double maximo, double incremento, double max
     return std::isfinite(paso) && rango / paso <= maximoMarcas * 1.0001 ? paso : 0;
 }
 
+namespace {
+
+// The next round multiple after r (1, 2, 5 times a power of ten).
+double SiguienteRedondo(double r)
+{
+    const double potencia = std::pow(10.0, std::floor(std::log10(r) + 1e-9));
+    const double mantisa = r / potencia;
+    if (mantisa < 1.5)
+        return 2 * potencia;
+    if (mantisa < 3.5)
+        return 5 * potencia;
+    return 10 * potencia;
+}
+
+double Potencia10(int n)
+{
+    return std::pow(10.0, n);
+}
+
+// Whether x is a whole number within the precision of a double.
+bool Entero(double x)
+{
+    return std::abs(x - std::round(x)) <= 1e-6 * std::max(1.0, std::abs(x));
+}
+
+} // namespace
+
+double PasoQueCabe(double minimo, double maximo, double incremento, const std::function<bool(double paso)> &cabe)
+{
+    double paso = PasoEtiquetas(minimo, maximo, incremento);
+    if (paso <= 0)
+        return 0;
+    const double rango = maximo - minimo;
+    for (int vuelta = 0; vuelta < 64 && !cabe(paso); ++vuelta) {
+        // Past a step that leaves one label there is nothing fewer to draw.
+        if (paso >= rango)
+            break;
+        const double siguiente = incremento * SiguienteRedondo(paso / incremento);
+        if (!std::isfinite(siguiente) || siguiente <= paso)
+            break;
+        paso = siguiente;
+    }
+    return paso;
+}
+
+QList<double> ValoresDeEtiquetas(double minimo, double maximo, double paso, int marcas)
+{
+    QList<double> valores;
+    if (!(maximo > minimo) || !std::isfinite(maximo - minimo))
+        return valores;
+    if (paso > 0) {
+        const double ancla = AnclaEtiquetas(minimo, paso);
+        for (int i = 0; i < 1000; ++i) {
+            const double valor = ancla + i * paso;
+            if (valor > maximo && !qFuzzyCompare(valor, maximo))
+                break;
+            valores.append(valor);
+        }
+        return valores;
+    }
+    for (int i = 0; i < marcas; ++i)
+        valores.append(minimo + i * (maximo - minimo) / std::max(1, marcas - 1));
+    return valores;
+}
+
+FormatoEtiquetas FormatoExponencial(double minimo, double maximo, double paso, int marcas)
+{
+    if (!(paso > 0))
+        paso = (maximo - minimo) / std::max(1, marcas - 1);
+    const double magnitud = std::max(std::abs(minimo), std::abs(maximo));
+    if (!(paso > 0) || !std::isfinite(paso) || !std::isfinite(magnitud) || magnitud == 0)
+        return { 'E', 1 };
+    // The exponent of the largest label; as many decimals of its mantissa as
+    // the step needs, at most eight.
+    const int exponente = int(std::floor(std::log10(magnitud)));
+    int decimales = std::max(0, exponente - int(std::floor(std::log10(paso))));
+    while (decimales < 8 && !Entero(paso / Potencia10(exponente - decimales)))
+        ++decimales;
+    return { 'E', std::min(decimales, 8) };
+}
+
+FormatoEtiquetas FormatoDeEtiquetas(double minimo, double maximo, double paso, int marcas)
+{
+    const bool fijas = !(paso > 0);
+    if (fijas)
+        paso = (maximo - minimo) / std::max(1, marcas - 1);
+    const double magnitud = std::max(std::abs(minimo), std::abs(maximo));
+    if (!(paso > 0) || !std::isfinite(paso) || !std::isfinite(magnitud))
+        return { 'E', 1 };
+    if (magnitud >= 1e7 || paso < 1e-4)
+        return FormatoExponencial(minimo, maximo, fijas ? 0 : paso, marcas);
+    // The decimals of the step; labels spread evenly over an arbitrary range
+    // fall on arbitrary values, shown rounded to the decimals of their spacing.
+    int decimales = 0;
+    while (decimales < (fijas ? 2 : 4) && !Entero(paso * Potencia10(decimales)))
+        ++decimales;
+    return { 'f', decimales };
+}
+
+QLocale LocaleDeEtiquetas()
+{
+    QLocale locale;
+    locale.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator | QLocale::OmitLeadingZeroInExponent);
+    return locale;
+}
+
+QString TextoEtiqueta(double valor, const FormatoEtiquetas &formato, const QLocale &locale)
+{
+    return locale.toString(valor, formato.formato, formato.decimales);
+}
+
 double AnclaEtiquetas(double minimo, double paso)
 {
     return std::ceil(minimo / paso) * paso;

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QList>
+#include <QLocale>
 #include <QPointF>
 #include <QRectF>
+#include <QString>
+#include <functional>
 #include <utility>
 
 // The arithmetic of a chart's value axes, without a widget: the range an axis
@@ -29,6 +32,38 @@ double PasoEtiquetas(double minimo, double maximo, double incremento, double max
 // The first label of a range: the first multiple of the step at or above its
 // minimum, so that an axis and its enlarged copy label the same values.
 double AnclaEtiquetas(double minimo, double paso);
+
+// The step of the labels drawn on a drawn range when each label must also
+// have room: the step of PasoEtiquetas, or the next round multiple of the
+// increment (1, 2 or 5 times a power of ten) for which cabe(paso) holds,
+// tried up to a step that leaves a single label. 0 when the increment is 0 or
+// no finite step exists.
+double PasoQueCabe(double minimo, double maximo, double incremento, const std::function<bool(double paso)> &cabe);
+
+// The values labelled on a drawn range: every multiple of the step from its
+// anchor to the maximum; with no step, marcas labels evenly spread from the
+// minimum to the maximum, as the drawing library spreads fixed ticks.
+QList<double> ValoresDeEtiquetas(double minimo, double maximo, double paso, int marcas = 5);
+
+// How the labels of an axis are written, as the locale writes numbers: 'f'
+// with the decimals of the step while the numbers are short, 'E' with as many
+// decimals as tell neighbouring labels apart once they are long (ten million
+// and beyond) or tiny. The text stays short enough for an axis whatever
+// number the user typed.
+struct FormatoEtiquetas {
+    char formato = 'f';
+    int decimales = 0;
+    bool operator==(const FormatoEtiquetas &otro) const = default;
+};
+// For labels every paso (0: evenly spread marcas labels) over the range.
+FormatoEtiquetas FormatoDeEtiquetas(double minimo, double maximo, double paso, int marcas = 5);
+// The same range and step always written with an exponent ('E').
+FormatoEtiquetas FormatoExponencial(double minimo, double maximo, double paso, int marcas = 5);
+// The locale the labels are written in: the program's (QLocale()), without
+// group separators ("9000", never "9.000" or "9,000") and without a leading
+// zero in the exponent.
+QLocale LocaleDeEtiquetas();
+QString TextoEtiqueta(double valor, const FormatoEtiquetas &formato, const QLocale &locale = LocaleDeEtiquetas());
 
 // The range that an automatic axis takes from the values of its curves: their
 // smallest and largest finite value, widened by 1 on each side when they are

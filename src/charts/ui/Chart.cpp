@@ -1,6 +1,9 @@
 #include "Chart.h"
 
+#include "ChartText.h"
 #include "ChartView.h"
+
+#include "charts/core/EscalaEje.h"
 
 #include <QChart>
 #include <QGraphicsItemGroup>
@@ -14,21 +17,22 @@ Chart::Chart(QWidget *padre) : QWidget(padre)
 {
     m_qchart = new QChart;
     m_qchart->setLocalizeNumbers(true);
-    m_qchart->legend()->setAlignment(m_leyendaAlineacion);
+    m_qchart->setLocale(LocaleDeEtiquetas());
+    // Qt Charts' own legend would list the entries in one row and cut their
+    // names; the layer draws its own (LeyendaGrafico).
+    m_qchart->legend()->hide();
     QFont fuente = m_qchart->titleFont();
     fuente.setBold(true);
     m_qchart->setTitleFont(fuente);
     m_qchart->setBackgroundRoundness(0);
-    QFont leyenda = m_qchart->legend()->font();
-    leyenda.setPointSizeF(leyenda.pointSizeF() * 0.85);
-    m_qchart->legend()->setFont(leyenda);
 
     m_qinferior = new QValueAxis;
     m_qizquierdo = new QValueAxis;
     m_qderecho = new QValueAxis;
     for (QValueAxis *eje : { m_qinferior, m_qizquierdo, m_qderecho }) {
-        // Qt Charts writes localised labels only from a format with a precision.
-        eje->setLabelFormat(QStringLiteral("%.6g"));
+        // Qt Charts writes localised labels only from a format with a precision
+        // (sincronizarEje chooses it by the labels' range and step).
+        eje->setLabelFormat(QStringLiteral("%.0f"));
         QFont titulo = eje->titleFont();
         titulo.setBold(true);
         titulo.setPointSizeF(titulo.pointSizeF() * 0.85);
@@ -37,6 +41,22 @@ Chart::Chart(QWidget *padre) : QWidget(padre)
     m_qchart->addAxis(m_qinferior, Qt::AlignBottom);
     m_qchart->addAxis(m_qizquierdo, Qt::AlignLeft);
     m_qchart->addAxis(m_qderecho, Qt::AlignRight);
+
+    // The titles and the legend, drawn by the layer in the chart's picture.
+    m_rotuloTitulo = new Rotulo(m_qchart);
+    for (Rotulo *&rotulo : m_rotulos)
+        rotulo = new Rotulo(m_qchart);
+    // The vertical axes' titles read upwards. Set once: Qt marks the scene for
+    // a new paint at every rotation set, even the same one.
+    m_rotulos[1]->setRotation(270);
+    m_rotulos[2]->setRotation(270);
+    m_leyenda = new LeyendaGrafico(m_qchart);
+    m_leyenda->setObjectName(QStringLiteral("leyenda"));
+    QFont leyenda = m_qchart->legend()->font();
+    leyenda.setPointSizeF(leyenda.pointSizeF() * 0.85);
+    m_leyenda->setFuente(leyenda);
+    // Wherever Qt Charts lays the plot out, the titles and the legend follow.
+    connect(m_qchart, &QChart::plotAreaChanged, this, [this] { colocarMarco(); });
 
     m_vista = new Vista(m_qchart, this);
     auto *disposicion = new QVBoxLayout(this);
@@ -49,8 +69,8 @@ Chart::~Chart()
     // The series go first, so that nothing reaches them while the view dies.
     qDeleteAll(m_series);
     m_series.clear();
-    // Qt Charts takes each legend marker out of the legend's group one at a
-    // time as its series is removed, and after each one measures again every
+    // Qt Charts takes each marker of its (hidden) legend out of the legend's
+    // group one at a time as its series is removed, and after each one measures again every
     // marker left in the group: with hundreds of series that is most of the
     // time a window takes to close. The markers are taken out of the group
     // first, each without any measuring, so that every removal finds it empty.
@@ -140,7 +160,8 @@ void Chart::showEvent(QShowEvent *evento)
 void Chart::resizeEvent(QResizeEvent *evento)
 {
     QWidget::resizeEvent(evento);
-    // The axis titles are broken into lines by the length of their axes.
+    // The titles are broken into lines by the room they have, the labels
+    // spread by theirs.
     marcar();
 }
 

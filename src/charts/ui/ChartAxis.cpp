@@ -1,13 +1,15 @@
 // The chart's axes: the values they keep, what Qt Charts is asked to draw for
-// them (range, labels, title), and positions of values in the chart's pixels.
+// them (range, ticks, labels that fit), and positions of values in the
+// chart's pixels.
 #include "Chart.h"
 
 #include "charts/core/EscalaEje.h"
-#include "charts/core/TextoEnLineas.h"
 
 #include <QChart>
+#include <QFontMetricsF>
 #include <QValueAxis>
 #include <algorithm>
+#include <cmath>
 
 namespace charts {
 
@@ -138,7 +140,40 @@ QPair<double, double> Chart::rangoAutomatico(const Axis &eje) const
     return { minimo, maximo };
 }
 
-void Chart::sincronizarEje(const Axis &eje, QValueAxis *qeje)
+namespace {
+
+// What Qt Charts puts around a label: the margin of its text item and a
+// pixel of rounding on each side, and the padding between neighbours.
+constexpr double kMargenTexto = 3;
+constexpr double kRellenoEtiqueta = 4;
+
+struct Medidor {
+    explicit Medidor(const QFont &fuente) : medida(fuente) { }
+    double ancho(const QString &texto) const { return medida.horizontalAdvance(texto) + kMargenTexto; }
+    double alto() const { return std::ceil(medida.height()) + kMargenTexto; }
+    double anchoMaximo(const QList<double> &valores, const FormatoEtiquetas &formato, const QLocale &locale) const
+    {
+        double maximo = 0;
+        for (double valor : valores)
+            maximo = std::max(maximo, ancho(TextoEtiqueta(valor, formato, locale)));
+        return maximo;
+    }
+    QFontMetricsF medida;
+};
+
+} // namespace
+
+QStringList Axis::etiquetas() const
+{
+    const auto [minimo, maximo] = rangoDibujado();
+    const QLocale locale = LocaleDeEtiquetas();
+    QStringList textos;
+    for (double valor : ValoresDeEtiquetas(minimo, maximo, m_pasoDibujado, m_marcasDibujadas))
+        textos.append(TextoEtiqueta(valor, m_formato, locale));
+    return textos;
+}
+
+bool Chart::sincronizarEje(Axis &eje, QValueAxis *qeje, const Espacio &espacio)
 {
     // Every property set on a Qt Charts axis lays its series out again, so
     // only what differs is set. Qt lays the axis out with whatever interval
@@ -146,7 +181,49 @@ void Chart::sincronizarEje(const Axis &eje, QValueAxis *qeje)
     // never below the old one while the old range stands: at no step is Qt
     // asked for more ticks than the layer allows.
     const auto [minimo, maximo] = eje.rangoDibujado();
-    const double paso = eje.pasoEtiquetas();
+    const bool horizontal = eje.m_tipo == Axis::Tipo::Inferior;
+    const double largo = horizontal ? espacio.area.width() : espacio.area.height();
+    const double contenido = horizontal ? espacio.anchoContenido : espacio.altoContenido;
+    const QLocale locale = LocaleDeEtiquetas();
+    const Medidor medidor(qeje->labelsFont());
+    // Qt Charts gives each label its share of the chart's side, less its
+    // padding, and cuts a label that does not fit; and neighbouring labels
+    // must not run into each other. The labels are spread until they fit.
+    const auto caben = [&](const QList<double> &valores, const FormatoEtiquetas &formato) {
+        if (largo <= 0 || valores.size() < 2)
+            return true;
+        const double porEtiqueta = contenido / valores.size() - 2 * kRellenoEtiqueta;
+        const double entreMarcas = largo * (valores[1] - valores[0]) / (maximo - minimo) - kRellenoEtiqueta;
+        const double tamanio = horizontal ? medidor.anchoMaximo(valores, formato, locale) : medidor.alto();
+        return tamanio <= porEtiqueta && tamanio <= entreMarcas;
+    };
+    const double paso = PasoQueCabe(minimo, maximo, eje.m_increment,
+        [&](double p) { return caben(ValoresDeEtiquetas(minimo, maximo, p), FormatoDeEtiquetas(minimo, maximo, p)); });
+    int marcas = 5;
+    if (paso <= 0)
+        for (int n : { 5, 3, 2 }) {
+            marcas = n;
+            if (caben(ValoresDeEtiquetas(minimo, maximo, 0, n), FormatoDeEtiquetas(minimo, maximo, 0, n)))
+                break;
+        }
+    FormatoEtiquetas formato = FormatoDeEtiquetas(minimo, maximo, paso, marcas);
+    if (!horizontal && espacio.anchoVertical > 0) {
+        // Qt Charts gives a vertical axis a fifth of the chart's width; long
+        // numbers are written with an exponent sooner than be cut.
+        const QList<double> valores = ValoresDeEtiquetas(minimo, maximo, paso, marcas);
+        const double ancho = medidor.anchoMaximo(valores, formato, locale);
+        const FormatoEtiquetas corto = FormatoExponencial(minimo, maximo, paso, marcas);
+        if (ancho > espacio.anchoVertical && medidor.anchoMaximo(valores, corto, locale) < ancho)
+            formato = corto;
+    }
+    const bool cambio = eje.m_pasoDibujado != paso || eje.m_marcasDibujadas != marcas || !(eje.m_formato == formato);
+    eje.m_pasoDibujado = paso;
+    eje.m_marcasDibujadas = marcas;
+    eje.m_formato = formato;
+
+    const QString formatoQt = QStringLiteral("%.%1%2").arg(formato.decimales).arg(QLatin1Char(formato.formato));
+    if (qeje->labelFormat() != formatoQt)
+        qeje->setLabelFormat(formatoQt);
     if (paso > 0) {
         // Labels fall on multiples of the step, as on the axis's enlarged copy.
         const double ancla = AnclaEtiquetas(minimo, paso);
@@ -168,30 +245,18 @@ void Chart::sincronizarEje(const Axis &eje, QValueAxis *qeje)
     } else {
         if (qeje->tickType() != QValueAxis::TicksFixed)
             qeje->setTickType(QValueAxis::TicksFixed);
-        if (qeje->tickCount() != 5)
-            qeje->setTickCount(5);
+        if (qeje->tickCount() != marcas)
+            qeje->setTickCount(marcas);
         if (qeje->min() != minimo || qeje->max() != maximo)
             qeje->setRange(minimo, maximo);
     }
-    // Qt Charts cuts a title longer than its axis; it is broken into lines
-    // at the blanks instead, so that the whole title reads.
-    double largo = eje.m_tipo == Axis::Tipo::Inferior ? m_qchart->plotArea().width() : m_qchart->plotArea().height();
-    if (largo <= 0)
-        largo = eje.m_tipo == Axis::Tipo::Inferior ? width() * 0.75 : height() * 0.65;
-    // Qt keeps a margin at both ends of the title.
-    QStringList lineas = PartirEnLineas(eje.m_title, QFontMetricsF(qeje->titleFont()), largo * 0.9);
-    if (lineas.size() > 1)
-        for (QString &linea : lineas)
-            linea = linea.toHtmlEscaped();
-    const QString titulo = lineas.join(QStringLiteral("<br>"));
-    if (qeje->titleText() != titulo)
-        qeje->setTitleText(titulo);
     if (qeje->isVisible() != eje.m_visible)
         qeje->setVisible(eje.m_visible);
     if (qeje->isGridLineVisible() != eje.m_grid)
         qeje->setGridLineVisible(eje.m_grid);
     if (qeje->isLineVisible() != eje.m_linea)
         qeje->setLineVisible(eje.m_linea);
+    return cambio;
 }
 
 } // namespace charts

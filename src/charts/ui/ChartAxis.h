@@ -1,7 +1,10 @@
 #pragma once
 
+#include "charts/core/EscalaEje.h"
+
 #include <QPair>
 #include <QString>
+#include <QStringList>
 
 namespace charts {
 
@@ -40,9 +43,15 @@ public:
     // The range as drawn: minimum() to maximum(), equal ends widened to a span
     // the chart can show. Positions and values of pixels are measured on it.
     QPair<double, double> rangoDibujado() const;
-    // The spacing of the labels drawn: the increment, or a round multiple of
-    // it when the increment would crowd the axis; 0 when the axis chooses.
+    // The most labels the increment may give: the increment, or a round
+    // multiple of it when the increment would crowd the axis; 0 when the axis
+    // chooses.
     double pasoEtiquetas() const;
+    // The labels as last handed to the chart: their spacing (a multiple of
+    // pasoEtiquetas when their texts need more room; 0 for evenly spread
+    // labels) and their texts.
+    double pasoDibujado() const { return m_pasoDibujado; }
+    QStringList etiquetas() const;
 
 private:
     friend class Chart;
@@ -60,6 +69,10 @@ private:
     bool m_visible = true;
     bool m_grid = true;
     bool m_linea = true;
+    // As handed to Qt Charts.
+    double m_pasoDibujado = 0;
+    int m_marcasDibujadas = 5;
+    FormatoEtiquetas m_formato;
 };
 
 } // namespace charts

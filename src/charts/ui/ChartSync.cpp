@@ -1,5 +1,5 @@
-// Handing the layer's series, axes and legend over to Qt Charts: in one pass,
-// only what differs, the points last into a chart already laid out.
+// Handing the layer's series, axes, titles and legend over to Qt Charts: in
+// one pass, only what differs, the points last into a chart already laid out.
 #include "Chart.h"
 
 #include "ChartView.h"
@@ -7,10 +7,9 @@
 
 #include <QChart>
 #include <QGraphicsLayout>
-#include <QLegend>
-#include <QLegendMarker>
 #include <QLineSeries>
 #include <QValueAxis>
+#include <cmath>
 
 namespace charts {
 
@@ -67,34 +66,26 @@ void Chart::sincronizar(bool puntos)
         espejo.serie = qserie;
         espejo.eje = eje;
         espejo.conEje = true;
-        // Its one marker, kept: the legend has just appended it, and looking
-        // it up by series would go through every marker of the chart.
-        const QList<QLegendMarker *> marcas = m_qchart->legend()->markers();
-        if (!marcas.isEmpty() && marcas.last()->series() == qserie)
-            espejo.marcador = marcas.last();
         m_espejos.append(espejo);
     }
 
+    // The labels in the program's language, whatever the desktop's.
+    const QLocale locale = LocaleDeEtiquetas();
+    if (m_qchart->locale() != locale)
+        m_qchart->setLocale(locale);
     // The axes before the points: a new range lays every series out again,
-    // new points only their own series.
-    sincronizarEje(m_inferior, m_qinferior);
-    sincronizarEje(m_izquierdo, m_qizquierdo);
-    sincronizarEje(m_derecho, m_qderecho);
+    // new points only their own series. Labels and titles go by the plot of
+    // the last layout, and are checked against the new one (disponer).
+    ajustar(m_qchart->plotArea());
 
-    // The legend first: showing it shows every marker of a drawn series again.
-    sincronizarLeyenda();
     for (qsizetype i = 0; i < m_espejos.size(); ++i) {
         Espejo &espejo = m_espejos[i];
         QLineSeries *qserie = espejo.serie;
         const LineSeries *serie = i < m_series.size() ? m_series.at(i) : nullptr;
         if (!serie) {
-            // Kept for reuse, neither drawn nor listed.
+            // Kept for reuse, not drawn.
             if (qserie->isVisible())
                 qserie->setVisible(false);
-            if (espejo.marca != 0) {
-                marcarLeyenda(espejo, false);
-                espejo.marca = 0;
-            }
             continue;
         }
         if (!espejo.conEje || espejo.eje != serie->verticalAxis()) {
@@ -110,32 +101,22 @@ void Chart::sincronizar(bool puntos)
             qserie->setPen(pluma);
         if (qserie->name() != serie->title())
             qserie->setName(serie->title());
-        if (qserie->isVisible() != serie->active()) {
+        if (qserie->isVisible() != serie->active())
             qserie->setVisible(serie->active());
-            espejo.marca = -1; // Qt Charts shows or hides the marker with its series
-        }
-        // A marker reads as hidden while the legend is not laid out yet, so its
-        // state is kept here rather than asked of it.
-        const int marca = serie->enLeyenda() ? 1 : 0;
-        if (espejo.marca != marca) {
-            marcarLeyenda(espejo, marca == 1);
-            espejo.marca = marca;
-        }
     }
 
-    if (m_qchart->title() != m_title)
-        m_qchart->setTitle(m_title);
     if (m_qchart->backgroundBrush().color() != m_fondo)
         m_qchart->setBackgroundBrush(m_fondo);
 
     // The points last, into a chart already laid out: Qt Charts computes a
     // series' geometry (and strokes its hover shape) whenever its points, its
     // axes or the plot area change, so each series is computed once here
-    // rather than again when the legend and the axes settle.
+    // rather than again when the axes and titles settle.
     // At the first paint the points wait until the rest is laid out at the
     // settled size (primeraSincronizacion).
     m_puntosPendientes = !puntos;
-    bool disponer = true;
+    if (puntos)
+        disponer();
     const QRectF recortes[2] = { limitesDeRecorte(m_izquierdo), limitesDeRecorte(m_derecho) };
     for (qsizetype i = 0; i < m_series.size() && puntos; ++i) {
         Espejo &espejo = m_espejos[i];
@@ -147,19 +128,45 @@ void Chart::sincronizar(bool puntos)
         RecortarPuntos(aEntregar, recorte);
         espejo.recorte = recorte;
         if (espejo.serie->points() != aEntregar) {
-            if (disponer) {
-                disponer = false;
-                if (m_qchart->size() != QSizeF(size()) && !size().isEmpty())
-                    m_qchart->resize(size());
-                if (QGraphicsLayout *disposicion = m_qchart->layout())
-                    disposicion->activate();
-            }
             espejo.serie->replace(aEntregar);
             ++m_entregas;
         }
         espejo.version = serie->m_version;
     }
     m_vista->viewport()->update();
+}
+
+void Chart::disponer()
+{
+    if (m_qchart->size() != QSizeF(size()) && !size().isEmpty())
+        m_qchart->resize(size());
+    QGraphicsLayout *disposicion = m_qchart->layout();
+    if (disposicion)
+        disposicion->activate();
+    // The labels' spacing and the titles' lines depend on the plot, which
+    // depends on them: laid out again until they agree (at once, mostly).
+    for (int vuelta = 0; vuelta < 3 && ajustar(m_qchart->plotArea()); ++vuelta)
+        if (disposicion)
+            disposicion->activate();
+    colocarMarco();
+}
+
+bool Chart::ajustar(const QRectF &area)
+{
+    bool cambio = sincronizarMarco(area);
+    const QMargins margenes = m_qchart->margins();
+    Espacio espacio;
+    espacio.area = area;
+    espacio.anchoContenido = m_qchart->size().width() - margenes.left() - margenes.right();
+    espacio.altoContenido = m_qchart->size().height() - margenes.top() - margenes.bottom();
+    // Qt Charts gives the vertical axes together two fifths of the chart's
+    // width inside its margins; each label leaves its padding and the line.
+    const int verticales = int(m_izquierdo.m_visible) + int(m_derecho.m_visible);
+    espacio.anchoVertical = verticales > 0 ? std::floor(0.4 * espacio.anchoContenido / verticales) - 6 : 0;
+    cambio |= sincronizarEje(m_inferior, m_qinferior, espacio);
+    cambio |= sincronizarEje(m_izquierdo, m_qizquierdo, espacio);
+    cambio |= sincronizarEje(m_derecho, m_qderecho, espacio);
+    return cambio;
 }
 
 QRectF Chart::limitesDeRecorte(const Axis &vertical) const
@@ -176,29 +183,17 @@ QRectF Chart::limitesDeRecorte(const Axis &vertical) const
 void Chart::primeraSincronizacion()
 {
     // Everything waited for the first paint, when the size is settled: the
-    // series, axes and legend are handed over and laid out once, the legend
-    // included, and then the axis titles (broken by the length of their
-    // axes) and the points follow into the laid-out chart.
+    // series, axes, titles and legend are handed over and laid out once, and
+    // then the points follow into the laid-out chart.
     sincronizar(false);
-    if (m_qchart->size() != QSizeF(size()) && !size().isEmpty())
-        m_qchart->resize(size());
-    if (QGraphicsLayout *disposicion = m_qchart->legend()->layout())
-        disposicion->activate();
-    if (QGraphicsLayout *disposicion = m_qchart->layout())
-        disposicion->activate();
+    disponer();
     m_sucio = true;
 }
 
 void Chart::preparar()
 {
     sincronizar();
-    if (m_qchart->size() != QSizeF(size()))
-        m_qchart->resize(size());
-    // The legend lays its markers out on its own turn, unless asked now.
-    if (QGraphicsLayout *disposicion = m_qchart->legend()->layout())
-        disposicion->activate();
-    if (QGraphicsLayout *disposicion = m_qchart->layout())
-        disposicion->activate();
+    disponer();
 }
 
 } // namespace charts

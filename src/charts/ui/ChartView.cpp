@@ -1,5 +1,7 @@
 #include "ChartView.h"
 
+#include <QChart>
+#include <QGraphicsProxyWidget>
 #include <QGraphicsScene>
 #include <QMouseEvent>
 #include <QPainter>
@@ -25,6 +27,9 @@ void Chart::Vista::drawForeground(QPainter *painter, const QRectF &rect)
 {
     QChartView::drawForeground(painter, rect);
     painter->save();
+    // What is drawn over the curves stays inside the plot, as the curves do:
+    // never over the titles, the labels or the legend.
+    painter->setClipRect(m_chart->m_qchart->plotArea(), Qt::IntersectClip);
     emit m_chart->afterDraw(*painter);
     painter->restore();
 }
@@ -32,7 +37,10 @@ void Chart::Vista::drawForeground(QPainter *painter, const QRectF &rect)
 void Chart::Vista::mousePressEvent(QMouseEvent *evento)
 {
     QChartView::mousePressEvent(evento);
-    m_presionado = evento->button() == Qt::LeftButton;
+    // A press on the legend's scroll bar scrolls the legend; it is no click
+    // on the chart.
+    m_presionado = evento->button() == Qt::LeftButton
+        && !qgraphicsitem_cast<QGraphicsProxyWidget *>(itemAt(evento->position().toPoint()));
 }
 
 void Chart::Vista::mouseReleaseEvent(QMouseEvent *evento)

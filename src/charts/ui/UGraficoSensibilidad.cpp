@@ -182,6 +182,11 @@ void TFGrafico::construirSensibilidad()
 
     PrimerCambioMin1 = true;
 
+    // The middle area is never lower than the inputs need: below that the
+    // panel's controls would cover each other and the charts have no room,
+    // so that is the smallest the window can be made.
+    Panel5->parentWidget()->setMinimumHeight(sPanel1->minimumSizeHint().height());
+
     connect(chkarea, &QCheckBox::toggled, this, ui::Protegido([this] { chkareaClick(); }));
     connect(rxSMax1, &QSlider::valueChanged, this, ui::Protegido(this, &TFGrafico::rxSMax1Change));
     connect(rxSMin1, &QSlider::valueChanged, this, ui::Protegido(this, &TFGrafico::rxSMin1Change));
