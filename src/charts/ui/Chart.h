@@ -195,6 +195,10 @@ private:
     double m_altoLeyenda = 0; // the band kept for the legend below the plot
     double m_anchoLeyenda = 0; // or at its right
     bool m_leyendaCompleta = false; // a picture: every row shown, none scrolled
+    // The plot and size the labels and titles were last fitted to.
+    bool m_ajustado = false;
+    QRectF m_areaAjustada;
+    QSizeF m_tamanioAjustado;
     QList<Espejo> m_espejos;
     bool m_sucio = true;
     bool m_pendiente = false;

@@ -18,12 +18,14 @@ void Chart::render(QPainter &painter, const QRectF &destino)
     m_leyenda->setEnImagen(true);
     if (desplazada) {
         m_leyendaCompleta = true;
+        m_ajustado = false;
         disponer();
     }
     const auto volver = qScopeGuard([this, desplazada] {
         m_leyenda->setEnImagen(false);
         if (desplazada) {
             m_leyendaCompleta = false;
+            m_ajustado = false;
             disponer();
         }
     });

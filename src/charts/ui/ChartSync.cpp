@@ -77,6 +77,7 @@ void Chart::sincronizar(bool puntos)
     // new points only their own series. Labels and titles go by the plot of
     // the last layout, and are checked against the new one (disponer).
     ajustar(m_qchart->plotArea());
+    m_ajustado = false;
 
     for (qsizetype i = 0; i < m_espejos.size(); ++i) {
         Espejo &espejo = m_espejos[i];
@@ -143,12 +144,19 @@ void Chart::disponer()
     QGraphicsLayout *disposicion = m_qchart->layout();
     if (disposicion)
         disposicion->activate();
+    // Asked for at every use of the chart's pixels (the sensitivity view asks
+    // once per area it draws): nothing to do while nothing changed.
+    if (m_ajustado && m_qchart->plotArea() == m_areaAjustada && m_qchart->size() == m_tamanioAjustado)
+        return;
     // The labels' spacing and the titles' lines depend on the plot, which
     // depends on them: laid out again until they agree (at once, mostly).
     for (int vuelta = 0; vuelta < 3 && ajustar(m_qchart->plotArea()); ++vuelta)
         if (disposicion)
             disposicion->activate();
     colocarMarco();
+    m_ajustado = true;
+    m_areaAjustada = m_qchart->plotArea();
+    m_tamanioAjustado = m_qchart->size();
 }
 
 bool Chart::ajustar(const QRectF &area)
