@@ -9,6 +9,7 @@
 // layer can show the same picture faster; the chart benchmark states its
 // times against it.
 
+#include "charts/core/EscalaEje.h"
 #include "charts/ui/Chart.h"
 
 #include <QElapsedTimer>
@@ -56,7 +57,10 @@ inline Escena EscenaDe(QWidget *ventana, std::initializer_list<charts::Chart *> 
             trazo.color = serie->color();
             trazo.ancho = serie->penWidth();
             trazo.area = int(escena.areas.size()) - 1;
-            for (const QPointF &p : serie->points())
+            // The polyline as the chart hands it over: the same line drawn
+            // from the fewest points.
+            const QRectF limites = charts::LimitesDeRecorte({ x0, x1 }, { y0, y1 });
+            for (const QPointF &p : charts::PuntosADibujar(serie->points(), limites))
                 trazo.pixeles << QPointF(area.left() + (p.x() - x0) / (x1 - x0) * area.width(),
                                      area.bottom() - (p.y() - y0) / (y1 - y0) * area.height())
                         + origen;

@@ -1,6 +1,7 @@
 // The chart layer: what the windows set on series and axes is what Qt Charts
 // draws, handed over lazily and only when it changed.
 #include "Fixture.h"
+#include "LineaQt.h"
 #include "MarcasQt.h"
 
 #include "charts/ui/Chart.h"
@@ -107,7 +108,8 @@ private slots:
 
         const QList<QLineSeries *> qt = SeriesQt(chart);
         QCOMPARE(qt.size(), 3);
-        QCOMPARE(qt[0]->points(), a->points());
+        QVERIFY(MismaLinea(qt[0]->points(), a->points()));
+        QVERIFY(qt[0]->points().size() < a->points().size()); // a straight run goes as its ends
         QCOMPARE(qt[0]->pen().color(), QColor(Qt::red));
         QCOMPARE(qt[0]->pen().width(), 3);
         QCOMPARE(qt[0]->name(), QStringLiteral("A"));
@@ -188,7 +190,7 @@ private slots:
         const QList<QLineSeries *> qt = SeriesQt(chart);
         QCOMPARE(qt.size(), 6);
         for (int i = 0; i < 6; ++i)
-            QCOMPARE(qt[i]->points(), chart.series(i)->points());
+            QVERIFY(MismaLinea(qt[i]->points(), chart.series(i)->points()));
         QCOMPARE(chart.puntosEntregados(), 6);
     }
 

@@ -178,6 +178,32 @@ private slots:
         QCOMPARE(intactos.first().y(), 1e300);
     }
 
+    // A straight run goes to the drawing library as its two ends; a curve,
+    // and any run near a point beyond the bounds, point by point.
+    void puntosADibujar()
+    {
+        const QRectF limites = charts::LimitesDeRecorte({ 0, 200 }, { 0, 10 });
+        QList<QPointF> recta, curva;
+        for (int x = 40; x <= 190; ++x) {
+            recta.append({ double(x), 7.2 - 0.0384 * x }); // a marginal-income line
+            curva.append({ double(x), 800 + 40 * x - 0.2 * x * x });
+        }
+        QCOMPARE(charts::PuntosADibujar(recta, limites), (QList<QPointF> { recta.first(), recta.last() }));
+        QCOMPARE(charts::PuntosADibujar(curva, limites), curva);
+        // A fold back on the same line is kept.
+        const QList<QPointF> ida { { 0, 0 }, { 2, 2 }, { 1, 1 }, { 3, 3 } };
+        QCOMPARE(charts::PuntosADibujar(ida, limites), ida);
+        // A straight line through points far beyond the bounds: those points
+        // are kept and cut one by one, so that the part drawn keeps its slope.
+        QList<QPointF> empinada;
+        for (int x = 40; x <= 50; ++x)
+            empinada.append({ double(x), 1e9 * (45 - x) });
+        const QList<QPointF> dibujo = charts::PuntosADibujar(empinada, limites);
+        QCOMPARE(dibujo.size(), empinada.size());
+        QCOMPARE(dibujo[5], QPointF(45, 0));
+        QCOMPARE(dibujo[0].y(), limites.bottom());
+    }
+
     void tituloEnLineas()
     {
         QFont fuente;

@@ -4,6 +4,7 @@
 #include "DatosGrafico.h"
 #include "Fixture.h"
 #include "Guion.h"
+#include "LineaQt.h"
 #include "MarcasQt.h"
 #include "Respondedor.h"
 #include "VentanaGrafico.h"
@@ -913,7 +914,7 @@ private slots:
         QCOMPARE(qt.size(), ampliado->seriesCount());
         for (int i = 0; i < ampliado->seriesCount(); ++i) {
             auto *serie = static_cast<QLineSeries *>(qt[i]);
-            QCOMPARE(serie->points(), ampliado->series(i)->points());
+            QVERIFY(MismaLinea(serie->points(), ampliado->series(i)->points()));
             QCOMPARE(serie->isVisible(), ampliado->series(i)->active());
             QCOMPARE(serie->name(), ampliado->series(i)->title());
         }

@@ -216,4 +216,39 @@ void RecortarPuntos(QList<QPointF> &puntos, const QRectF &limites)
     }
 }
 
+QList<QPointF> PuntosADibujar(const QList<QPointF> &puntos, const QRectF &limites)
+{
+    const bool acotado = limites.isValid() && std::isfinite(limites.width()) && std::isfinite(limites.height());
+    const auto dentro = [&](const QPointF &p) {
+        return acotado && std::isfinite(p.x()) && std::isfinite(p.y()) && limites.contains(p);
+    };
+    QList<QPointF> dibujo;
+    if (puntos.size() < 3 || !acotado) {
+        dibujo = puntos;
+    } else {
+        dibujo.reserve(puntos.size());
+        dibujo.append(puntos.first());
+        for (qsizetype i = 1; i + 1 < puntos.size(); ++i) {
+            const QPointF &a = dibujo.last();
+            const QPointF &b = puntos[i];
+            const QPointF &c = puntos[i + 1];
+            if (dentro(a) && dentro(b) && dentro(c)) {
+                // b on the segment from a to c: no turn (within the rounding of
+                // the values), and going on the same way.
+                const QPointF ab = b - a;
+                const QPointF ac = c - a;
+                const double cruz = ab.x() * ac.y() - ab.y() * ac.x();
+                const double largos = std::hypot(ab.x(), ab.y()) * std::hypot(ac.x(), ac.y());
+                const bool adelante = QPointF::dotProduct(ab, c - b) > 0;
+                if (adelante && std::abs(cruz) <= 1e-9 * largos)
+                    continue;
+            }
+            dibujo.append(b);
+        }
+        dibujo.append(puntos.last());
+    }
+    RecortarPuntos(dibujo, limites);
+    return dibujo;
+}
+
 } // namespace charts

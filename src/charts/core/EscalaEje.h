@@ -91,4 +91,11 @@ QRectF LimitesDeRecorte(std::pair<double, double> rangoX, std::pair<double, doub
 // copied only when a point moves; an invalid or infinite bounds leaves it.
 void RecortarPuntos(QList<QPointF> &puntos, const QRectF &limites);
 
+// The polyline as handed to the drawing library: the points inside the
+// bounds that lie on the straight line between their neighbours left out
+// (a straight run drawn from its two ends is the same line, and the library's
+// work grows with every point: a marginal-income line of 151 points is two),
+// then points beyond the bounds taken to them (RecortarPuntos).
+QList<QPointF> PuntosADibujar(const QList<QPointF> &puntos, const QRectF &limites);
+
 } // namespace charts

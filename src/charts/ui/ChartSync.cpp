@@ -125,8 +125,7 @@ void Chart::sincronizar(bool puntos)
         const QRectF &recorte = recortes[serie->verticalAxis() == LineSeries::Eje::Derecho ? 1 : 0];
         if (espejo.version == serie->m_version && espejo.recorte == recorte)
             continue;
-        QList<QPointF> aEntregar = serie->points();
-        RecortarPuntos(aEntregar, recorte);
+        const QList<QPointF> aEntregar = PuntosADibujar(serie->points(), recorte);
         espejo.recorte = recorte;
         if (espejo.serie->points() != aEntregar) {
             espejo.serie->replace(aEntregar);
