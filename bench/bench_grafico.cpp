@@ -7,7 +7,7 @@
 // this very window draws, painted straight into its plot areas, measured in
 // the same run: "ratio <what> scenarios=<n> value=<r>".
 //
-//   bench_grafico [database [scenarios ...]]
+//   [SURCADOR_BANCO_VENTANA=<width>x<height>] bench_grafico [database [scenarios ...]]
 //   (default: surcador2.db beside the program; 5, 20, 50 and 150 scenarios)
 
 #include "AnalisisDeBanco.h"
@@ -32,7 +32,8 @@ namespace {
 
 int kRepeticiones = 15;
 // The window at its design size: the same plot areas in every run, whatever
-// screen the platform offers.
+// screen the platform offers. SURCADOR_BANCO_VENTANA=<width>x<height> measures
+// at another size.
 QSize kTamanio(1045, 684);
 
 double Mediana(QList<double> tiempos)
@@ -65,6 +66,9 @@ int main(int argc, char *argv[])
 
     const QString origen = argc > 1 && argv[1][0] != '\0' ? QString::fromLocal8Bit(argv[1])
                                                           : QCoreApplication::applicationDirPath() + "/surcador2.db";
+    const QStringList ventana = qEnvironmentVariable("SURCADOR_BANCO_VENTANA").split(QLatin1Char('x'));
+    if (ventana.size() == 2 && ventana[0].toInt() > 0 && ventana[1].toInt() > 0)
+        kTamanio = QSize(ventana[0].toInt(), ventana[1].toInt());
     QList<int> cantidades;
     for (int i = 2; i < argc; ++i)
         cantidades.append(QString::fromLocal8Bit(argv[i]).toInt());
@@ -92,6 +96,7 @@ int main(int argc, char *argv[])
     }
 
     QTextStream salida(stdout);
+    salida << "window " << kTamanio.width() << "x" << kTamanio.height() << Qt::endl;
     const auto razon = [&salida](const char *que, int escenarios, double ms, double limiteMs) {
         salida << "ratio " << que << " scenarios=" << escenarios << " value=" << QString::number(ms / limiteMs, 'f', 2)
                << Qt::endl;
