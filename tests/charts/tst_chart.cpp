@@ -6,14 +6,18 @@
 
 #include "charts/ui/Chart.h"
 
+#include <QApplication>
 #include <QChart>
 #include <QGraphicsScene>
 #include <QGraphicsTextItem>
+#include <QGraphicsView>
+#include <QHelpEvent>
 #include <QLegend>
 #include <QLineSeries>
 #include <QPainter>
 #include <QScopeGuard>
 #include <QTest>
+#include <QToolTip>
 #include <QValueAxis>
 #include <cmath>
 
@@ -451,6 +455,31 @@ private slots:
                     hay = imagen.pixel(x, y) == color.rgb();
             QVERIFY2(hay, qPrintable(color.name()));
         }
+    }
+
+    // A name wider than the whole legend is shortened, and the pointer
+    // resting on it shows it whole.
+    void nombreAcortadoEnteroAlPasar()
+    {
+        Chart chart;
+        chart.resize(260, 300);
+        const QString nombre = QStringLiteral("Pergamino húmedo Calandria 30 suelo Rojas siembra temprana 1");
+        LineSeries *s = chart.addSeries();
+        s->setTitle(nombre);
+        s->replace(Recta(40, 190, 0));
+        chart.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&chart));
+        chart.plotArea();
+        const charts::LeyendaGrafico *leyenda = chart.leyenda();
+        QCOMPARE(leyenda->entradas().size(), 1);
+        QVERIFY(leyenda->textoMostrado(0) != nombre);
+        QVERIFY(leyenda->textoMostrado(0).endsWith(QChar(0x2026)));
+        QCOMPARE(leyenda->ayuda(0), nombre);
+        QGraphicsView *vista = chart.qchart()->scene()->views().first();
+        const QPoint punto = vista->mapFromScene(leyenda->rect().topLeft() + leyenda->rectanguloEntrada(0).center());
+        QHelpEvent ayuda(QEvent::ToolTip, punto, vista->viewport()->mapToGlobal(punto));
+        QApplication::sendEvent(vista->viewport(), &ayuda);
+        QTRY_COMPARE(QToolTip::text(), nombre);
     }
 
     void serieQuitadaNoRecibeEventos()
