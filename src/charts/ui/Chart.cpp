@@ -66,6 +66,9 @@ Chart::Chart(QWidget *padre) : QWidget(padre)
 
 Chart::~Chart()
 {
+    // The chart's Qt Charts picture dies with the view, after this object:
+    // nothing it signals may reach the layer any more.
+    QObject::disconnect(m_qchart, nullptr, this, nullptr);
     // The series go first, so that nothing reaches them while the view dies.
     qDeleteAll(m_series);
     m_series.clear();

@@ -180,7 +180,9 @@ bool Chart::sincronizarEje(Axis &eje, QValueAxis *qeje, const Espacio &espacio)
     // is in force when the range changes, so the interval goes first, and
     // never below the old one while the old range stands: at no step is Qt
     // asked for more ticks than the layer allows.
-    const auto [minimo, maximo] = eje.rangoDibujado();
+    const QPair<double, double> rango = eje.rangoDibujado();
+    const double minimo = rango.first;
+    const double maximo = rango.second;
     const bool horizontal = eje.m_tipo == Axis::Tipo::Inferior;
     const double largo = horizontal ? espacio.area.width() : espacio.area.height();
     const double contenido = horizontal ? espacio.anchoContenido : espacio.altoContenido;
