@@ -1039,10 +1039,12 @@ private slots:
 
         for (Chart *chart : { v.w->Grafico, v.w->Grafico2 }) {
             const QRectF area = chart->plotArea();
-            for (QAbstractAxis *eje : chart->qchart()->axes()) {
-                const double largo = eje->orientation() == Qt::Vertical ? area.height() : area.width();
-                const QFontMetricsF medida(eje->titleFont());
-                for (const QString &linea : eje->titleText().split(QStringLiteral("<br>")))
+            for (const charts::Axis *eje : { &chart->bottomAxis(), &chart->leftAxis(), &chart->rightAxis() }) {
+                const double largo = eje == &chart->bottomAxis() ? area.width() : area.height();
+                const Chart::TituloDibujado titulo = chart->tituloDibujado(*eje);
+                QCOMPARE(titulo.lineas.join(QLatin1Char(' ')), eje->title());
+                const QFontMetricsF medida(titulo.fuente);
+                for (const QString &linea : titulo.lineas)
                     QVERIFY2(medida.horizontalAdvance(linea) <= largo, qPrintable(linea));
             }
         }
