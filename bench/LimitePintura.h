@@ -1,64 +1,80 @@
 #pragma once
 
-// The painting limit of the chart window: what it draws for its scenarios,
-// painted straight with QPainter, antialiased, into an image the size of the
-// window. Per scenario 12 polylines of 151 points (X 40 to 190): in each of
-// the two charts the three curves (pen widths 1, 2, 3) and their secondary
-// measures, each chart's lines inside its plot area. No chart layer can show
-// the same picture faster; the chart benchmark states its times against it.
+// The painting limit of the chart window: the curves the window draws, the
+// same polylines in the same colours and pen widths inside the same plot
+// areas, painted straight with QPainter, antialiased, into an image the size
+// of the window. The curves are taken from the window's charts as shown (the
+// store's coefficients, the window's axes), so the limit measures exactly the
+// lines the window paints and nothing else: no axes, texts or legend. No chart
+// layer can show the same picture faster; the chart benchmark states its
+// times against it.
+
+#include "charts/core/EscalaEje.h"
+#include "charts/ui/Chart.h"
 
 #include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
-#include <QPointF>
+#include <QPolygonF>
 #include <QRectF>
 #include <QSize>
+#include <QWidget>
 #include <algorithm>
 #include <vector>
 
 namespace limite {
 
-struct Areas {
-    QSize ventana { 1045, 684 };
-    QRectF rendimiento { 60, 90, 300, 280 }; // plot area of the yield chart, in the window's pixels
-    QRectF economico { 510, 90, 290, 280 }; // plot area of the economic chart
+struct Trazo {
+    QPolygonF pixeles; // in the window's pixels
+    QColor color;
+    int ancho = 1;
+    int area = 0; // the plot area it is drawn inside
 };
 
-// The polylines of one chart, in pixels: per scenario the main and secondary
-// line of each curve, shaped as the chart window's (a rising yield and a
-// falling increment; a falling marginal income and a margin over a hump).
-inline std::vector<QPolygonF> Polilineas(int escenarios, const QRectF &area, bool economico)
+struct Escena {
+    QSize ventana;
+    std::vector<QRectF> areas; // the plot areas, in the window's pixels
+    std::vector<Trazo> trazos;
+};
+
+// The drawn series of the charts of a window, mapped as each chart maps them.
+inline Escena EscenaDe(QWidget *ventana, std::initializer_list<charts::Chart *> graficos)
 {
-    std::vector<QPolygonF> lineas;
-    for (int e = 0; e < escenarios; ++e) {
-        for (int curva = 0; curva < 3; ++curva) {
-            const double desplazamiento = 0.05 * (e % 10) + 0.1 * curva;
-            QPolygonF principal, secundaria;
-            for (int x = 40; x <= 190; ++x) {
-                const double t = (x - 40) / 150.0;
-                const double px = area.left() + (x / 200.0) * area.width();
-                const double yp = economico ? 0.9 - 0.8 * t - desplazamiento * 0.3
-                                            : 0.3 + 0.6 * (2 * t - t * t) - desplazamiento * 0.3;
-                const double ys = economico ? 0.2 + 2.4 * t * (1 - t) - desplazamiento * 0.2
-                                            : 0.95 - 0.9 * t - desplazamiento * 0.2;
-                principal << QPointF(px, area.bottom() - std::clamp(yp, 0.0, 1.0) * area.height());
-                secundaria << QPointF(px, area.bottom() - std::clamp(ys, 0.0, 1.0) * area.height());
-            }
-            lineas.push_back(principal);
-            lineas.push_back(secundaria);
+    Escena escena;
+    escena.ventana = ventana->size();
+    for (charts::Chart *chart : graficos) {
+        const QRectF area = chart->plotArea();
+        const QPointF origen = chart->mapTo(ventana, QPoint(0, 0));
+        escena.areas.push_back(area.translated(origen));
+        const auto [x0, x1] = chart->bottomAxis().rangoDibujado();
+        for (const charts::LineSeries *serie : chart->seriesList()) {
+            if (!serie->active() || serie->points().isEmpty())
+                continue;
+            const charts::Axis &vertical
+                = serie->verticalAxis() == charts::LineSeries::Eje::Derecho ? chart->rightAxis() : chart->leftAxis();
+            const auto [y0, y1] = vertical.rangoDibujado();
+            Trazo trazo;
+            trazo.color = serie->color();
+            trazo.ancho = serie->penWidth();
+            trazo.area = int(escena.areas.size()) - 1;
+            // The polyline as the chart hands it over: the same line drawn
+            // from the fewest points.
+            const QRectF limites = charts::LimitesDeRecorte({ x0, x1 }, { y0, y1 });
+            for (const QPointF &p : charts::PuntosADibujar(serie->points(), limites))
+                trazo.pixeles << QPointF(area.left() + (p.x() - x0) / (x1 - x0) * area.width(),
+                                     area.bottom() - (p.y() - y0) / (y1 - y0) * area.height())
+                        + origen;
+            escena.trazos.push_back(trazo);
         }
     }
-    return lineas;
+    return escena;
 }
 
-// The median time, in ms, of painting the scenarios' polylines into a fresh
-// white image of the window's size.
-inline double PintarMs(int escenarios, const Areas &areas = {}, int repeticiones = 15)
+// The median time, in ms, of painting the scene's curves into a fresh white
+// image of the window's size, each chart's curves clipped to its plot area.
+inline double PintarMs(const Escena &escena, int repeticiones = 15)
 {
-    const std::vector<QPolygonF> rendimiento = Polilineas(escenarios, areas.rendimiento, false);
-    const std::vector<QPolygonF> economico = Polilineas(escenarios, areas.economico, true);
-    QImage imagen(areas.ventana, QImage::Format_ARGB32_Premultiplied);
-    const QColor colores[] = { QColor(0, 0, 0x80), Qt::red, QColor(0, 0x80, 0), Qt::cyan, QColor(0x80, 0, 0) };
+    QImage imagen(escena.ventana, QImage::Format_ARGB32_Premultiplied);
     std::vector<double> tiempos;
     for (int r = 0; r < repeticiones; ++r) {
         QElapsedTimer reloj;
@@ -66,17 +82,17 @@ inline double PintarMs(int escenarios, const Areas &areas = {}, int repeticiones
         imagen.fill(Qt::white);
         QPainter painter(&imagen);
         painter.setRenderHint(QPainter::Antialiasing);
-        for (const auto *lineas : { &rendimiento, &economico }) {
-            const QRectF area = lineas == &rendimiento ? areas.rendimiento : areas.economico;
-            painter.setClipRect(area);
-            for (size_t i = 0; i < lineas->size(); ++i) {
-                const int curva = int(i / 2) % 3;
-                painter.setPen(QPen(colores[(i / 6) % 5], curva + 1));
-                painter.drawPolyline((*lineas)[i]);
+        int area = -1;
+        for (const Trazo &trazo : escena.trazos) {
+            if (trazo.area != area) {
+                area = trazo.area;
+                painter.setClipRect(escena.areas[size_t(area)]);
             }
+            painter.setPen(QPen(trazo.color, trazo.ancho));
+            painter.drawPolyline(trazo.pixeles);
         }
         painter.end();
-        tiempos.push_back(reloj.nsecsElapsed() / 1e6);
+        tiempos.push_back(double(reloj.nsecsElapsed()) / 1e6);
     }
     std::sort(tiempos.begin(), tiempos.end());
     return tiempos[tiempos.size() / 2];

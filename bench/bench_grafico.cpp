@@ -1,14 +1,16 @@
-// Times the chart window offscreen on a copy of the installed database: the
-// first show of a new window, the full show handler run again, and a change of
-// the grain price, for analyses of 5, 20, 50 and 150 scenarios. Each
-// measurement includes the turn of the event loop in which the charts hand
-// their changes to Qt Charts and are painted. Each is also stated as a ratio
-// to the painting limit (LimitePintura.h), measured in the same run at the
-// window's size and plot areas: "ratio <what> scenarios=<n> value=<r>".
+// Times the chart window offscreen, at its design size 1045 x 684, on a copy
+// of the installed database: the first show of a new window, the full show
+// handler run again, and a change of the grain price, for analyses of 5, 20,
+// 50 and 150 scenarios. Each measurement includes the turn of the event loop
+// in which the charts hand their changes to Qt Charts and are painted. Each is
+// also stated as a ratio to the painting limit (LimitePintura.h): the curves
+// this very window draws, painted straight into its plot areas, measured in
+// the same run: "ratio <what> scenarios=<n> value=<r>".
 //
-//   bench_grafico [database [scenarios ...]]
+//   [SURCADOR_BANCO_VENTANA=<width>x<height>] bench_grafico [database [scenarios ...]]
 //   (default: surcador2.db beside the program; 5, 20, 50 and 150 scenarios)
 
+#include "AnalisisDeBanco.h"
 #include "LimitePintura.h"
 #include "charts/ui/Chart.h"
 #include "charts/ui/UGrafico.h"
@@ -31,47 +33,10 @@
 namespace {
 
 int kRepeticiones = 15;
-
-struct Combinacion {
-    qint64 nucleo, cultivar, serie;
-};
-
-// Nucleus, cultivar and soil series that have curves for the wet condition.
-QList<Combinacion> CombinacionesConCurvas(store::Database &db)
-{
-    store::Consulta q(db);
-    store::AbrirConsulta(q,
-        QStringLiteral("SELECT DISTINCT N.NucleoID, CUL.CultivarID, S.SerieCodigo FROM Curvas C "
-                       "JOIN Nucleos N ON C.CurvaNucleo = N.NucleoNombre "
-                       "JOIN Cultivares CUL ON C.CurvaCultivar = CUL.CultivarNombre "
-                       "JOIN Series S ON C.CurvaSerie = S.SerieNombre "
-                       "WHERE C.CurvaCondicionHidrica = ? ORDER BY 1, 2, 3"),
-        { QStringLiteral("Húm.") });
-    QList<Combinacion> lista;
-    for (q.first(); !q.eof(); q.next())
-        lista.append({ q.asInt64(QStringLiteral("NucleoID")), q.asInt64(QStringLiteral("CultivarID")),
-            q.asInt64(QStringLiteral("SerieCodigo")) });
-    return lista;
-}
-
-qint64 CrearAnalisis(store::Database &db, int escenarios, const QList<Combinacion> &combinaciones)
-{
-    db.EjecutarConsulta(QStringLiteral("INSERT INTO Analisis (AnalisisNombre, AnalisisFertilizanteID, "
-                                       "AnalisisCostoFertTn, AnalisisNDispRef) VALUES (?, 1, 560, 60)"),
-        { QStringLiteral("Banco %1").arg(escenarios) });
-    const qint64 analisis = db.ultimoId();
-    for (int i = 0; i < escenarios; ++i) {
-        const Combinacion &c = combinaciones[i % combinaciones.size()];
-        db.EjecutarConsulta(
-            QStringLiteral("INSERT INTO Escenarios (EscenarioAnalisisID, EscenarioNombre, EscenarioNucleoID, "
-                           "EscenarioCultivarID, EscenarioSerieCodigo, EscenarioCondicionHidrica, "
-                           "EscenarioModEnfermedad, EscenarioModFosforo, EscenarioModAzufre, EscenarioP80, "
-                           "EscenarioProm, EscenarioP20, EscenarioIncremento, EscenarioMargen, EscenarioColor, "
-                           "EscenarioFechaSiembra) VALUES (?, ?, ?, ?, ?, 1, 0, 0, 0, 1, 1, 1, 1, 1, 0, '')"),
-            { analisis, QStringLiteral("Escenario %1").arg(i + 1), c.nucleo, c.cultivar, c.serie });
-    }
-    return analisis;
-}
+// The window at its design size: the same plot areas in every run, whatever
+// screen the platform offers. SURCADOR_BANCO_VENTANA=<width>x<height> measures
+// at another size.
+QSize kTamanio(1045, 684);
 
 double Mediana(QList<double> tiempos)
 {
@@ -107,6 +72,9 @@ int main(int argc, char *argv[])
 
     const QString origen = argc > 1 && argv[1][0] != '\0' ? QString::fromLocal8Bit(argv[1])
                                                           : QCoreApplication::applicationDirPath() + "/surcador2.db";
+    const QStringList ventana = qEnvironmentVariable("SURCADOR_BANCO_VENTANA").split(QLatin1Char('x'));
+    if (ventana.size() == 2 && ventana[0].toInt() > 0 && ventana[1].toInt() > 0)
+        kTamanio = QSize(ventana[0].toInt(), ventana[1].toInt());
     QList<int> cantidades;
     for (int i = 2; i < argc; ++i)
         cantidades.append(QString::fromLocal8Bit(argv[i]).toInt());
@@ -127,26 +95,29 @@ int main(int argc, char *argv[])
     estado.open();
     estado.setPrecioTrigo(180);
 
-    const QList<Combinacion> combinaciones = CombinacionesConCurvas(db);
+    const QList<bench::Combinacion> combinaciones = bench::CombinacionesConCurvas(db);
     if (combinaciones.isEmpty()) {
         std::fprintf(stderr, "La base no tiene curvas\n");
         return 1;
     }
 
     QTextStream salida(stdout);
+    salida << "window " << kTamanio.width() << "x" << kTamanio.height() << Qt::endl;
     const auto razon = [&salida](const char *que, int escenarios, double ms, double limiteMs) {
         salida << "ratio " << que << " scenarios=" << escenarios << " value=" << QString::number(ms / limiteMs, 'f', 2)
                << Qt::endl;
     };
     for (int escenarios : cantidades) {
         kRepeticiones = escenarios > 50 ? 5 : 15;
-        const qint64 analisis = CrearAnalisis(db, escenarios, combinaciones);
+        const qint64 analisis = bench::CrearAnalisis(db, escenarios, combinaciones);
         estado.setAnalisisId(int(analisis));
         // A window opened afresh: its first show handler also looks every
         // scenario's curves up in the store.
         const double primera = MedirMs([&](int) {
             TFGrafico nueva(db, estado);
             nueva.dbComboAnalisis->setKeyValue(analisis);
+            nueva.setWindowState(Qt::WindowNoState);
+            nueva.resize(kTamanio);
             nueva.show();
             QCoreApplication::processEvents();
             // Measured only when the curves were handed to Qt Charts and drawn.
@@ -160,15 +131,13 @@ int main(int argc, char *argv[])
         TFGrafico ventana(db, estado);
         FGrafico = &ventana;
         ventana.dbComboAnalisis->setKeyValue(analisis);
+        ventana.setWindowState(Qt::WindowNoState);
+        ventana.resize(kTamanio);
         ventana.show(); // runs the show handler once
         QCoreApplication::processEvents();
 
-        // The limit at this window's size and plot areas.
-        limite::Areas areas;
-        areas.ventana = ventana.size();
-        areas.rendimiento = ventana.Grafico->plotArea().translated(ventana.Grafico->mapTo(&ventana, QPoint(0, 0)));
-        areas.economico = ventana.Grafico2->plotArea().translated(ventana.Grafico2->mapTo(&ventana, QPoint(0, 0)));
-        const double limiteMs = limite::PintarMs(escenarios, areas);
+        // The limit: the curves this window draws, at its size and in its plot areas.
+        const double limiteMs = limite::PintarMs(limite::EscenaDe(&ventana, { ventana.Grafico, ventana.Grafico2 }));
         salida << "limit scenarios=" << escenarios << " median_ms=" << QString::number(limiteMs, 'f', 1) << Qt::endl;
         razon("show-first", escenarios, primera, limiteMs);
 

@@ -1,22 +1,62 @@
-// The painting limit of the chart window (LimitePintura.h): the time QPainter
-// takes to draw the scenarios' polylines, antialiased, into an image the size
-// of the window, for 5, 20, 50 and 150 scenarios.
+// The painting limit of the chart window (LimitePintura.h) alone: the time
+// QPainter takes to draw the curves the window draws, antialiased, into an
+// image the size of the window, for 5, 20, 50 and 150 scenarios of the
+// installed database's curves, at the window's design size.
 //
-//   bench_limite
+//   bench_limite [database]
 
+#include "AnalisisDeBanco.h"
 #include "LimitePintura.h"
+#include "charts/ui/UGrafico.h"
+#include "store/Database.h"
+#include "store/Estado.h"
 
-#include <QGuiApplication>
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTextStream>
+#include <cstdio>
 
 int main(int argc, char *argv[])
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
+    const QString origen
+        = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QCoreApplication::applicationDirPath() + "/surcador2.db";
+    QTemporaryDir carpeta;
+    const QString archivo = carpeta.filePath(QStringLiteral("surcador2.db"));
+    if (!QFile::copy(origen, archivo)) {
+        std::fprintf(stderr, "No se puede copiar %s\n", qPrintable(origen));
+        return 1;
+    }
+    QFile(archivo).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    store::Database db;
+    db.setArchivo(archivo);
+    db.conectar();
+    store::Estado estado(db);
+    estado.open();
+    estado.setPrecioTrigo(180);
+    const QList<bench::Combinacion> combinaciones = bench::CombinacionesConCurvas(db);
+    if (combinaciones.isEmpty()) {
+        std::fprintf(stderr, "La base no tiene curvas\n");
+        return 1;
+    }
+
     QTextStream salida(stdout);
-    for (int escenarios : { 5, 20, 50, 150 })
-        salida << "limit scenarios=" << escenarios
-               << " median_ms=" << QString::number(limite::PintarMs(escenarios), 'f', 1) << Qt::endl;
+    for (int escenarios : { 5, 20, 50, 150 }) {
+        const qint64 analisis = bench::CrearAnalisis(db, escenarios, combinaciones);
+        estado.setAnalisisId(int(analisis));
+        TFGrafico ventana(db, estado);
+        ventana.dbComboAnalisis->setKeyValue(analisis);
+        ventana.setWindowState(Qt::WindowNoState);
+        ventana.resize(1045, 684);
+        ventana.show();
+        QCoreApplication::processEvents();
+        const limite::Escena escena = limite::EscenaDe(&ventana, { ventana.Grafico, ventana.Grafico2 });
+        salida << "limit scenarios=" << escenarios << " curves=" << escena.trazos.size()
+               << " median_ms=" << QString::number(limite::PintarMs(escena), 'f', 1) << Qt::endl;
+        ventana.close();
+    }
     return 0;
 }

@@ -1,16 +1,23 @@
 // The chart layer: what the windows set on series and axes is what Qt Charts
 // draws, handed over lazily and only when it changed.
 #include "Fixture.h"
+#include "LineaQt.h"
 #include "MarcasQt.h"
 
 #include "charts/ui/Chart.h"
 
+#include <QApplication>
 #include <QChart>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
+#include <QGraphicsView>
+#include <QHelpEvent>
 #include <QLegend>
-#include <QLegendMarker>
 #include <QLineSeries>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QTest>
+#include <QToolTip>
 #include <QValueAxis>
 #include <cmath>
 
@@ -57,10 +64,23 @@ QValueAxis *EjeQt(Chart &chart, Qt::Alignment lado)
     return nullptr;
 }
 
-bool MarcaVisible(Chart &chart, QLineSeries *serie)
+// The legend as drawn: each entry's name and colour.
+QStringList Leyenda(Chart &chart)
 {
-    const QList<QLegendMarker *> marcas = chart.qchart()->legend()->markers(serie);
-    return !marcas.isEmpty() && marcas.first()->isVisible();
+    chart.plotArea(); // laid out
+    QStringList entradas;
+    for (const charts::EntradaLeyenda &e : chart.leyenda()->entradas())
+        entradas.append(e.texto + QLatin1Char('/') + e.color.name());
+    return entradas;
+}
+
+// Whether a step is the given one times 1, 2 or 5 times a power of ten.
+bool MultiploRedondo(double paso, double base)
+{
+    const double r = paso / base;
+    const double potencia = std::pow(10.0, std::floor(std::log10(r) + 1e-9));
+    const double m = r / potencia;
+    return Cerca(m, 1, 1e-6) || Cerca(m, 2, 1e-6) || Cerca(m, 5, 1e-6) || Cerca(m, 10, 1e-6);
 }
 
 } // namespace
@@ -92,7 +112,8 @@ private slots:
 
         const QList<QLineSeries *> qt = SeriesQt(chart);
         QCOMPARE(qt.size(), 3);
-        QCOMPARE(qt[0]->points(), a->points());
+        QVERIFY(MismaLinea(qt[0]->points(), a->points()));
+        QVERIFY(qt[0]->points().size() < a->points().size()); // a straight run goes as its ends
         QCOMPARE(qt[0]->pen().color(), QColor(Qt::red));
         QCOMPARE(qt[0]->pen().width(), 3);
         QCOMPARE(qt[0]->name(), QStringLiteral("A"));
@@ -100,20 +121,18 @@ private slots:
         QCOMPARE(chart.qchart()->axes(Qt::Vertical, qt[1]).first()->alignment(), Qt::AlignRight);
         QCOMPARE(chart.qchart()->axes(Qt::Vertical, qt[0]).first()->alignment(), Qt::AlignLeft);
         QVERIFY(qt[0]->isVisible() && qt[1]->isVisible() && !qt[2]->isVisible());
-        // Listed: drawn and marked for the legend.
-        QVERIFY(MarcaVisible(chart, qt[0]));
-        QVERIFY(!MarcaVisible(chart, qt[1]));
-        QVERIFY(!MarcaVisible(chart, qt[2]));
+        // Listed: drawn and marked for the legend, in the series' colour;
+        // Qt's own legend stays hidden.
+        QCOMPARE(Leyenda(chart), QStringList { QStringLiteral("A/#ff0000") });
         QCOMPARE(chart.legendEntries(), QStringList { QStringLiteral("A") });
+        QVERIFY(!chart.qchart()->legend()->isVisible());
 
         // Switching is handed over on the next turn of the event loop.
         c->setActive(true);
         b->setShowInLegend(true);
         a->setActive(false);
         QTRY_VERIFY(qt[2]->isVisible());
-        QVERIFY(MarcaVisible(chart, qt[1]));
-        QVERIFY(MarcaVisible(chart, qt[2]));
-        QVERIFY(!MarcaVisible(chart, qt[0]));
+        QCOMPARE(Leyenda(chart), (QStringList { QStringLiteral("B/#000000"), QStringLiteral("C/#000000") }));
         QVERIFY(!qt[0]->isVisible());
         QCOMPARE(chart.legendEntries(), (QStringList { QStringLiteral("B"), QStringLiteral("C") }));
     }
@@ -152,7 +171,7 @@ private slots:
         chart.sincronizar();
         QCOMPARE(SeriesQt(chart).size(), 4);
         QVERIFY(!antes[2]->isVisible() && !antes[3]->isVisible());
-        QVERIFY(!MarcaVisible(chart, antes[3]));
+        QCOMPARE(Leyenda(chart).size(), 2);
         QCOMPARE(chart.legendEntries().size(), 2);
     }
 
@@ -175,7 +194,7 @@ private slots:
         const QList<QLineSeries *> qt = SeriesQt(chart);
         QCOMPARE(qt.size(), 6);
         for (int i = 0; i < 6; ++i)
-            QCOMPARE(qt[i]->points(), chart.series(i)->points());
+            QVERIFY(MismaLinea(qt[i]->points(), chart.series(i)->points()));
         QCOMPARE(chart.puntosEntregados(), 6);
     }
 
@@ -220,12 +239,13 @@ private slots:
 
     // Qt lays an axis out with the interval in force when its range changes:
     // at no step of a change may it be asked for more labels than can be read,
-    // and what it draws is the layer's range, thinned labels on round steps.
+    // and what it draws is the layer's range, thinned labels on round steps:
+    // a dozen at most, fewer where their texts need the room.
     void ejeQtNuncaDemasiadasMarcas_data()
     {
         QTest::addColumn<QList<double>>("antes"); // min, max, increment
         QTest::addColumn<QList<double>>("despues");
-        QTest::addColumn<QList<double>>("dibujado"); // min, max, label step
+        QTest::addColumn<QList<double>>("dibujado"); // min, max, label step at most a dozen labels give
         QTest::newRow("intervalo chico a rango grande")
             << QList<double> { 0, 10, 1 } << QList<double> { 0, 1000, 100 } << QList<double> { 0, 1000, 100 };
         QTest::newRow("rango grande a intervalo chico")
@@ -268,12 +288,17 @@ private slots:
             QCOMPARE(qeje->max(), dibujado[1]);
             if (dibujado[2] > 0) {
                 QCOMPARE(qeje->tickType(), QValueAxis::TicksDynamic);
-                QVERIFY(Cerca(qeje->tickInterval(), dibujado[2]));
+                QVERIFY(Cerca(qeje->tickInterval(), eje.pasoDibujado()));
+                // At least the dozen's step, and a round multiple of the increment.
+                QVERIFY2(qeje->tickInterval() >= dibujado[2] * (1 - 1e-9)
+                        && MultiploRedondo(qeje->tickInterval(), despues[2]),
+                    qPrintable(QString::number(qeje->tickInterval())));
             } else {
                 QCOMPARE(qeje->tickType(), QValueAxis::TicksFixed);
             }
             QVERIFY2(MarcasQt(qeje) <= 12, qPrintable(QString::number(MarcasQt(qeje))));
             QVERIFY2(vigia.maximo <= 12, qPrintable(QString::number(vigia.maximo)));
+            QVERIFY(!qeje->labelsTruncated());
             // Measured on what is drawn.
             const QRectF area = chart.plotArea();
             const double borde = lado == Qt::AlignBottom ? area.left() : area.bottom();
@@ -333,28 +358,128 @@ private slots:
         QCOMPARE(b->tickAnchor(), -10.0);
     }
 
+    // What is drawn after the curves lands on the picture, scaled with it,
+    // and only inside the plot area: never over titles, labels or legend.
     void dibujoDespuesDeLasCurvas()
     {
         Chart chart;
         chart.resize(400, 300);
         chart.setBackgroundColor(Qt::white);
+        chart.setTitle(QStringLiteral("Título"));
         chart.bottomAxis().setMinMax(0, 200);
         chart.leftAxis().setMinMax(0, 10);
         chart.addSeries()->replace(Recta(0, 200, 5));
-        QRectF areaVista;
+        chart.series(0)->setTitle(QStringLiteral("Serie"));
         int veces = 0;
         connect(&chart, &Chart::afterDraw, this, [&](QPainter &painter) {
             ++veces;
-            areaVista = chart.plotArea();
-            painter.fillRect(QRectF(0, 0, 20, 20), Qt::green);
+            painter.fillRect(QRectF(-1000, -1000, 3000, 3000), Qt::green);
         });
+        const QRectF area = chart.plotArea();
         const QImage imagen = chart.toImage(QSize(800, 600)); // twice the size: scaled
         QCOMPARE(imagen.size(), QSize(800, 600));
         QCOMPARE(veces, 1);
-        QCOMPARE(imagen.pixelColor(10, 10), QColor(Qt::green));
-        QCOMPARE(imagen.pixelColor(39, 39), QColor(Qt::green));
-        QVERIFY(imagen.pixelColor(45, 45) != QColor(Qt::green));
-        QVERIFY(!areaVista.isEmpty());
+        const QRectF dentro(area.topLeft() * 2, area.size() * 2);
+        QCOMPARE(imagen.pixelColor(dentro.center().toPoint()), QColor(Qt::green));
+        int fuera = 0;
+        for (int y = 0; y < imagen.height(); ++y)
+            for (int x = 0; x < imagen.width(); ++x)
+                if (!dentro.adjusted(-2, -2, 2, 2).contains(QPoint(x, y)) && imagen.pixelColor(x, y) == Qt::green)
+                    ++fuera;
+        QCOMPARE(fuera, 0);
+        // On screen the same.
+        chart.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&chart));
+        const QImage pantalla = chart.grab().toImage();
+        QCOMPARE(pantalla.pixelColor(area.center().toPoint()), QColor(Qt::green));
+        QVERIFY(pantalla.pixelColor(QPoint(2, 2)) != QColor(Qt::green));
+        QVERIFY(pantalla.pixelColor(QPoint(int(area.center().x()), int(area.bottom()) + 6)) != QColor(Qt::green));
+    }
+
+    // The labels are written in the program's language (QLocale(), Spanish
+    // in the program), without group separators, whatever the desktop's.
+    void etiquetasEnElIdiomaDelPrograma()
+    {
+        const QLocale antes;
+        const auto volver = qScopeGuard([antes] { QLocale::setDefault(antes); });
+        for (const QLocale &idioma : { QLocale(QLocale::Spanish, QLocale::Argentina), QLocale(QLocale::English) }) {
+            QLocale::setDefault(idioma);
+            Chart chart;
+            chart.resize(500, 400);
+            chart.leftAxis().setMinMax(0, 9000);
+            chart.leftAxis().setIncrement(1000);
+            chart.rightAxis().setMinMax(0, 1);
+            chart.rightAxis().setIncrement(0.5);
+            chart.plotArea();
+            QStringList textos;
+            for (QGraphicsItem *item : chart.qchart()->scene()->items())
+                if (auto *texto = dynamic_cast<QGraphicsTextItem *>(item); texto && texto->isVisible())
+                    textos.append(texto->toPlainText());
+            QVERIFY2(textos.contains(QStringLiteral("9000")), qPrintable(textos.join(' ')));
+            QVERIFY(!textos.contains(QStringLiteral("9.000")) && !textos.contains(QStringLiteral("9,000")));
+            QVERIFY(textos.contains(QLocale().toString(0.5, 'f', 1)));
+            QCOMPARE(chart.rightAxis().etiquetas(),
+                (QStringList { QLocale().toString(0.0, 'f', 1), QLocale().toString(0.5, 'f', 1),
+                    QLocale().toString(1.0, 'f', 1) }));
+        }
+    }
+
+    // A picture cannot scroll: it shows every entry of the legend, each in its
+    // series' colour, though the chart on screen scrolls them.
+    void imagenConTodaLaLeyenda()
+    {
+        Chart chart;
+        chart.resize(460, 600);
+        chart.bottomAxis().setMinMax(0, 200);
+        chart.leftAxis().setMinMax(0, 100);
+        QList<QColor> colores;
+        for (int i = 0; i < 30; ++i) {
+            LineSeries *s = chart.addSeries();
+            s->setTitle(QStringLiteral("Escenario %1 de nombre largo").arg(i + 1));
+            colores.append(QColor::fromHsv(i * 12, 255, 200));
+            s->setColor(colores.last());
+            s->replace(Recta(40, 190, 200)); // above the plot: none of its colour drawn there
+        }
+        chart.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&chart));
+        chart.plotArea();
+        QVERIFY(chart.leyenda()->desplazable());
+        const QRectF banda = chart.leyenda()->rect();
+        const QImage imagen = chart.toImage();
+        QVERIFY(chart.leyenda()->desplazable()); // on screen again afterwards
+        QCOMPARE(chart.leyenda()->rect(), banda);
+        for (const QColor &color : colores) {
+            bool hay = false;
+            for (int y = 0; y < imagen.height() && !hay; ++y)
+                for (int x = 0; x < imagen.width() && !hay; ++x)
+                    hay = imagen.pixel(x, y) == color.rgb();
+            QVERIFY2(hay, qPrintable(color.name()));
+        }
+    }
+
+    // A name wider than the whole legend is shortened, and the pointer
+    // resting on it shows it whole.
+    void nombreAcortadoEnteroAlPasar()
+    {
+        Chart chart;
+        chart.resize(260, 300);
+        const QString nombre = QStringLiteral("Pergamino húmedo Calandria 30 suelo Rojas siembra temprana 1");
+        LineSeries *s = chart.addSeries();
+        s->setTitle(nombre);
+        s->replace(Recta(40, 190, 0));
+        chart.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&chart));
+        chart.plotArea();
+        const charts::LeyendaGrafico *leyenda = chart.leyenda();
+        QCOMPARE(leyenda->entradas().size(), 1);
+        QVERIFY(leyenda->textoMostrado(0) != nombre);
+        QVERIFY(leyenda->textoMostrado(0).endsWith(QChar(0x2026)));
+        QCOMPARE(leyenda->ayuda(0), nombre);
+        QGraphicsView *vista = chart.qchart()->scene()->views().first();
+        const QPoint punto = vista->mapFromScene(leyenda->rect().topLeft() + leyenda->rectanguloEntrada(0).center());
+        QHelpEvent ayuda(QEvent::ToolTip, punto, vista->viewport()->mapToGlobal(punto));
+        QApplication::sendEvent(vista->viewport(), &ayuda);
+        QTRY_COMPARE(QToolTip::text(), nombre);
     }
 
     void serieQuitadaNoRecibeEventos()

@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QValueAxis>
+#include <cmath>
 #include <memory>
 
 using charts::EjesAnalisis;
@@ -88,21 +89,37 @@ void Escribir(TfrmEjes *d, const QList<QStringList> &triples)
 const QStringList k000 = { QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0") };
 
 // The range and label step of the axis Qt Charts draws, as one text, and
-// whether it lays out no more labels than can be read.
+// whether it lays out no more labels than can be read, whole: the step is the
+// layer's label step for the range and increment (a dozen labels at most), or
+// a larger round multiple of the increment where the labels' texts need more
+// room.
 QString EjeQt(charts::Chart *chart, Qt::Alignment lado)
 {
     chart->sincronizar();
+    chart->plotArea();
+    const charts::Axis &capa = lado == Qt::AlignBottom ? chart->bottomAxis()
+        : lado == Qt::AlignLeft                        ? chart->leftAxis()
+                                                       : chart->rightAxis();
     for (QAbstractAxis *a : chart->qchart()->axes()) {
         if (a->alignment() != lado)
             continue;
         auto *eje = static_cast<QValueAxis *>(a);
         const bool dinamico = eje->tickType() == QValueAxis::TicksDynamic;
         const double marcas = dinamico ? (eje->max() - eje->min()) / eje->tickInterval() : eje->tickCount();
-        return QStringLiteral("%1..%2/%3%4")
+        double paso = dinamico ? eje->tickInterval() : 0;
+        if (dinamico && capa.pasoEtiquetas() > 0 && paso >= capa.pasoEtiquetas() * (1 - 1e-9)) {
+            const double r = paso / capa.increment();
+            const double potencia = std::pow(10.0, std::floor(std::log10(r) + 1e-9));
+            const double m = r / potencia;
+            if (Cerca(m, 1, 1e-6) || Cerca(m, 2, 1e-6) || Cerca(m, 5, 1e-6) || Cerca(m, 10, 1e-6))
+                paso = capa.pasoEtiquetas();
+        }
+        return QStringLiteral("%1..%2/%3%4%5")
             .arg(eje->min(), 0, 'g', 12)
             .arg(eje->max(), 0, 'g', 12)
-            .arg(dinamico ? eje->tickInterval() : 0, 0, 'g', 12)
-            .arg(marcas <= 12 ? QString() : QStringLiteral(" demasiadas marcas"));
+            .arg(paso, 0, 'g', 12)
+            .arg(marcas <= 12 ? QString() : QStringLiteral(" demasiadas marcas"))
+            .arg(eje->labelsTruncated() ? QStringLiteral(" etiquetas cortadas") : QString());
     }
     return QString();
 }

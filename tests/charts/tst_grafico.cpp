@@ -4,6 +4,7 @@
 #include "DatosGrafico.h"
 #include "Fixture.h"
 #include "Guion.h"
+#include "LineaQt.h"
 #include "MarcasQt.h"
 #include "Respondedor.h"
 #include "VentanaGrafico.h"
@@ -23,8 +24,6 @@
 #include <QComboBox>
 #include <QFontMetricsF>
 #include <QLabel>
-#include <QLegend>
-#include <QLegendMarker>
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QPushButton>
@@ -406,14 +405,16 @@ private slots:
             QCOMPARE(EnLeyenda(chart, 6), leyenda);
             QCOMPARE(chart->legendEntries().count(QStringLiteral("Segundo")), leyenda.size());
         }
-        // What Qt Charts lists on the window's charts.
+        // What the legend draws on the window's charts: the entry, in the scenario's colour.
         for (Chart *chart : { v.w->Grafico, v.w->Grafico2 }) {
-            chart->plotArea(); // laid out: markers read as hidden before
-            int marcas = 0;
-            for (QLegendMarker *m : chart->qchart()->legend()->markers())
-                if (m->isVisible() && m->label() == QLatin1String("Segundo"))
-                    ++marcas;
-            QCOMPARE(marcas, leyenda.size());
+            chart->plotArea(); // laid out
+            int entradas = 0;
+            for (const charts::EntradaLeyenda &e : chart->leyenda()->entradas())
+                if (e.texto == QLatin1String("Segundo")) {
+                    ++entradas;
+                    QCOMPARE(e.color, chart->series(6)->color());
+                }
+            QCOMPARE(entradas, leyenda.size());
         }
     }
 
@@ -912,7 +913,7 @@ private slots:
         QCOMPARE(qt.size(), ampliado->seriesCount());
         for (int i = 0; i < ampliado->seriesCount(); ++i) {
             auto *serie = static_cast<QLineSeries *>(qt[i]);
-            QCOMPARE(serie->points(), ampliado->series(i)->points());
+            QVERIFY(MismaLinea(serie->points(), ampliado->series(i)->points()));
             QCOMPARE(serie->isVisible(), ampliado->series(i)->active());
             QCOMPARE(serie->name(), ampliado->series(i)->title());
         }
@@ -1037,10 +1038,12 @@ private slots:
 
         for (Chart *chart : { v.w->Grafico, v.w->Grafico2 }) {
             const QRectF area = chart->plotArea();
-            for (QAbstractAxis *eje : chart->qchart()->axes()) {
-                const double largo = eje->orientation() == Qt::Vertical ? area.height() : area.width();
-                const QFontMetricsF medida(eje->titleFont());
-                for (const QString &linea : eje->titleText().split(QStringLiteral("<br>")))
+            for (const charts::Axis *eje : { &chart->bottomAxis(), &chart->leftAxis(), &chart->rightAxis() }) {
+                const double largo = eje == &chart->bottomAxis() ? area.width() : area.height();
+                const Chart::TituloDibujado titulo = chart->tituloDibujado(*eje);
+                QCOMPARE(titulo.lineas.join(QLatin1Char(' ')), eje->title());
+                const QFontMetricsF medida(titulo.fuente);
+                for (const QString &linea : titulo.lineas)
                     QVERIFY2(medida.horizontalAdvance(linea) <= largo, qPrintable(linea));
             }
         }

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "ChartAxis.h"
+#include "ChartLegend.h"
+#include "ChartSeries.h"
+
 #include <QColor>
 #include <QImage>
 #include <QList>
@@ -11,7 +15,6 @@
 
 class QChart;
 class QChartView;
-class QLegendMarker;
 class QLineSeries;
 class QPainter;
 class QValueAxis;
@@ -29,121 +32,29 @@ class QValueAxis;
 // legend, into a chart already laid out. A chart shown hands nothing over until
 // its first paint, when the window's size is settled; a hidden chart is not
 // laid out at all until it is shown. Closing a chart of hundreds of series
-// takes its legend markers out of their group first (see ~Chart).
+// takes Qt's legend markers out of their group first (see ~Chart).
 //
 // Axes keep the values they are given; what Qt draws is derived from them:
 // equal ends widened to a span (rangoDibujado), labels no closer than a dozen
-// per axis (pasoEtiquetas), the label interval handed to Qt before the range,
-// so that no number typed can make Qt lay out millions of ticks.
+// per axis (pasoEtiquetas) and no closer than their texts need, written short
+// in the program's locale without group separators, the label interval
+// handed to Qt before the range, so that no number typed can make Qt lay out
+// millions of ticks or cut a label.
+//
+// The titles and the legend are the layer's own, drawn in bands it keeps
+// around the plot: every title is broken into lines to read whole, and the
+// legend lists every scenario in as many rows as it needs. Nothing drawn over
+// the picture leaves the plot area.
+//
+// The layer's files, by concern: Chart.cpp (the chart, its series list and
+// properties), ChartSeries.cpp, ChartAxis.cpp (axes, ticks and labels),
+// ChartText.cpp (titles and the bands around the plot), ChartLegend.cpp,
+// ChartSync.cpp (handing everything over to Qt Charts), ChartView.cpp (the Qt
+// Charts view: mouse, and the paint over the curves), ChartPaint.cpp
+// (pictures of the chart).
 namespace charts {
 
-class Chart;
-
-class LineSeries : public QObject {
-    Q_OBJECT
-public:
-    enum class Eje { Izquierdo, Derecho };
-
-    Chart *chart() const { return m_chart; }
-
-    bool active() const { return m_active; }
-    void setActive(bool active);
-    bool showInLegend() const { return m_showInLegend; }
-    void setShowInLegend(bool mostrar);
-    // Listed in the legend: drawn and marked for it.
-    bool enLeyenda() const { return m_active && m_showInLegend; }
-
-    QColor color() const { return m_color; }
-    void setColor(const QColor &color);
-    int penWidth() const { return m_penWidth; }
-    void setPenWidth(int ancho);
-    Eje verticalAxis() const { return m_eje; }
-    void setVerticalAxis(Eje eje);
-
-    QString title() const { return m_title; }
-    void setTitle(const QString &titulo);
-    int tag() const { return m_tag; }
-    void setTag(int tag) { m_tag = tag; }
-
-    const QList<QPointF> &points() const { return m_points; }
-    int count() const { return int(m_points.size()); }
-    void replace(const QList<QPointF> &puntos); // all points in one call
-    void clear() { replace({}); }
-
-signals:
-    // The mouse pointer came onto the drawn line, or left it.
-    void mouseEnter(charts::LineSeries *serie);
-    void mouseLeave(charts::LineSeries *serie);
-
-private:
-    friend class Chart;
-    explicit LineSeries(Chart *chart);
-    void cambiado(bool puntos = false);
-
-    Chart *m_chart;
-    bool m_active = true;
-    bool m_showInLegend = true;
-    QColor m_color = Qt::black;
-    int m_penWidth = 1;
-    Eje m_eje = Eje::Izquierdo;
-    QString m_title;
-    int m_tag = 0;
-    QList<QPointF> m_points;
-    quint64 m_version = 1; // of the points, so unchanged points are not handed over again
-};
-
-// One value axis. While automatic, its range follows the drawn series that use it.
-class Axis {
-public:
-    double minimum() const;
-    double maximum() const;
-    double increment() const { return m_increment; }
-    bool automatic() const { return m_automatic; }
-
-    void setMinimum(double valor);
-    void setMaximum(double valor);
-    void setMinMax(double minimo, double maximo); // both at once: never refused half-way
-    void setIncrement(double valor);
-    void setAutomatic(bool automatico);
-
-    QString title() const { return m_title; }
-    void setTitle(const QString &titulo);
-    bool visible() const { return m_visible; }
-    void setVisible(bool visible);
-    bool gridVisible() const { return m_grid; }
-    void setGridVisible(bool visible);
-    bool lineVisible() const { return m_linea; }
-    void setLineVisible(bool visible);
-
-    // A value of the axis to a pixel of the chart (x for the bottom axis, y for
-    // the vertical ones) and back; the chart is laid out first when needed.
-    double calcPosValue(double valor) const;
-    double calcPosPoint(double pixel) const;
-
-    // The range as drawn: minimum() to maximum(), equal ends widened to a span
-    // the chart can show. Positions and values of pixels are measured on it.
-    QPair<double, double> rangoDibujado() const;
-    // The spacing of the labels drawn: the increment, or a round multiple of
-    // it when the increment would crowd the axis; 0 when the axis chooses.
-    double pasoEtiquetas() const;
-
-private:
-    friend class Chart;
-    enum class Tipo { Inferior, Izquierdo, Derecho };
-    Axis(Chart *chart, Tipo tipo) : m_chart(chart), m_tipo(tipo) { }
-    void cambiado();
-
-    Chart *m_chart;
-    Tipo m_tipo;
-    double m_min = 0;
-    double m_max = 0;
-    double m_increment = 0; // 0: the axis chooses its ticks
-    bool m_automatic = false;
-    QString m_title;
-    bool m_visible = true;
-    bool m_grid = true;
-    bool m_linea = true;
-};
+class Rotulo;
 
 class Chart : public QWidget {
     Q_OBJECT
@@ -161,6 +72,9 @@ public:
     void clearSeries();
     // The titles listed in the legend, in series order.
     QStringList legendEntries() const;
+    // The legend as drawn (its entries, what each shows, its scrolling).
+    const LeyendaGrafico *leyenda() const { return m_leyenda; }
+    LeyendaGrafico *leyenda() { return m_leyenda; }
 
     // --- axes ---
     Axis &bottomAxis() { return m_inferior; }
@@ -182,6 +96,15 @@ public:
 
     // The area inside the axes, in the chart's pixels (laid out first when needed).
     QRectF plotArea();
+    // A title as drawn: its lines, their font, and its box in the chart's
+    // pixels (laid out first when needed).
+    struct TituloDibujado {
+        QStringList lineas;
+        QFont fuente;
+        QRectF caja;
+    };
+    TituloDibujado tituloDibujado();
+    TituloDibujado tituloDibujado(const Axis &eje);
 
     // Draws the chart, with what is drawn after the curves, into any painter
     // (a printer, a PDF, an image), scaled to the target rectangle.
@@ -222,7 +145,24 @@ private:
     void preparar(); // synchronises and lays out, also while hidden
     void primeraSincronizacion(); // at the first paint: laid out once, legend included
     void sincronizar(bool puntos);
-    void sincronizarEje(const Axis &eje, QValueAxis *qeje);
+    // Lays the chart out at the view's size, then the labels and titles again
+    // by the plot that results, until they agree with it.
+    void disponer();
+    // Axes, titles and bands for a plot area: whether the layout must be made again.
+    bool ajustar(const QRectF &area);
+    // The room the labels of an axis have: the plot, the chart inside its
+    // margins, and the widest a vertical axis may be.
+    struct Espacio {
+        QRectF area;
+        double anchoContenido = 0;
+        double altoContenido = 0;
+        double anchoVertical = 0;
+    };
+    bool sincronizarEje(Axis &eje, QValueAxis *qeje, const Espacio &espacio);
+    bool sincronizarMarco(const QRectF &area);
+    void colocarMarco(); // titles and legend where the layout put the plot
+    bool leyendaAbajo() const;
+    QList<EntradaLeyenda> entradasLeyenda() const;
     QPair<double, double> rangoAutomatico(const Axis &eje) const;
 
     QList<LineSeries *> m_series;
@@ -246,12 +186,19 @@ private:
         quint64 version = 0;
         LineSeries::Eje eje = LineSeries::Eje::Izquierdo;
         bool conEje = false; // attached to its vertical axis yet
-        int marca = -1; // legend marker last set shown (1) or hidden (0); -1 unknown
-        QPointer<QLegendMarker> marcador; // the series' legend marker
         QRectF recorte; // the bounds its points were handed over within
     };
-    void marcarLeyenda(Espejo &espejo, bool visible);
     QRectF limitesDeRecorte(const Axis &vertical) const;
+    Rotulo *m_rotuloTitulo = nullptr;
+    Rotulo *m_rotulos[3] = {}; // by Axis::Tipo: bottom, left, right
+    LeyendaGrafico *m_leyenda = nullptr;
+    double m_altoLeyenda = 0; // the band kept for the legend below the plot
+    double m_anchoLeyenda = 0; // or at its right
+    bool m_leyendaCompleta = false; // a picture: every row shown, none scrolled
+    // The plot and size the labels and titles were last fitted to.
+    bool m_ajustado = false;
+    QRectF m_areaAjustada;
+    QSizeF m_tamanioAjustado;
     QList<Espejo> m_espejos;
     bool m_sucio = true;
     bool m_pendiente = false;

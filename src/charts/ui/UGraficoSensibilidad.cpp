@@ -86,8 +86,10 @@ void DibujarPoligono(QPainter &painter, charts::Chart *chart, const std::array<Q
         poligono << escala.pixel(p);
     // Corners far beyond any pixel (a price of 1E300) overflow the painter's
     // fixed-point coordinates and draw lines across the window: the polygon
-    // is cut to the chart first.
-    const QRectF marco = QRectF(chart->rect()).adjusted(-2, -2, 2, 2);
+    // is cut to the plot first. The chart clips what is drawn over it to the
+    // plot in any case: a band or an area that reached past it would cover
+    // the chart's title, labels and legend.
+    const QRectF marco = escala.area.adjusted(-2, -2, 2, 2);
     const bool lejos = std::any_of(poligono.cbegin(), poligono.cend(), [](const QPointF &p) {
         return !std::isfinite(p.x()) || !std::isfinite(p.y()) || std::abs(p.x()) > 1e6 || std::abs(p.y()) > 1e6;
     });
@@ -99,7 +101,7 @@ void DibujarPoligono(QPainter &painter, charts::Chart *chart, const std::array<Q
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setPen(QPen(color, 1));
     painter.setBrush(Qt::NoBrush);
-    painter.drawLines(charts::LineasDeTrama(poligono, trama, QRectF(chart->rect())));
+    painter.drawLines(charts::LineasDeTrama(poligono, trama, marco));
     painter.drawPolygon(poligono);
     painter.restore();
 }
@@ -186,6 +188,10 @@ void TFGrafico::construirSensibilidad()
 
     for (QSlider *slider : { rxSMax1, rxSMin1, rxSMax2, rxSMin2 })
         slider->installEventFilter(this);
+    // The middle area is never lower than the inputs need: below that the
+    // panel's controls would cover each other and the charts have no room,
+    // so that is the smallest the window can be made.
+    Panel5->parentWidget()->setMinimumHeight(sPanel1->minimumSizeHint().height());
 
     connect(chkarea, &QCheckBox::toggled, this, ui::Protegido([this] { chkareaClick(); }));
     connect(rxSMax1, &QSlider::valueChanged, this, ui::Protegido(this, &TFGrafico::rxSMax1Change));

@@ -1,0 +1,58 @@
+#pragma once
+
+// The analyses the chart benchmarks open: n scenarios of the wet condition,
+// every curve and both secondary measures switched on, Urea at 560 u$s/t and a
+// reference N of 60 kg/ha, over the nucleus, cultivar and soil series of the
+// store that have curves, in turn.
+
+#include "store/Consulta.h"
+#include "store/Database.h"
+
+#include <QList>
+#include <QString>
+
+namespace bench {
+
+struct Combinacion {
+    qint64 nucleo, cultivar, serie;
+};
+
+// Nucleus, cultivar and soil series that have curves for the wet condition.
+inline QList<Combinacion> CombinacionesConCurvas(store::Database &db)
+{
+    store::Consulta q(db);
+    store::AbrirConsulta(q,
+        QStringLiteral("SELECT DISTINCT N.NucleoID, CUL.CultivarID, S.SerieCodigo FROM Curvas C "
+                       "JOIN Nucleos N ON C.CurvaNucleo = N.NucleoNombre "
+                       "JOIN Cultivares CUL ON C.CurvaCultivar = CUL.CultivarNombre "
+                       "JOIN Series S ON C.CurvaSerie = S.SerieNombre "
+                       "WHERE C.CurvaCondicionHidrica = ? ORDER BY 1, 2, 3"),
+        { QStringLiteral("Húm.") });
+    QList<Combinacion> lista;
+    for (q.first(); !q.eof(); q.next())
+        lista.append({ q.asInt64(QStringLiteral("NucleoID")), q.asInt64(QStringLiteral("CultivarID")),
+            q.asInt64(QStringLiteral("SerieCodigo")) });
+    return lista;
+}
+
+// The new analysis's identifier.
+inline qint64 CrearAnalisis(store::Database &db, int escenarios, const QList<Combinacion> &combinaciones)
+{
+    db.EjecutarConsulta(QStringLiteral("INSERT INTO Analisis (AnalisisNombre, AnalisisFertilizanteID, "
+                                       "AnalisisCostoFertTn, AnalisisNDispRef) VALUES (?, 1, 560, 60)"),
+        { QStringLiteral("Banco %1").arg(escenarios) });
+    const qint64 analisis = db.ultimoId();
+    for (int i = 0; i < escenarios; ++i) {
+        const Combinacion &c = combinaciones[i % combinaciones.size()];
+        db.EjecutarConsulta(
+            QStringLiteral("INSERT INTO Escenarios (EscenarioAnalisisID, EscenarioNombre, EscenarioNucleoID, "
+                           "EscenarioCultivarID, EscenarioSerieCodigo, EscenarioCondicionHidrica, "
+                           "EscenarioModEnfermedad, EscenarioModFosforo, EscenarioModAzufre, EscenarioP80, "
+                           "EscenarioProm, EscenarioP20, EscenarioIncremento, EscenarioMargen, EscenarioColor, "
+                           "EscenarioFechaSiembra) VALUES (?, ?, ?, ?, ?, 1, 0, 0, 0, 1, 1, 1, 1, 1, 0, '')"),
+            { analisis, QStringLiteral("Escenario %1").arg(i + 1), c.nucleo, c.cultivar, c.serie });
+    }
+    return analisis;
+}
+
+} // namespace bench

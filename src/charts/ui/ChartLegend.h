@@ -1,0 +1,84 @@
+#pragma once
+
+#include "charts/core/DisposicionLeyenda.h"
+
+#include <QColor>
+#include <QFont>
+#include <QGraphicsObject>
+#include <QList>
+#include <QString>
+
+class QGraphicsProxyWidget;
+class QScrollBar;
+
+namespace charts {
+
+struct EntradaLeyenda {
+    QString texto;
+    QColor color;
+    bool operator==(const EntradaLeyenda &otra) const = default;
+};
+
+// The legend of a chart, drawn in the chart's own picture in the band the
+// chart keeps for it: one entry per series listed, its colour and its whole
+// name, in as many rows as the names need. Rows beyond the band scroll (a
+// scroll bar at its right, and the mouse wheel); a name wider than the whole
+// band is shortened and gives the whole name on hover.
+class LeyendaGrafico : public QGraphicsObject {
+    Q_OBJECT
+public:
+    explicit LeyendaGrafico(QGraphicsItem *padre = nullptr);
+    ~LeyendaGrafico() override;
+
+    const QFont &fuente() const { return m_fuente; }
+    void setFuente(const QFont &fuente);
+    const QList<EntradaLeyenda> &entradas() const { return m_entradas; }
+    void setEntradas(const QList<EntradaLeyenda> &entradas);
+
+    // The height all the entries need in a band this wide.
+    double altoNecesario(double ancho) const;
+    // The band, in the chart's pixels; rows beyond its height scroll.
+    QRectF rect() const { return m_rect; }
+    void setRect(const QRectF &rect);
+
+    // What each entry shows: the name as drawn (whole, or shortened ending in
+    // "…"), the note on hover (the whole name when shortened, else nothing),
+    // and its box among all rows, from the band's corner before scrolling.
+    QString textoMostrado(int indice) const;
+    QString ayuda(int indice) const;
+    QRectF rectanguloEntrada(int indice) const;
+    // In a picture nothing scrolls: no scroll bar, the rows from the first.
+    void setEnImagen(bool enImagen);
+    // Whether rows lie beyond the band, and scrolling an entry into view.
+    bool desplazable() const;
+    void mostrarEntrada(int indice);
+    // The part of the rows shown, from the band's corner before scrolling.
+    QRectF vista() const;
+
+    QRectF boundingRect() const override;
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *opcion, QWidget *widget) override;
+
+protected:
+    void wheelEvent(QGraphicsSceneWheelEvent *evento) override;
+
+private:
+    class Entrada;
+    MedidasLeyenda medidas() const;
+    QList<double> anchosNombres() const;
+    void disponer();
+    void desplazar(int desplazamiento);
+    double anchoEntradas() const;
+
+    QFont m_fuente;
+    QList<EntradaLeyenda> m_entradas;
+    QList<Entrada *> m_items;
+    QGraphicsRectItem *m_contenido = nullptr; // the entries, moved up as the rows scroll
+    QGraphicsProxyWidget *m_proxy = nullptr;
+    QScrollBar *m_barra = nullptr;
+    DisposicionLeyenda m_disposicion;
+    QRectF m_rect;
+    int m_desplazamiento = 0;
+    bool m_enImagen = false;
+};
+
+} // namespace charts

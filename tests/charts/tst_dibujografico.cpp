@@ -1,0 +1,373 @@
+// What the chart window draws, as a user sees it at the window's design size,
+// at 1280 x 800, at 1920 x 1080 and at the smallest size the window takes:
+// nothing of the curves, the band or the areas outside the plot, on screen, on
+// paper and in the enlarged copy; a legend that names every scenario drawn;
+// labels and titles that read whole.
+#include "DatosGrafico.h"
+#include "Fixture.h"
+#include "Guion.h"
+#include "Respondedor.h"
+#include "VentanaGrafico.h"
+
+#include "charts/core/EjesAnalisis.h"
+#include "charts/ui/Chart.h"
+#include "charts/ui/UGrafico.h"
+#include "charts/ui/UGraficoAmpliadoAnalisis.h"
+
+#include <QApplication>
+#include <QChart>
+#include <QCheckBox>
+#include <QFontMetricsF>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QTest>
+#include <QValueAxis>
+
+using charts::Chart;
+using datos::Escenario;
+
+namespace {
+
+const QColor kMagenta(0xFF, 0x00, 0xFF); // a colour nothing else in a chart has
+
+// The three sizes of the window a user meets, and the smallest it takes.
+const QList<QPair<const char *, QSize>> kTamanios = { { "1045x684", QSize(1045, 684) },
+    { "1280x800", QSize(1280, 800) }, { "1920x1080", QSize(1920, 1080) }, { "mínimo", QSize(0, 0) } };
+
+struct Ventana : VentanaGrafico {
+    Ventana(const QString &sql, QSize tamanio) : VentanaGrafico(sql)
+    {
+        w->setWindowState(Qt::WindowNoState);
+        w->resize(tamanio.isEmpty() ? w->minimumSizeHint() : tamanio);
+        QApplication::processEvents();
+    }
+    // A price or a cost typed and the edit left, as the user does: the window
+    // rebuilds and "Graficar" is on.
+    void escribir(QLineEdit *edit, const QString &texto)
+    {
+        edit->setText(texto);
+        edit->setModified(true);
+        if (edit == w->EPrecio)
+            w->EPrecioExit();
+        else
+            w->ECostoFertExit();
+        QApplication::processEvents();
+    }
+};
+
+// n scenarios of the complete series, every curve and measure shown; long
+// names every third one, as users name them.
+QString Escenarios(int n, int color = 0)
+{
+    QString sql;
+    for (int i = 1; i <= n; ++i) {
+        Escenario e;
+        e.id = i;
+        e.incremento = e.margen = true;
+        e.color = color;
+        if (i % 3 == 1)
+            e.nombre = QStringLiteral("Pergamino húmedo Calandria 30 suelo Rojas %1").arg(i);
+        sql += datos::Sql(e);
+    }
+    return sql;
+}
+
+// Pixels of the colour (within the tolerance of antialiasing) outside a rectangle.
+int Fuera(const QImage &imagen, const QRectF &dentro, const QColor &color, const QRectF &ademas = {})
+{
+    int n = 0;
+    for (int y = 0; y < imagen.height(); ++y)
+        for (int x = 0; x < imagen.width(); ++x) {
+            const QPointF p(x + 0.5, y + 0.5);
+            if (dentro.contains(p) || ademas.contains(p))
+                continue;
+            const QColor c = imagen.pixelColor(x, y);
+            if (std::abs(c.red() - color.red()) < 60 && std::abs(c.green() - color.green()) < 60
+                && std::abs(c.blue() - color.blue()) < 60)
+                ++n;
+        }
+    return n;
+}
+
+// The legend's band, where the scenarios' colours are drawn on purpose.
+QRectF Leyenda(Chart *chart)
+{
+    return chart->leyenda()->rect();
+}
+
+// Every text drawn by Qt Charts in the chart (labels): none cut.
+QStringList TextosCortados(Chart *chart)
+{
+    chart->plotArea();
+    QStringList cortados;
+    for (QGraphicsItem *item : chart->qchart()->scene()->items())
+        if (auto *texto = dynamic_cast<QGraphicsTextItem *>(item); texto && texto->isVisible()) {
+            const QString t = texto->toPlainText();
+            if (t.endsWith(QLatin1String("...")) || t.endsWith(QChar(0x2026)))
+                cortados.append(t);
+        }
+    return cortados;
+}
+
+// The numbers Qt Charts writes on the axes, as drawn.
+QStringList Numeros(Chart *chart)
+{
+    chart->plotArea();
+    static const QRegularExpression numero(QStringLiteral("^-?[0-9.,]+(E[-+][0-9]+)?$"));
+    QStringList numeros;
+    for (QGraphicsItem *item : chart->qchart()->scene()->items())
+        if (auto *texto = dynamic_cast<QGraphicsTextItem *>(item); texto && texto->isVisible())
+            if (numero.match(texto->toPlainText()).hasMatch())
+                numeros.append(texto->toPlainText());
+    return numeros;
+}
+
+QString Texto(const QStringList &lineas)
+{
+    return lineas.join(QLatin1Char(' '));
+}
+
+} // namespace
+
+class TestDibujoGrafico : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Argentina)); }
+
+    // --- nothing leaves the plot ------------------------------------------------------
+
+    // At ordinary inputs the areas reach past the plot; at huge ones the
+    // curves and areas run nearly vertical through it. Neither may paint over
+    // the titles, labels or legend, on screen, on paper or enlarged.
+    void nadaFueraDelArea_data()
+    {
+        QTest::addColumn<QSize>("tamanio");
+        QTest::addColumn<QString>("precio");
+        QTest::addColumn<QString>("costo");
+        for (const auto &[nombre, tamanio] : kTamanios) {
+            const QByteArray t(nombre);
+            QTest::newRow(t + " precio 180") << tamanio << "180"
+                                             << "560";
+            QTest::newRow(t + " precio 1e5") << tamanio << "100000"
+                                             << "560";
+            QTest::newRow(t + " precio 1E300") << tamanio << "1E300"
+                                               << "560";
+            QTest::newRow(t + " costo 1e12") << tamanio << "180"
+                                             << "1000000000000";
+        }
+        QTest::newRow("1045x684 precio 1e15") << QSize(1045, 684) << "1000000000000000"
+                                              << "560";
+    }
+    void nadaFueraDelArea()
+    {
+        QFETCH(QSize, tamanio);
+        QFETCH(QString, precio);
+        QFETCH(QString, costo);
+        Respondedor r;
+        Ventana v(datos::Analisis(1, QStringLiteral("Trigo")) + Escenarios(2, 0xFF00FF), tamanio);
+        v.escribir(v.w->ECostoFert, costo);
+        v.escribir(v.w->EPrecio, precio);
+        QVERIFY(v.w->chkarea->isChecked());
+        for (Chart *chart : { v.w->Grafico, v.w->Grafico2 }) {
+            const QRectF area = chart->plotArea().adjusted(-1.5, -1.5, 1.5, 1.5);
+            QCOMPARE(Fuera(chart->grab().toImage(), area, kMagenta, Leyenda(chart)), 0);
+            QCOMPARE(Fuera(chart->toImage(), area, kMagenta, Leyenda(chart)), 0);
+        }
+        Chart *ampliado = frmGraficoAnalisis->graficoAnalisis;
+        Guion guion;
+        guion.luego<TfrmGraficoAnalisis>([&](TfrmGraficoAnalisis *d) {
+            d->resize(v.w->size());
+            QApplication::processEvents();
+            const QRectF area = ampliado->plotArea().adjusted(-1.5, -1.5, 1.5, 1.5);
+            QCOMPARE(Fuera(ampliado->grab().toImage(), area, kMagenta, Leyenda(ampliado)), 0);
+            d->reject();
+        });
+        v.w->Grafico2Click();
+        QVERIFY(guion.completo());
+        QVERIFY(r.pedidos().isEmpty());
+    }
+
+    // --- the legend names every scenario ----------------------------------------------------
+
+    void leyendaNombraCadaEscenario_data()
+    {
+        QTest::addColumn<QSize>("tamanio");
+        QTest::addColumn<int>("escenarios");
+        for (const auto &[nombre, tamanio] : kTamanios)
+            for (int n : { 3, 4, 30, 50 })
+                QTest::newRow(QByteArray(nombre) + " " + QByteArray::number(n)) << tamanio << n;
+    }
+    void leyendaNombraCadaEscenario()
+    {
+        QFETCH(QSize, tamanio);
+        QFETCH(int, escenarios);
+        Ventana v(datos::Analisis(1, QStringLiteral("Trigo")) + Escenarios(escenarios), tamanio);
+        for (Chart *chart : { v.w->Grafico, v.w->Grafico2 }) {
+            chart->plotArea();
+            charts::LeyendaGrafico *leyenda = chart->leyenda();
+            // One entry per scenario drawn, in the grid's order, in its colour,
+            // then the cost line in the economic chart.
+            QList<charts::EntradaLeyenda> entradas = leyenda->entradas();
+            if (chart == v.w->Grafico2) {
+                QVERIFY(!entradas.isEmpty());
+                QCOMPARE(entradas.takeLast().texto, QStringLiteral("Costo del N"));
+            }
+            QCOMPARE(entradas.size(), escenarios);
+            for (int i = 0; i < escenarios; ++i) {
+                const int id = i + 1;
+                const QString nombre = i % 3 == 0
+                    ? QStringLiteral("Pergamino húmedo Calandria 30 suelo Rojas %1").arg(id)
+                    : QStringLiteral("Escenario %1").arg(id);
+                QCOMPARE(entradas[i].texto, nombre);
+                QCOMPARE(entradas[i].color, v.w->ColoresEscenario[i % 10 + 1]);
+                QCOMPARE(entradas[i].color, chart->series(v.w->IndiceSeries(id))->color());
+            }
+            // Each name reads whole where the band has room for it, else it is
+            // shortened and whole on hover; no two entries overlap; every
+            // entry can be scrolled into view.
+            const QFontMetricsF medida(leyenda->fuente());
+            for (int i = 0; i < leyenda->entradas().size(); ++i) {
+                const QString &nombre = leyenda->entradas()[i].texto;
+                const bool cabe = medida.horizontalAdvance(nombre) + 4 * medida.height() < leyenda->rect().width();
+                if (cabe) {
+                    QCOMPARE(leyenda->textoMostrado(i), nombre);
+                    QVERIFY(leyenda->ayuda(i).isEmpty());
+                } else if (leyenda->textoMostrado(i) != nombre) {
+                    QVERIFY(leyenda->textoMostrado(i).endsWith(QChar(0x2026)));
+                    QCOMPARE(leyenda->ayuda(i), nombre);
+                }
+                const QRectF caja = leyenda->rectanguloEntrada(i);
+                QVERIFY(caja.right() <= leyenda->rect().width() + 0.5);
+                for (int j = i + 1; j < leyenda->entradas().size(); ++j)
+                    QVERIFY2(!caja.intersects(leyenda->rectanguloEntrada(j)), qPrintable(nombre));
+                leyenda->mostrarEntrada(i);
+                QVERIFY2(leyenda->vista().adjusted(-0.5, -0.5, 0.5, 0.5).contains(caja), qPrintable(nombre));
+            }
+            // The plot keeps most of the chart.
+            QVERIFY(chart->plotArea().height() >= chart->height() * 0.3);
+        }
+    }
+
+    // Where there is room every name reads whole: a few scenarios at the
+    // design size never see a name shortened.
+    void pocosEscenariosConNombresEnteros()
+    {
+        Ventana v(datos::Analisis(1, QStringLiteral("Trigo")) + Escenarios(4), QSize(1045, 684));
+        for (Chart *chart : { v.w->Grafico, v.w->Grafico2 }) {
+            chart->plotArea();
+            for (int i = 0; i < chart->leyenda()->entradas().size(); ++i)
+                QCOMPARE(chart->leyenda()->textoMostrado(i), chart->leyenda()->entradas()[i].texto);
+            QVERIFY(!chart->leyenda()->desplazable());
+            QCOMPARE(TextosCortados(chart), QStringList());
+        }
+    }
+
+    // --- labels and titles read whole -------------------------------------------------------
+
+    void textosEnteros_data()
+    {
+        QTest::addColumn<QSize>("tamanio");
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("precio");
+        const auto ejes = [](const QList<QList<qint64>> &triples) {
+            QStringList asignaciones;
+            for (int i = 0; i < triples.size(); ++i) {
+                const auto columnas = charts::ColumnasEje(charts::IndiceEje(i));
+                for (int j = 0; j < 3; ++j)
+                    asignaciones.append(QStringLiteral("%1 = %2").arg(columnas[j]).arg(triples[i][j]));
+            }
+            return QStringLiteral("UPDATE Analisis SET %1 WHERE AnalisisID = 1;\n")
+                .arg(asignaciones.join(QStringLiteral(", ")));
+        };
+        for (const auto &[nombre, tamanio] : kTamanios) {
+            const QByteArray t(nombre);
+            QTest::newRow(t + " como se diseñó") << tamanio << QString() << "180";
+            QTest::newRow(t + " ejes enormes") << tamanio
+                                               << ejes({ { 0, 2147483647, 1 }, { 0, 4294967295, 1 }, { 0, 160000, 1 },
+                                                      { -1500000000000000, 0, 1 }, { 0, 0, 0 }, { 0, 0, 0 } })
+                                               << "1000000000000000";
+            QTest::newRow(t + " precio 1E300") << tamanio << QString() << "1E300";
+        }
+    }
+    void textosEnteros()
+    {
+        QFETCH(QSize, tamanio);
+        QFETCH(QString, sql);
+        QFETCH(QString, precio);
+        Respondedor r;
+        Ventana v(datos::Analisis(1, QStringLiteral("Trigo")) + Escenarios(3) + sql, tamanio);
+        v.escribir(v.w->EPrecio, precio);
+        for (Chart *chart : { v.w->Grafico, v.w->Grafico2 }) {
+            const QRectF area = chart->plotArea();
+            QCOMPARE(TextosCortados(chart), QStringList());
+            const QRectF todo(QPointF(0, 0), QSizeF(chart->size()));
+            // Labels: whole, apart, in the program's numbers without group separators.
+            for (QAbstractAxis *a : chart->qchart()->axes())
+                QVERIFY(!a->labelsTruncated());
+            const QStringList numeros = Numeros(chart);
+            for (const QString &n : numeros)
+                QVERIFY2(!n.contains(QLocale().groupSeparator()), qPrintable(n));
+            if (sql.isEmpty() && chart == v.w->Grafico)
+                QVERIFY(numeros.contains(QStringLiteral("9000")));
+            const charts::Axis *ejes[3] = { &chart->bottomAxis(), &chart->leftAxis(), &chart->rightAxis() };
+            for (const charts::Axis *eje : ejes) {
+                const QStringList etiquetas = eje->etiquetas();
+                QVERIFY(!etiquetas.isEmpty());
+                for (const QString &e : etiquetas)
+                    QVERIFY2(!e.contains(QLocale().groupSeparator()), qPrintable(e));
+                if (eje == ejes[0] && etiquetas.size() > 1 && eje->pasoDibujado() > 0) {
+                    const QValueAxis *qeje = static_cast<QValueAxis *>(chart->qchart()->axes(Qt::Horizontal).first());
+                    const QFontMetricsF medida(qeje->labelsFont());
+                    const auto [minimo, maximo] = eje->rangoDibujado();
+                    const double entre = area.width() * eje->pasoDibujado() / (maximo - minimo);
+                    for (const QString &e : etiquetas)
+                        QVERIFY2(medida.horizontalAdvance(e) + 4 <= entre, qPrintable(e));
+                }
+            }
+            // Titles: whole, each line within its room, beside the plot, inside the chart.
+            const struct {
+                Chart::TituloDibujado dibujado;
+                QString titulo;
+                double largo;
+            } titulos[] = { { chart->tituloDibujado(), chart->title(), todo.width() },
+                { chart->tituloDibujado(chart->bottomAxis()), chart->bottomAxis().title(), area.width() },
+                { chart->tituloDibujado(chart->leftAxis()), chart->leftAxis().title(), area.height() },
+                { chart->tituloDibujado(chart->rightAxis()), chart->rightAxis().title(), area.height() } };
+            for (const auto &t : titulos) {
+                QVERIFY(!t.titulo.isEmpty());
+                QCOMPARE(Texto(t.dibujado.lineas), t.titulo);
+                const QFontMetricsF medida(t.dibujado.fuente);
+                for (const QString &linea : t.dibujado.lineas)
+                    QVERIFY2(medida.horizontalAdvance(linea) <= t.largo, qPrintable(linea));
+                QVERIFY2(todo.contains(t.dibujado.caja), qPrintable(t.titulo));
+                QVERIFY2(!t.dibujado.caja.intersects(area.adjusted(1, 1, -1, -1)), qPrintable(t.titulo));
+            }
+        }
+        QVERIFY(r.pedidos().isEmpty());
+    }
+
+    // An empty right axis (no increments drawn) keeps its whole title, and a
+    // chart narrower than its title wraps it.
+    void tituloDeEjeVacioYTituloLargo()
+    {
+        Ventana v(datos::Analisis(1, QStringLiteral("Trigo")) + Escenarios(1), QSize(0, 0));
+        for (int i : { 1, 3, 5 })
+            v.w->Grafico->series(i)->setActive(false);
+        QCOMPARE(Texto(v.w->Grafico->tituloDibujado(v.w->Grafico->rightAxis()).lineas),
+            QStringLiteral("Incremento del rendimiento por kg de N agregado (kg/ha)"));
+        Chart angosto;
+        angosto.resize(220, 300);
+        angosto.setTitle(QStringLiteral("Óptimo económico para la fertilización"));
+        const Chart::TituloDibujado titulo = angosto.tituloDibujado();
+        QVERIFY(titulo.lineas.size() > 1);
+        QCOMPARE(Texto(titulo.lineas), angosto.title());
+        for (const QString &linea : titulo.lineas)
+            QVERIFY(QFontMetricsF(titulo.fuente).horizontalAdvance(linea) <= 220);
+    }
+};
+
+QTEST_MAIN(TestDibujoGrafico)
+#include "tst_dibujografico.moc"

@@ -1,0 +1,228 @@
+// The arithmetic of the charts' axes, without a screen: the range drawn, the
+// spacing and anchor of the labels, automatic ranges, far points, titles
+// broken into lines.
+#include "Fixture.h"
+
+#include "charts/core/DisposicionLeyenda.h"
+#include "charts/core/EscalaEje.h"
+#include "charts/core/TextoEnLineas.h"
+
+#include <QFont>
+#include <QGuiApplication>
+#include <QTest>
+#include <cmath>
+#include <limits>
+
+class TestEscalaEje : public QObject {
+    Q_OBJECT
+
+private slots:
+    void rangoDibujado_data()
+    {
+        QTest::addColumn<QList<double>>("dado"); // min, max, increment
+        QTest::addColumn<QList<double>>("dibujado"); // min, max
+        const double inf = std::numeric_limits<double>::infinity();
+        QTest::newRow("como está") << QList<double> { 0, 200, 40 } << QList<double> { 0, 200 };
+        QTest::newRow("iguales: un paso a cada lado") << QList<double> { 0, 0, 5 } << QList<double> { -5, 5 };
+        QTest::newRow("iguales sin intervalo") << QList<double> { 100, 100, 0 } << QList<double> { 99, 101 };
+        QTest::newRow("iguales más allá de la precisión")
+            << QList<double> { 1e300, 1e300, 0 } << QList<double> { 1e300 - 1e291, 1e300 + 1e291 };
+        QTest::newRow("infinito") << QList<double> { 10, inf, 0 } << QList<double> { 9, 11 };
+    }
+    void rangoDibujado()
+    {
+        QFETCH(QList<double>, dado);
+        QFETCH(QList<double>, dibujado);
+        const auto [minimo, maximo] = charts::RangoDibujado(dado[0], dado[1], dado[2]);
+        QVERIFY(Cerca(minimo, dibujado[0]));
+        QVERIFY(Cerca(maximo, dibujado[1]));
+    }
+
+    void pasoEtiquetas_data()
+    {
+        QTest::addColumn<QList<double>>("rango"); // min, max, increment
+        QTest::addColumn<double>("paso");
+        QTest::newRow("cabe") << QList<double> { 0, 200, 40 } << 40.0;
+        QTest::newRow("sin intervalo") << QList<double> { 0, 200, 0 } << 0.0;
+        QTest::newRow("doce justas") << QList<double> { 0, 12, 1 } << 1.0;
+        QTest::newRow("trece: de a dos") << QList<double> { 0, 13, 1 } << 2.0;
+        QTest::newRow("entero máximo") << QList<double> { 0, 2147483647, 1 } << 200000000.0;
+        QTest::newRow("1E300") << QList<double> { -1e300, 1e300, 10 } << 2e299;
+        QTest::newRow("sin paso finito") << QList<double> { -1.7e308, 1.7e308, 1e-300 } << 0.0;
+    }
+    void pasoEtiquetas()
+    {
+        QFETCH(QList<double>, rango);
+        QFETCH(double, paso);
+        QVERIFY(Cerca(charts::PasoEtiquetas(rango[0], rango[1], rango[2]), paso));
+    }
+
+    // Spread until the labels fit: the next round multiple of the increment,
+    // until a step that leaves one label.
+    void pasoQueCabe()
+    {
+        QList<double> probados;
+        const auto hasta = [&](double minimo) {
+            return [&, minimo](double paso) {
+                probados.append(paso);
+                return paso >= minimo;
+            };
+        };
+        QCOMPARE(charts::PasoQueCabe(0, 200, 40, hasta(0)), 40.0);
+        QCOMPARE(charts::PasoQueCabe(0, 200, 10, hasta(25)), 50.0);
+        QCOMPARE(charts::PasoQueCabe(0, 200, 10, hasta(120)), 200.0); // one label at last
+        probados.clear();
+        QCOMPARE(charts::PasoQueCabe(0, 2147483647, 1, hasta(1e12)), 5e9);
+        QCOMPARE(probados, (QList<double> { 2e8, 5e8, 1e9, 2e9, 5e9 }));
+        QCOMPARE(charts::PasoQueCabe(0, 200, 0, hasta(0)), 0.0);
+    }
+
+    void valoresDeEtiquetas()
+    {
+        QCOMPARE(charts::ValoresDeEtiquetas(0, 200, 40), (QList<double> { 0, 40, 80, 120, 160, 200 }));
+        QCOMPARE(charts::ValoresDeEtiquetas(-10.3, 34.6, 10), (QList<double> { -10, 0, 10, 20, 30 }));
+        QCOMPARE(charts::ValoresDeEtiquetas(0, 1, 0, 3), (QList<double> { 0, 0.5, 1 }));
+        QVERIFY(charts::ValoresDeEtiquetas(1, 1, 1).isEmpty());
+    }
+
+    // Short texts whatever the range: decimals of the step while numbers are
+    // short, an exponent once they are long; no group separators.
+    void textosDeEtiquetas_data()
+    {
+        QTest::addColumn<QList<double>>("eje"); // min, max, step
+        QTest::addColumn<QStringList>("textos"); // in Spanish
+        QTest::newRow("rendimiento") << QList<double> { 0, 9000,
+            1000 } << QStringList { "0", "1000", "2000", "3000", "4000", "5000", "6000", "7000", "8000", "9000" };
+        QTest::newRow("medios") << QList<double> { 0, 1, 0.5 } << QStringList { "0,0", "0,5", "1,0" };
+        QTest::newRow("cuartos") << QList<double> { -0.5, 0.5, 0.25 }
+                                 << QStringList { "-0,50", "-0,25", "0,00", "0,25", "0,50" };
+        QTest::newRow("ciento sesenta mil")
+            << QList<double> { 0, 160000, 80000 } << QStringList { "0", "80000", "160000" };
+        QTest::newRow("entero máximo") << QList<double> { 0, 2147483647, 1e9 }
+                                       << QStringList { "0E+0", "1E+9", "2E+9" };
+        QTest::newRow("margen de 1e15") << QList<double> { -1.5e15, 0, 5e14 }
+                                        << QStringList { "-1,5E+15", "-1,0E+15", "-5,0E+14", "0,0E+0" };
+        QTest::newRow("precio 1E300") << QList<double> { -1e300, 1e300, 1e300 }
+                                      << QStringList { "-1E+300", "0E+0", "1E+300" };
+        QTest::newRow("cinco marcas") << QList<double> { -10.3456, 34.6544, 0 }
+                                      << QStringList { "-10,35", "0,90", "12,15", "23,40", "34,65" };
+    }
+    void textosDeEtiquetas()
+    {
+        QFETCH(QList<double>, eje);
+        QFETCH(QStringList, textos);
+        const QLocale antes;
+        QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Argentina));
+        const charts::FormatoEtiquetas formato = charts::FormatoDeEtiquetas(eje[0], eje[1], eje[2]);
+        QStringList dados;
+        for (double v : charts::ValoresDeEtiquetas(eje[0], eje[1], eje[2]))
+            dados.append(charts::TextoEtiqueta(v, formato));
+        QLocale::setDefault(antes);
+        QCOMPARE(dados, textos);
+    }
+
+    // Rows as wide as the room, centred; a name wider than the room shortened to it.
+    void leyendaEnFilas()
+    {
+        charts::MedidasLeyenda m;
+        m.marca = 8;
+        m.separacionMarca = 4;
+        m.separacionEntradas = 10;
+        m.altoFila = 16;
+        m.margen = 2;
+        // Entries of 12 + 50, 12 + 80, 12 + 40 in a room of 200 (196 inside).
+        charts::DisposicionLeyenda d = charts::DisponerLeyenda({ 50, 80, 40 }, 200, m);
+        QCOMPARE(d.filas, 2);
+        QCOMPARE(d.alto, 2 * 2 + 2 * 16.0);
+        QCOMPARE(d.entradas[0], QRectF(2 + (196 - 164) / 2.0, 2, 62, 16));
+        QCOMPARE(d.entradas[1], QRectF(2 + (196 - 164) / 2.0 + 72, 2, 92, 16));
+        QCOMPARE(d.entradas[2], QRectF(2 + (196 - 52) / 2.0, 18, 52, 16));
+        QCOMPARE(d.anchosNombre, (QList<double> { 50, 80, 40 }));
+        // Too wide for any row: alone and shortened.
+        d = charts::DisponerLeyenda({ 300, 20 }, 200, m);
+        QCOMPARE(d.filas, 2);
+        QCOMPARE(d.anchosNombre, (QList<double> { 196 - 12, 20 }));
+        QCOMPARE(d.entradas[0].width(), 196.0);
+        QVERIFY(charts::DisponerLeyenda({}, 200, m).entradas.isEmpty());
+        QCOMPARE(charts::DisponerLeyenda({}, 200, m).alto, 0.0);
+    }
+
+    void anclaYExtremos()
+    {
+        QCOMPARE(charts::AnclaEtiquetas(-10.3456, 5), -10.0);
+        QCOMPARE(charts::AnclaEtiquetas(0, 40), 0.0);
+        QCOMPARE(charts::AnclaEtiquetas(1, 40), 40.0);
+
+        charts::Extremos vacio;
+        QVERIFY(vacio.vacio());
+        QCOMPARE(vacio.rango(), (std::pair<double, double> { 0, 1 }));
+        charts::Extremos uno;
+        uno.incluirY({ { 40, 3 }, { 41, std::nan("") } });
+        QCOMPARE(uno.rango(), (std::pair<double, double> { 2, 4 }));
+        charts::Extremos varios;
+        varios.incluirY({ { 40, -26 }, { 190, 34 }, { 100, std::numeric_limits<double>::infinity() } });
+        varios.incluirX({ { 40, 0 } });
+        QCOMPARE(varios.rango(), (std::pair<double, double> { -26, 40 }));
+    }
+
+    void puntosLejanos()
+    {
+        const QRectF limites = charts::LimitesDeRecorte({ 0, 200 }, { 0, 10 });
+        QCOMPARE(limites, QRectF(QPointF(-200000, -10000), QPointF(200200, 10010)));
+        QList<QPointF> puntos { { 40, 5 }, { 41, 1e300 }, { 42, -1e300 }, { 43, std::nan("") } };
+        charts::RecortarPuntos(puntos, limites);
+        QCOMPARE(puntos, (QList<QPointF> { { 40, 5 }, { 41, 10010 }, { 42, -10000 }, { 43, -10000 } }));
+        // Bounds beyond any double leave the points as given.
+        QList<QPointF> intactos { { 0, 1e300 } };
+        charts::RecortarPuntos(intactos, charts::LimitesDeRecorte({ 0, 1 }, { -1e300, 1e300 }));
+        QCOMPARE(intactos.first().y(), 1e300);
+    }
+
+    // A straight run goes to the drawing library as its two ends; a curve,
+    // and any run near a point beyond the bounds, point by point.
+    void puntosADibujar()
+    {
+        const QRectF limites = charts::LimitesDeRecorte({ 0, 200 }, { 0, 10 });
+        QList<QPointF> recta, curva;
+        for (int x = 40; x <= 190; ++x) {
+            recta.append({ double(x), 7.2 - 0.0384 * x }); // a marginal-income line
+            curva.append({ double(x), 800 + 40 * x - 0.2 * x * x });
+        }
+        QCOMPARE(charts::PuntosADibujar(recta, limites), (QList<QPointF> { recta.first(), recta.last() }));
+        QCOMPARE(charts::PuntosADibujar(curva, limites), curva);
+        // A fold back on the same line is kept.
+        const QList<QPointF> ida { { 0, 0 }, { 2, 2 }, { 1, 1 }, { 3, 3 } };
+        QCOMPARE(charts::PuntosADibujar(ida, limites), ida);
+        // A straight line through points far beyond the bounds: those points
+        // are kept and cut one by one, so that the part drawn keeps its slope.
+        QList<QPointF> empinada;
+        for (int x = 40; x <= 50; ++x)
+            empinada.append({ double(x), 1e9 * (45 - x) });
+        const QList<QPointF> dibujo = charts::PuntosADibujar(empinada, limites);
+        QCOMPARE(dibujo.size(), empinada.size());
+        QCOMPARE(dibujo[5], QPointF(45, 0));
+        QCOMPARE(dibujo[0].y(), limites.bottom());
+    }
+
+    void tituloEnLineas()
+    {
+        QFont fuente;
+        fuente.setPixelSize(12);
+        const QFontMetricsF medida(fuente);
+        const QString titulo = QStringLiteral("Incremento del rendimiento por kg de N agregado (kg/ha)");
+        QCOMPARE(charts::PartirEnLineas(titulo, medida, 0), QStringList { titulo });
+        QCOMPARE(charts::PartirEnLineas(titulo, medida, 1e6), QStringList { titulo });
+        const double largo = medida.horizontalAdvance(titulo) / 2.5;
+        const QStringList lineas = charts::PartirEnLineas(titulo, medida, largo);
+        QVERIFY(lineas.size() >= 3);
+        QCOMPARE(lineas.join(QLatin1Char(' ')), titulo);
+        for (const QString &linea : lineas)
+            QVERIFY2(medida.horizontalAdvance(linea) <= largo, qPrintable(linea));
+        // A word longer than the room stays whole.
+        QCOMPARE(charts::PartirEnLineas(QStringLiteral("Nitrógeno disponible"), medida, 1),
+            (QStringList { QStringLiteral("Nitrógeno"), QStringLiteral("disponible") }));
+    }
+};
+
+QTEST_MAIN(TestEscalaEje)
+#include "tst_escalaeje.moc"
