@@ -19,7 +19,6 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScopeGuard>
-#include <QStandardPaths>
 
 namespace {
 
@@ -60,10 +59,8 @@ QImage ImagenDispuestaEn(charts::Chart *chart, const QSize &tamanio)
 QString &CarpetaDeLibros()
 {
     static QString carpeta;
-    if (carpeta.isEmpty() || !QFileInfo(carpeta).isDir()) {
-        const QString documentos = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-        carpeta = !documentos.isEmpty() && QFileInfo(documentos).isDir() ? documentos : QDir::homePath();
-    }
+    if (carpeta.isEmpty() || !QFileInfo(carpeta).isDir())
+        carpeta = ui::Dialogos::carpetaInicial();
     return carpeta;
 }
 
