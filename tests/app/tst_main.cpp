@@ -1,4 +1,5 @@
 #include "Fixture.h"
+#include "OtroPrograma.h"
 #include "Respondedor.h"
 #include "SinEscritura.h"
 #include "app/Aplicacion.h"
@@ -12,7 +13,6 @@
 #include <QMenu>
 #include <QtTest>
 #include <optional>
-#include <sqlite3.h>
 
 class TstMain : public QObject {
     Q_OBJECT
@@ -138,34 +138,6 @@ void TstMain::arrancaConBaseDeSoloLectura()
     QVERIFY(f.open(QIODevice::ReadOnly));
     QVERIFY(f.readAll() == antes);
 }
-
-namespace {
-
-// Another program holding the store, as the sqlite3 tool does inside BEGIN
-// EXCLUSIVE: not even reading is let through.
-class OtroPrograma {
-public:
-    explicit OtroPrograma(const QString &archivo)
-    {
-        QCOMPARE(sqlite3_open(archivo.toUtf8().constData(), &m_db), SQLITE_OK);
-        QCOMPARE(sqlite3_exec(m_db, "BEGIN EXCLUSIVE; UPDATE Estado SET RegionId = 2", nullptr, nullptr, nullptr),
-            SQLITE_OK);
-    }
-    ~OtroPrograma() { soltar(); }
-    void soltar()
-    {
-        if (!m_db)
-            return;
-        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
-        sqlite3_close(m_db);
-        m_db = nullptr;
-    }
-
-private:
-    sqlite3 *m_db = nullptr;
-};
-
-} // namespace
 
 // While another program holds the store the user is told so, and asked to try
 // again or leave: trying again while it still holds it asks again; once it

@@ -3,12 +3,12 @@
 // holds; a file that is not a Surcador database. And what the Estado row keeps
 // of where the user is when the store cannot take it.
 #include "Fixture.h"
+#include "OtroPrograma.h"
 #include "SinEscritura.h"
 #include "store/Error.h"
 #include "store/Guion.h"
 
 #include <QtTest>
-#include <sqlite3.h>
 
 namespace {
 
@@ -22,31 +22,6 @@ QString Carpeta(const QString &archivo)
 {
     return QDir::toNativeSeparators(QFileInfo(archivo).absolutePath());
 }
-
-// Another program holding the store, as the sqlite3 tool does inside a
-// transaction.
-class OtroPrograma {
-public:
-    OtroPrograma(const QString &archivo, const char *comienzo)
-    {
-        QCOMPARE(sqlite3_open(archivo.toUtf8().constData(), &m_db), SQLITE_OK);
-        QCOMPARE(sqlite3_exec(m_db, comienzo, nullptr, nullptr, nullptr), SQLITE_OK);
-        // A write of its own keeps the lock whatever the kind of transaction.
-        QCOMPARE(sqlite3_exec(m_db, "UPDATE Estado SET RegionId = RegionId + 1", nullptr, nullptr, nullptr), SQLITE_OK);
-    }
-    ~OtroPrograma() { soltar(); }
-    void soltar()
-    {
-        if (!m_db)
-            return;
-        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
-        sqlite3_close(m_db);
-        m_db = nullptr;
-    }
-
-private:
-    sqlite3 *m_db = nullptr;
-};
 
 } // namespace
 
