@@ -7,11 +7,38 @@
 
 #include "store/Consulta.h"
 #include "store/Database.h"
+#include "store/Estado.h"
 
+#include <QFile>
 #include <QList>
 #include <QString>
+#include <QTemporaryDir>
+#include <cstdio>
 
 namespace bench {
+
+// A copy of the store origen that the benchmark may change, surcador2.db in
+// carpeta; the empty text, said on standard error, when it cannot be made.
+inline QString CopiaParaMedir(const QString &origen, const QTemporaryDir &carpeta)
+{
+    const QString archivo = carpeta.filePath(QStringLiteral("surcador2.db"));
+    if (!QFile::copy(origen, archivo)) {
+        std::fprintf(stderr, "No se puede copiar %s\n", qPrintable(origen));
+        return QString();
+    }
+    QFile(archivo).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return archivo;
+}
+
+// Connects db to archivo and opens its Estado row with the benchmarks' grain
+// price, 180 u$s/t.
+inline void AbrirParaMedir(store::Database &db, store::Estado &estado, const QString &archivo)
+{
+    db.setArchivo(archivo);
+    db.conectar();
+    estado.open();
+    estado.setPrecioTrigo(180);
+}
 
 struct Combinacion {
     qint64 nucleo, cultivar, serie;

@@ -81,19 +81,13 @@ int main(int argc, char *argv[])
     if (cantidades.isEmpty())
         cantidades = { 5, 20, 50, 150 };
     QTemporaryDir carpeta;
-    const QString archivo = carpeta.filePath(QStringLiteral("surcador2.db"));
-    if (!QFile::copy(origen, archivo)) {
-        std::fprintf(stderr, "No se puede copiar %s\n", qPrintable(origen));
+    const QString archivo = bench::CopiaParaMedir(origen, carpeta);
+    if (archivo.isEmpty())
         return 1;
-    }
-    QFile(archivo).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 
     store::Database db;
-    db.setArchivo(archivo);
-    db.conectar();
     store::Estado estado(db);
-    estado.open();
-    estado.setPrecioTrigo(180);
+    bench::AbrirParaMedir(db, estado, archivo);
 
     const QList<bench::Combinacion> combinaciones = bench::CombinacionesConCurvas(db);
     if (combinaciones.isEmpty()) {

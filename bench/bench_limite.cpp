@@ -25,18 +25,12 @@ int main(int argc, char *argv[])
     const QString origen
         = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QCoreApplication::applicationDirPath() + "/surcador2.db";
     QTemporaryDir carpeta;
-    const QString archivo = carpeta.filePath(QStringLiteral("surcador2.db"));
-    if (!QFile::copy(origen, archivo)) {
-        std::fprintf(stderr, "No se puede copiar %s\n", qPrintable(origen));
+    const QString archivo = bench::CopiaParaMedir(origen, carpeta);
+    if (archivo.isEmpty())
         return 1;
-    }
-    QFile(archivo).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     store::Database db;
-    db.setArchivo(archivo);
-    db.conectar();
     store::Estado estado(db);
-    estado.open();
-    estado.setPrecioTrigo(180);
+    bench::AbrirParaMedir(db, estado, archivo);
     const QList<bench::Combinacion> combinaciones = bench::CombinacionesConCurvas(db);
     if (combinaciones.isEmpty()) {
         std::fprintf(stderr, "La base no tiene curvas\n");

@@ -5,6 +5,7 @@
 //
 //   bench_reconstruccion [small store] [large store]   (default: made by generar_almacen's code)
 #include "AlmacenGrande.h"
+#include "AnalisisDeBanco.h"
 #include "Medir.h"
 #include "charts/ui/UGrafico.h"
 #include "store/Database.h"
@@ -22,11 +23,8 @@ namespace {
 double Reconstruccion(const QString &archivo)
 {
     store::Database db;
-    db.setArchivo(archivo);
-    db.conectar();
     store::Estado estado(db);
-    estado.open();
-    estado.setPrecioTrigo(180);
+    bench::AbrirParaMedir(db, estado, archivo);
     const int analisis = db.escalar(QStringLiteral("SELECT min(AnalisisID) FROM Analisis WHERE AnalisisNombre = ?"),
                                { QStringLiteral("Análisis 1") })
                              .toInt();
