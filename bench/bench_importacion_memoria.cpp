@@ -11,6 +11,7 @@
 //   bench_importacion_memoria CASO       one case, in this process
 
 #include "Medir.h"
+#include "TablasDeNucleos.h"
 #include "store/Database.h"
 #include "store/Estado.h"
 #include "store/Guion.h"
@@ -86,22 +87,9 @@ int LectorSimulado(const QByteArray &modo)
 
 // ---------------------------------------------------------------- archives
 
-const char *const kEsquema = R"sql(
-CREATE TABLE Nucleos (NucleoID INTEGER PRIMARY KEY, NucleoNombre TEXT, NucleoImg350 TEXT);
-CREATE TABLE Series (SerieID INTEGER PRIMARY KEY, SerieCodigo INTEGER, SerieNombre TEXT, SerieClasificacion TEXT,
-  SerieOrden INTEGER, SerieHorizonte TEXT, SerieProfundidad REAL, SerieArena REAL, SerieArcilla REAL,
-  SerieLimo REAL, SeriePh REAL, SerieMO REAL);
-CREATE TABLE Curvas (CurvaID INTEGER PRIMARY KEY, CurvaNucleo TEXT, CurvaCultivar TEXT,
-  CurvaCondicionHidrica TEXT, CurvaSerie TEXT, CurvaCurva TEXT, CurvaValorA REAL, CurvaValorB REAL,
-  CurvaValorC REAL);
-CREATE TABLE SeriesXToposecuencia (ID INTEGER PRIMARY KEY, ToposecuenciaID INTEGER, OrdenEnToposec INTEGER,
-  SerieCodigo INTEGER);
-CREATE TABLE Toposecuencias (ToposecuenciaID INTEGER PRIMARY KEY, ToposecuenciaNucleoID INTEGER,
-  ToposecuenciaNombre TEXT, ToposecuenciaImg TEXT);
-CREATE TABLE UnidadesCartograficas (ID INTEGER PRIMARY KEY, ToposecuenciaID INTEGER, Simbolo TEXT, Paisaje TEXT,
-  Suelo TEXT, Porcentaje REAL, Posicion TEXT, Limitantes TEXT);
+const QString kEsquema = QLatin1String(bench::kTablasDeNucleos) + QStringLiteral(R"sql(
 INSERT INTO Nucleos VALUES (1, 'Tres Arroyos', 'tres350');
-)sql";
+)sql");
 
 QString CurvasSanas(int curvas)
 {
@@ -170,9 +158,9 @@ int Caso(const QString &caso)
     QByteArray mdb;
     store::ControlLectura control;
     if (caso == QLatin1String("sano")) {
-        mdb = Sqlite(carpeta.path(), QLatin1String(kEsquema) + CurvasSanas(100000));
+        mdb = Sqlite(carpeta.path(), kEsquema + CurvasSanas(100000));
     } else if (caso == QLatin1String("vacias")) {
-        mdb = Sqlite(carpeta.path(), QLatin1String(kEsquema) + FilasVacias(3000000));
+        mdb = Sqlite(carpeta.path(), kEsquema + FilasVacias(3000000));
     } else {
         mdb = Jet(4 << 20);
         control.programa = QCoreApplication::applicationFilePath();

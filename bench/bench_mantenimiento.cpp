@@ -2,6 +2,7 @@
 // analyses with 3 scenarios each, the adding and the replacing restore of
 // that archive, and a nuclei import of 100,000 curves. Prints each time with
 // its target; run by hand, never by ctest.
+#include "TablasDeNucleos.h"
 #include "store/Database.h"
 #include "store/Estado.h"
 #include "store/Guion.h"
@@ -57,20 +58,8 @@ QString DatosUsuario(int analisis)
 
 QString NucleosConCurvas(int curvas)
 {
-    return QStringLiteral(R"sql(
-CREATE TABLE Nucleos (NucleoID INTEGER PRIMARY KEY, NucleoNombre TEXT, NucleoImg350 TEXT);
-CREATE TABLE Series (SerieID INTEGER PRIMARY KEY, SerieCodigo INTEGER, SerieNombre TEXT, SerieClasificacion TEXT,
-  SerieOrden INTEGER, SerieHorizonte TEXT, SerieProfundidad REAL, SerieArena REAL, SerieArcilla REAL,
-  SerieLimo REAL, SeriePh REAL, SerieMO REAL);
-CREATE TABLE Curvas (CurvaID INTEGER PRIMARY KEY, CurvaNucleo TEXT, CurvaCultivar TEXT,
-  CurvaCondicionHidrica TEXT, CurvaSerie TEXT, CurvaCurva TEXT, CurvaValorA REAL, CurvaValorB REAL,
-  CurvaValorC REAL);
-CREATE TABLE SeriesXToposecuencia (ID INTEGER PRIMARY KEY, ToposecuenciaID INTEGER, OrdenEnToposec INTEGER,
-  SerieCodigo INTEGER);
-CREATE TABLE Toposecuencias (ToposecuenciaID INTEGER PRIMARY KEY, ToposecuenciaNucleoID INTEGER,
-  ToposecuenciaNombre TEXT, ToposecuenciaImg TEXT);
-CREATE TABLE UnidadesCartograficas (ID INTEGER PRIMARY KEY, ToposecuenciaID INTEGER, Simbolo TEXT, Paisaje TEXT,
-  Suelo TEXT, Porcentaje REAL, Posicion TEXT, Limitantes TEXT);
+    return QLatin1String(bench::kTablasDeNucleos)
+        + QStringLiteral(R"sql(
 INSERT INTO Nucleos VALUES (1, 'Tres Arroyos', 'tres350'), (2, 'Balcarce', 'balcarce350');
 WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 400)
 INSERT INTO Series SELECT i, 100 + i / 4, 'Serie ' || (i / 4), 'Argiudol típico', i % 4, 'Ap', 18.5, 10, 25.25,
@@ -85,7 +74,7 @@ INSERT INTO Toposecuencias SELECT i, 1 + i % 2, 'Loma ' || i, 'topo' || i FROM n
 WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300)
 INSERT INTO UnidadesCartograficas SELECT i, i / 5, 'Ra' || i, 'Loma plana', 'Ramallo', 70, 'Loma', 'Ninguna' FROM n;
 )sql")
-        .arg(curvas);
+              .arg(curvas);
 }
 
 bool Zip(const QString &archivo, const QString &nombre, const QByteArray &bytes)
