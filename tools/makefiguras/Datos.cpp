@@ -146,6 +146,8 @@ void EscribirResultados(store::Database &db, store::Estado &estado, int analisis
             valores.poner(clave + QStringLiteral("_optimo"), QString::number(*x));
             valores.poner(clave + QStringLiteral("_rinde"), rinde);
             valores.poner(clave + QStringLiteral("_margen"), margen);
+            // The equation as the grid and the report write it.
+            valores.poner(clave + QStringLiteral("_funcion"), charts::TextoFuncion(m, c.valorA, c.valorB, c.valorC));
             // The fertilisation on top of the reference, in N and in product.
             const double dosis = *x - kNReferencia;
             valores.poner(clave + QStringLiteral("_dosis"), Numero(dosis, 0));
