@@ -108,12 +108,13 @@ QStringList LineasEstado(Database &db);
 QStringList LineasFechas(Database &db);
 
 // The archive's name for the name chosen in the save dialog: ".zip" is added
-// in every case, also to a name that already ends in it.
+// unless the name already ends in it.
 QString NombreArchivoRespaldo(const QString &elegido);
 
-// Backs Analisis, Escenarios and Estado up into the archive archivoZip (an
-// archive of that name is replaced as a whole, once the new one is complete;
-// the caller asks first; through a symbolic link, the file it points to).
+// Backs Analisis, Escenarios, Estado and the scenarios' sowing dates up into
+// the archive archivoZip (an archive of that name is replaced as a whole, once
+// the new one is complete; the caller asks first; through a symbolic link, the
+// file it points to).
 // The members are made in memory: no file but the archive is written.
 // Nothing in the database changes. Throws ErrorBD.
 void GuardarRespaldo(Database &db, const QString &archivoZip);
