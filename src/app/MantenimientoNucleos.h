@@ -1,7 +1,5 @@
 #pragma once
 
-#include "store/ImportacionNucleos.h" // BorrarSobrantesDeImportacion, for the start-up
-
 class QWidget;
 
 namespace store {

@@ -10,6 +10,7 @@
 #include "analysis/ui/UNuevoAnalisis.h"
 #include "store/Consulta.h"
 #include "store/Error.h"
+#include "store/ImportacionNucleos.h"
 #include "ui/Dialogos.h"
 #include "ui/Protegido.h"
 

@@ -154,15 +154,8 @@ bool Dialogos::preguntar(QWidget *padre, const QString &titulo, const QString &t
 bool Dialogos::reintentar(QWidget *padre, const QString &titulo, const QString &texto)
 {
     const QMessageBox::StandardButtons botones = QMessageBox::Retry | QMessageBox::Close;
-    if (respondedor()) {
-        Pedido p;
-        p.tipo = Pedido::Tipo::Mensaje;
-        p.icono = QMessageBox::Warning;
-        p.titulo = titulo;
-        p.texto = texto;
-        p.botones = botones;
-        return respondedor()(p).boton == QMessageBox::Retry;
-    }
+    if (respondedor())
+        return mensaje(padre, QMessageBox::Warning, titulo, texto, botones) == QMessageBox::Retry;
     QMessageBox caja(QMessageBox::Warning, titulo, texto, botones, padre);
     caja.button(QMessageBox::Retry)->setText(QStringLiteral("Reintentar"));
     caja.button(QMessageBox::Close)->setText(QStringLiteral("Salir"));

@@ -671,13 +671,7 @@ void TestNuevoAnalisis::salirAunqueNoSePuedaGuardar()
 {
     QFETCH(bool, observaciones);
     BaseDePrueba base(BaseDePrueba::Contenido::Vacia, SqlReferencias() + kDosEscenarios);
-    QStringList textos;
-    QList<Qt::MouseButtons> botones;
-    ui::Dialogos::setRespondedor([&](const ui::Pedido &p) {
-        textos.append(p.texto);
-        botones.append(QGuiApplication::mouseButtons());
-        return ui::Respuesta {};
-    });
+    Respondedor respondedor;
     TFNuevoAnalisis editor(base.db, base.estado);
     editor.EditarAnalisis(1, QStringLiteral("Lote 4"), QStringLiteral("uno"));
     editor.show();
@@ -695,11 +689,11 @@ void TestNuevoAnalisis::salirAunqueNoSePuedaGuardar()
         editor.windowHandle(), Qt::LeftButton, {}, editor.BCancelar->mapTo(&editor, editor.BCancelar->rect().center()));
     QVERIFY(!editor.isVisible());
     QCOMPARE(editor.result(), int(QDialog::Rejected));
-    QTRY_COMPARE(textos.size(), 1);
-    ui::Dialogos::setRespondedor({});
-    QVERIFY2(textos.first().startsWith(QStringLiteral("No se pudieron guardar los cambios en la base de datos")),
-        qPrintable(textos.first()));
-    QCOMPARE(botones.first(), Qt::MouseButtons(Qt::NoButton));
+    QTRY_COMPARE(respondedor.textos().size(), 1);
+    const QString texto = respondedor.textos().first();
+    QVERIFY2(texto.startsWith(QStringLiteral("No se pudieron guardar los cambios en la base de datos")),
+        qPrintable(texto));
+    QCOMPARE(respondedor.botonesDelRaton().first(), Qt::MouseButtons(Qt::NoButton));
     QCOMPARE(Fila(base.db, QStringLiteral("SELECT AnalisisNombre FROM Analisis WHERE AnalisisID = 1")),
         QVariantList { QStringLiteral("Lote 4") });
 }

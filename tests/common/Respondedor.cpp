@@ -1,9 +1,12 @@
 #include "Respondedor.h"
 
+#include <QGuiApplication>
+
 Respondedor::Respondedor()
 {
     ui::Dialogos::setRespondedor([this](const ui::Pedido &p) {
         m_pedidos.append(p);
+        m_botonesDelRaton.append(QGuiApplication::mouseButtons());
         if (!m_respuestas.isEmpty())
             return m_respuestas.takeFirst();
         ui::Respuesta r;

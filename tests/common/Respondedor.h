@@ -19,9 +19,17 @@ public:
     const QList<ui::Pedido> &pedidos() const { return m_pedidos; }
     QStringList textos() const; // the texts of the messages shown, in order
     QString ultimoTexto() const;
-    void limpiar() { m_pedidos.clear(); }
+    // The mouse buttons held as each dialog was asked for, in order: a box
+    // that waits for the release finds none.
+    const QList<Qt::MouseButtons> &botonesDelRaton() const { return m_botonesDelRaton; }
+    void limpiar()
+    {
+        m_pedidos.clear();
+        m_botonesDelRaton.clear();
+    }
 
 private:
     QList<ui::Respuesta> m_respuestas;
     QList<ui::Pedido> m_pedidos;
+    QList<Qt::MouseButtons> m_botonesDelRaton;
 };

@@ -125,14 +125,7 @@ private slots:
     // release, and the click would be lost.
     void errorAlDejarUnCampoTrasElClic()
     {
-        QStringList textos;
-        QList<Qt::MouseButtons> botones;
-        ui::Dialogos::setRespondedor([&](const ui::Pedido &p) {
-            textos.append(p.texto);
-            botones.append(QGuiApplication::mouseButtons());
-            return ui::Respuesta {};
-        });
-        const auto fin = qScopeGuard([] { ui::Dialogos::setRespondedor({}); });
+        Respondedor respondedor;
         QWidget ventana;
         auto *campo = new QLineEdit(&ventana);
         auto *boton = new QPushButton(QStringLiteral("Salir"), &ventana);
@@ -149,8 +142,8 @@ private slots:
         campo->setFocus();
         QTest::mouseClick(ventana.windowHandle(), Qt::LeftButton, {}, boton->mapTo(&ventana, boton->rect().center()));
         QCOMPARE(clics, 1);
-        QTRY_COMPARE(textos, QStringList { QStringLiteral("No se pudo guardar el valor.") });
-        QCOMPARE(botones.first(), Qt::MouseButtons(Qt::NoButton));
+        QTRY_COMPARE(respondedor.textos(), QStringList { QStringLiteral("No se pudo guardar el valor.") });
+        QCOMPARE(respondedor.botonesDelRaton().first(), Qt::MouseButtons(Qt::NoButton));
     }
 };
 

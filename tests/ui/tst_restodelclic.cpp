@@ -4,6 +4,7 @@
 
 #include "Fixture.h"
 #include "Guion.h"
+#include "Rafagas.h"
 #include "Respondedor.h"
 #include "analysis/ui/UEscenario.h"
 #include "analysis/ui/UNuevoAnalisis.h"
@@ -56,38 +57,16 @@ struct Ventana {
 
 const QPoint kPuntero(150, 150);
 
-// A press or a release as the window system delivers it to the window under
-// the pointer, at a point of the screen and a time of the test's clock.
-void Raton(QWidget *ventana, QEvent::Type tipo, int tiempo, QPoint global = kPuntero)
-{
-    const QPoint local = ventana->window()->mapFromGlobal(global);
-    const bool presion = tipo == QEvent::MouseButtonPress;
-    qt_handleMouseEvent(ventana->window()->windowHandle(), local, global,
-        presion ? Qt::MouseButtons(Qt::LeftButton) : Qt::MouseButtons(Qt::NoButton), Qt::LeftButton, tipo, {}, tiempo);
-}
-
-// Press i of a burst that began at t: 100 ms after the one before, released 20 ms after it.
+// Press i of a burst that began at t.
 void Presion(QWidget *ventana, int t, int i, QPoint global = kPuntero)
 {
-    Raton(ventana, QEvent::MouseButtonPress, t + 100 * i, global);
-    Raton(ventana, QEvent::MouseButtonRelease, t + 100 * i + 20, global);
-}
-
-// The time of a fresh click; the test library's next clicks come well after it.
-int RelojNuevo()
-{
-    const int t = QTest::lastMouseTimestamp + 10000;
-    QTest::lastMouseTimestamp += 20000;
-    return t;
+    Rafaga(ventana, global, t, i, i + 1);
 }
 
 // Moves a window so that the centre of one of its widgets lies at a point of the screen.
 void PonerBajo(QWidget *widget, QPoint global)
 {
-    QWidget *ventana = widget->window();
-    const QPoint centro = widget->rect().center();
-    ventana->move(ventana->pos() + global - widget->mapToGlobal(centro));
-    QTRY_COMPARE(widget->mapToGlobal(centro), global);
+    ::PonerBajo(widget, widget->rect().center(), global);
 }
 
 bool Mostrar(QWidget &w)
@@ -175,8 +154,8 @@ void TstRestoDelClic::rafagaQueCierraUnaVentana()
     // A burst whose presses are each within the interval of the one before
     // goes on however long it lasts; the first press after a pause does not.
     const int despues = t + 100 * (presiones - 1) + 401;
-    Raton(&abajo.ventana, QEvent::MouseButtonPress, despues);
-    Raton(&abajo.ventana, QEvent::MouseButtonRelease, despues + 20);
+    Raton(&abajo.ventana, kPuntero, QEvent::MouseButtonPress, despues);
+    Raton(&abajo.ventana, kPuntero, QEvent::MouseButtonRelease, despues + 20);
     QCOMPARE(abajo.blanco->presiones, 1);
     QCOMPARE(abajo.blanco->sueltas, 1);
 }

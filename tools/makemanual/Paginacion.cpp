@@ -97,7 +97,7 @@ private:
             --i;
         if (abrePagina(lista, i))
             return false;
-        saltarAntes(lista[i]);
+        ponerSalto(lista[i], true);
         return true;
     }
 
@@ -110,35 +110,27 @@ private:
         return e.marco ? e.marco->frameFormat().boolProperty(kMovido) : e.bloque.blockFormat().boolProperty(kMovido);
     }
 
-    static void quitarSalto(const Elemento &e)
+    // A break before the element, marked as made here; or, salto false, the
+    // element back in the flow.
+    static void ponerSalto(const Elemento &e, bool salto)
     {
+        const auto cambiar = [salto](QTextFormat &formato) {
+            formato.setProperty(QTextFormat::PageBreakPolicy,
+                int(salto ? QTextFormat::PageBreak_AlwaysBefore : QTextFormat::PageBreak_Auto));
+            if (salto)
+                formato.setProperty(kMovido, true);
+            else
+                formato.clearProperty(kMovido);
+        };
         if (e.marco) {
             QTextFrameFormat formato = e.marco->frameFormat();
-            formato.setPageBreakPolicy(QTextFormat::PageBreak_Auto);
-            formato.clearProperty(kMovido);
+            cambiar(formato);
             e.marco->setFrameFormat(formato);
             return;
         }
         QTextCursor cursor(e.bloque);
         QTextBlockFormat formato = cursor.blockFormat();
-        formato.setPageBreakPolicy(QTextFormat::PageBreak_Auto);
-        formato.clearProperty(kMovido);
-        cursor.setBlockFormat(formato);
-    }
-
-    static void saltarAntes(const Elemento &e)
-    {
-        if (e.marco) {
-            QTextFrameFormat formato = e.marco->frameFormat();
-            formato.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
-            formato.setProperty(kMovido, true);
-            e.marco->setFrameFormat(formato);
-            return;
-        }
-        QTextCursor cursor(e.bloque);
-        QTextBlockFormat formato = cursor.blockFormat();
-        formato.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
-        formato.setProperty(kMovido, true);
+        cambiar(formato);
         cursor.setBlockFormat(formato);
     }
 
@@ -198,7 +190,7 @@ private:
             if (aMover > 0 && llevar(lista, aMover)) {
                 // What was moved here before now follows the element brought.
                 if (aMover < primero && movido(lista[primero]))
-                    quitarSalto(lista[primero]);
+                    ponerSalto(lista[primero], false);
                 return true;
             }
         }
