@@ -406,27 +406,6 @@ QMap<QString, QByteArray> LeerDeZip(
     return leidos;
 }
 
-QStringList ExtraerDeZip(
-    const QString &archivoZip, const QStringList &nombres, const QString &carpeta, const LimitesMiembro &limites)
-{
-    QStringList escritos;
-    for (const auto &[nombre, datos] : LeerDeZip(archivoZip, nombres, limites).asKeyValueRange()) {
-        const QString destino = carpeta + nombre;
-        const QString temporal
-            = destino + QStringLiteral(".%1.tmp").arg(QUuid::createUuid().toString(QUuid::Id128).left(12));
-        {
-            ArchivoSalida salida(temporal, destino);
-            salida.escribir(datos.constData(), datos.size());
-            salida.cerrar();
-        }
-        QString motivo;
-        if (!ReemplazarArchivo(temporal, destino, &motivo))
-            throw ErrorBD(QStringLiteral("No se puede escribir el archivo \"%1\": %2.").arg(Nativo(destino), motivo));
-        escritos.append(nombre);
-    }
-    return escritos;
-}
-
 bool ExtraerMiembro(
     const QString &archivoZip, const QString &nombre, const QString &destino, const LimitesMiembro &limites)
 {

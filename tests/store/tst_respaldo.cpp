@@ -137,12 +137,7 @@ QStringList MiembrosEnOrden(const QString &zip)
 
 QByteArray LeerMiembro(const QString &zip, const QString &nombre)
 {
-    QTemporaryDir destino;
-    store::ExtraerDeZip(zip, { nombre }, destino.path() + QLatin1Char('/'));
-    QFile f(destino.filePath(nombre));
-    if (!f.open(QIODevice::ReadOnly))
-        return QByteArray("(no está)");
-    return f.readAll();
+    return store::LeerDeZip(zip, { nombre }, store::kLimitesRespaldo).value(nombre, QByteArray("(no está)"));
 }
 
 // Every row of a table, column by column, in the key's order: what a
