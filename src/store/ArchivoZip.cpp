@@ -8,7 +8,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStorageInfo>
-#include <QUuid>
 #include <cerrno>
 #include <cstdio>
 #include <functional>
@@ -367,9 +366,7 @@ void CrearZip(const QString &archivoZip, const QList<QPair<QString, QByteArray>>
     const QByteArray bytes = ZipEnMemoria(miembros, archivoZip);
     // Beside the file the archive lands in, so that the rename never crosses
     // file systems: through a symbolic link, the file it points to.
-    const QFileInfo destino(DestinoReal(archivoZip));
-    const QString temporal = destino.absoluteDir().filePath(
-        QStringLiteral(".%1.%2.tmp").arg(destino.fileName(), QUuid::createUuid().toString(QUuid::Id128).left(12)));
+    const QString temporal = TemporalAlLado(DestinoReal(archivoZip));
     {
         ArchivoSalida salida(temporal, archivoZip);
         salida.escribir(bytes.constData(), bytes.size());
