@@ -163,6 +163,20 @@ int Cantidad(store::Database &db, const QString &tabla)
     return db.escalar(QStringLiteral("SELECT count(*) FROM ") + tabla).toInt();
 }
 
+// Both restores must take and refuse the same archives: a test of one runs for both.
+void AgregandoYReemplazando()
+{
+    QTest::addColumn<bool>("agregando");
+    QTest::newRow("agregando") << true;
+    QTest::newRow("reemplazando") << false;
+}
+
+store::ResultadoRestauracion Restaurar(bool agregando, BaseDePrueba &base, const QString &zip)
+{
+    return agregando ? store::RestaurarAgregando(base.db, base.estado, zip)
+                     : store::RestaurarReemplazando(base.db, base.estado, zip);
+}
+
 } // namespace
 
 class TstRespaldo : public QObject {
@@ -488,9 +502,7 @@ void TstRespaldo::reemplazarDevuelveLoRespaldado()
 
 void TstRespaldo::textosVaciosVuelvenComoTexto_data()
 {
-    QTest::addColumn<bool>("agregando");
-    QTest::newRow("agregando") << true;
-    QTest::newRow("reemplazando") << false;
+    AgregandoYReemplazando();
 }
 
 void TstRespaldo::textosVaciosVuelvenComoTexto()
@@ -502,8 +514,7 @@ void TstRespaldo::textosVaciosVuelvenComoTexto()
     QTemporaryDir dir;
     const QString zip = dir.filePath(QStringLiteral("copia.zip"));
     store::GuardarRespaldo(base.db, zip);
-    const store::ResultadoRestauracion r = agregando ? store::RestaurarAgregando(base.db, base.estado, zip)
-                                                     : store::RestaurarReemplazando(base.db, base.estado, zip);
+    const store::ResultadoRestauracion r = Restaurar(agregando, base, zip);
     QVERIFY2(r.completa, qPrintable(r.error));
 
     QCOMPARE(Filas(base.db,
@@ -720,8 +731,7 @@ void TstRespaldo::restauracionFallidaNoCambiaNada()
 
     QTemporaryDir dir;
     const QString zip = ArchivoDeRespaldo(dir, analisis, escenarios, estado);
-    const store::ResultadoRestauracion r = agregando ? store::RestaurarAgregando(base.db, base.estado, zip)
-                                                     : store::RestaurarReemplazando(base.db, base.estado, zip);
+    const store::ResultadoRestauracion r = Restaurar(agregando, base, zip);
     QVERIFY(!r.completa);
     QVERIFY(!r.error.isEmpty());
     QVERIFY2(r.error.contains(causa), qPrintable(r.error));
@@ -774,9 +784,7 @@ QStringList CurvasP80(store::Database &db)
 
 void TstRespaldo::fechasDeSiembraIdaYVuelta_data()
 {
-    QTest::addColumn<bool>("agregando");
-    QTest::newRow("agregando") << true;
-    QTest::newRow("reemplazando") << false;
+    AgregandoYReemplazando();
 }
 
 void TstRespaldo::fechasDeSiembraIdaYVuelta()
@@ -798,8 +806,7 @@ void TstRespaldo::fechasDeSiembraIdaYVuelta()
         QCOMPARE(campos.size(), 31);
 
     base.db.EjecutarConsulta(QStringLiteral("DELETE FROM Escenarios WHERE EscenarioID = 8"));
-    const store::ResultadoRestauracion r = agregando ? store::RestaurarAgregando(base.db, base.estado, zip)
-                                                     : store::RestaurarReemplazando(base.db, base.estado, zip);
+    const store::ResultadoRestauracion r = Restaurar(agregando, base, zip);
     QVERIFY2(r.completa, qPrintable(r.error));
     const QStringList despues = CurvasP80(base.db);
     QCOMPARE(despues.mid(despues.size() - 3), antes);
@@ -858,8 +865,7 @@ void TstRespaldo::fechasInvalidasSeRechazan()
         { { QStringLiteral("analisis.txt"), LineaAnalisis(1, "uno") },
             { QStringLiteral("escenario.txt"), LineaEscenario(1, 1, "e") },
             { QStringLiteral("estado.txt"), QByteArray() }, { QStringLiteral("fechas.txt"), fechas } });
-    const store::ResultadoRestauracion r = agregando ? store::RestaurarAgregando(base.db, base.estado, zip)
-                                                     : store::RestaurarReemplazando(base.db, base.estado, zip);
+    const store::ResultadoRestauracion r = Restaurar(agregando, base, zip);
     QVERIFY(!r.completa);
     QVERIFY2(r.error.contains(causa), qPrintable(r.error));
     QCOMPARE(Filas(base.db, sql), antes);
@@ -986,8 +992,7 @@ void TstRespaldo::miembrosFueraDeLosLimites()
             { QStringLiteral("estado.txt"), {} } }));
     for (bool agregando : { false, true }) {
         try {
-            agregando ? store::RestaurarAgregando(base.db, base.estado, bomba)
-                      : store::RestaurarReemplazando(base.db, base.estado, bomba);
+            Restaurar(agregando, base, bomba);
             QFAIL("the restore should have failed");
         } catch (const store::ErrorBD &e) {
             QVERIFY2(
