@@ -40,18 +40,25 @@ QString TextoErrorSistema(int codigo)
     return QString::fromLocal8Bit(std::strerror(codigo));
 }
 
+namespace {
+
+// The whole sentence and the reason alone, naming the file as the user knows it.
+ErrorArchivo Fallo(const QString &nombre, const QString &accion, int codigo)
+{
+    const QString motivo = TextoErrorSistema(codigo);
+    return ErrorArchivo(QStringLiteral("No se puede %1 el archivo \"%2\": %3.").arg(accion, nombre, motivo), motivo);
+}
+
+} // namespace
+
 ArchivoSalida::ArchivoSalida(const QString &ruta, const QString &nombre)
     : m_ruta(ruta), m_nombre(QDir::toNativeSeparators(nombre.isEmpty() ? ruta : nombre))
 {
     do
         m_fd = ::open(QFile::encodeName(ruta).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     while (m_fd < 0 && errno == EINTR);
-    if (m_fd < 0) {
-        const int codigo = errno;
-        throw ErrorArchivo(
-            QStringLiteral("No se puede crear el archivo \"%1\": %2.").arg(m_nombre, TextoErrorSistema(codigo)),
-            TextoErrorSistema(codigo));
-    }
+    if (m_fd < 0)
+        throw Fallo(m_nombre, QStringLiteral("crear"), errno);
 }
 
 ArchivoSalida::~ArchivoSalida()
@@ -64,12 +71,11 @@ ArchivoSalida::~ArchivoSalida()
 
 void ArchivoSalida::fallar(int codigo)
 {
-    ::close(m_fd);
+    if (m_fd >= 0)
+        ::close(m_fd);
     m_fd = -1;
     QFile::remove(m_ruta);
-    throw ErrorArchivo(
-        QStringLiteral("No se puede escribir el archivo \"%1\": %2.").arg(m_nombre, TextoErrorSistema(codigo)),
-        TextoErrorSistema(codigo));
+    throw Fallo(m_nombre, QStringLiteral("escribir"), codigo);
 }
 
 void ArchivoSalida::escribir(const char *datos, qint64 largo)
@@ -96,13 +102,8 @@ void ArchivoSalida::cerrar()
         fallar(errno);
     const int fd = m_fd;
     m_fd = -1;
-    if (::close(fd) != 0 && errno != EINTR) {
-        const int codigo = errno;
-        QFile::remove(m_ruta);
-        throw ErrorArchivo(
-            QStringLiteral("No se puede escribir el archivo \"%1\": %2.").arg(m_nombre, TextoErrorSistema(codigo)),
-            TextoErrorSistema(codigo));
-    }
+    if (::close(fd) != 0 && errno != EINTR)
+        fallar(errno);
     m_terminado = true;
 }
 

@@ -8,7 +8,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStorageInfo>
-#include <QUuid>
 #include <cerrno>
 #include <cstdio>
 #include <functional>
@@ -367,9 +366,7 @@ void CrearZip(const QString &archivoZip, const QList<QPair<QString, QByteArray>>
     const QByteArray bytes = ZipEnMemoria(miembros, archivoZip);
     // Beside the file the archive lands in, so that the rename never crosses
     // file systems: through a symbolic link, the file it points to.
-    const QFileInfo destino(DestinoReal(archivoZip));
-    const QString temporal = destino.absoluteDir().filePath(
-        QStringLiteral(".%1.%2.tmp").arg(destino.fileName(), QUuid::createUuid().toString(QUuid::Id128).left(12)));
+    const QString temporal = TemporalAlLado(DestinoReal(archivoZip));
     {
         ArchivoSalida salida(temporal, archivoZip);
         salida.escribir(bytes.constData(), bytes.size());
@@ -404,27 +401,6 @@ QMap<QString, QByteArray> LeerDeZip(
         leidos.insert(nombre, datos);
     }
     return leidos;
-}
-
-QStringList ExtraerDeZip(
-    const QString &archivoZip, const QStringList &nombres, const QString &carpeta, const LimitesMiembro &limites)
-{
-    QStringList escritos;
-    for (const auto &[nombre, datos] : LeerDeZip(archivoZip, nombres, limites).asKeyValueRange()) {
-        const QString destino = carpeta + nombre;
-        const QString temporal
-            = destino + QStringLiteral(".%1.tmp").arg(QUuid::createUuid().toString(QUuid::Id128).left(12));
-        {
-            ArchivoSalida salida(temporal, destino);
-            salida.escribir(datos.constData(), datos.size());
-            salida.cerrar();
-        }
-        QString motivo;
-        if (!ReemplazarArchivo(temporal, destino, &motivo))
-            throw ErrorBD(QStringLiteral("No se puede escribir el archivo \"%1\": %2.").arg(Nativo(destino), motivo));
-        escritos.append(nombre);
-    }
-    return escritos;
 }
 
 bool ExtraerMiembro(

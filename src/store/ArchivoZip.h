@@ -49,12 +49,6 @@ void CrearZip(const QString &archivoZip, const QStringList &archivos);
 QMap<QString, QByteArray> LeerDeZip(
     const QString &archivoZip, const QStringList &nombres, const LimitesMiembro &limites);
 
-// Writes into carpeta the members whose bare name is one of nombres, under
-// that name, each replacing a file of that name whole; no other member is
-// written. Returns the names written. Throws as LeerDeZip.
-QStringList ExtraerDeZip(const QString &archivoZip, const QStringList &nombres, const QString &carpeta,
-    const LimitesMiembro &limites = kLimitesRespaldo);
-
 // Writes the member of the given bare name into the file destino (which must
 // not exist yet), streaming it, after checking that the disk has room for
 // the size it declares, and again as it is written, every few megabytes, for

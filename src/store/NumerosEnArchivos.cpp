@@ -82,6 +82,17 @@ std::optional<Forma> FormaDeNumero(QStringView texto)
     return forma;
 }
 
+// The value of a text of that form: none beyond the magnitude of a double.
+std::optional<double> Real(const Forma &forma)
+{
+    const char *fin = forma.ascii.constData() + forma.ascii.size();
+    double valor = 0;
+    const auto [resto, error] = std::from_chars(forma.ascii.constData(), fin, valor);
+    if (error != std::errc() || resto != fin || !std::isfinite(valor))
+        return std::nullopt;
+    return valor;
+}
+
 } // namespace
 
 std::optional<double> RealDeArchivo(QStringView texto)
@@ -89,12 +100,7 @@ std::optional<double> RealDeArchivo(QStringView texto)
     const std::optional<Forma> forma = FormaDeNumero(texto);
     if (!forma)
         return std::nullopt;
-    const char *fin = forma->ascii.constData() + forma->ascii.size();
-    double valor = 0;
-    const auto [resto, error] = std::from_chars(forma->ascii.constData(), fin, valor);
-    if (error != std::errc() || resto != fin || !std::isfinite(valor))
-        return std::nullopt;
-    return valor;
+    return Real(*forma);
 }
 
 std::optional<qint64> EnteroDeArchivo(QStringView texto)
@@ -110,7 +116,7 @@ std::optional<qint64> EnteroDeArchivo(QStringView texto)
             return std::nullopt;
         return qint64(valor);
     }
-    const std::optional<double> real = RealDeArchivo(texto);
+    const std::optional<double> real = Real(*forma);
     // 2^63 itself is a double, but no 64-bit integer.
     if (!real || *real != std::trunc(*real) || *real < -9223372036854775808.0 || *real >= 9223372036854775808.0)
         return std::nullopt;

@@ -21,9 +21,7 @@ bool Renombrar(const QString &desde, const QString &hasta)
 // A copy of temporal beside destino, written whole and forced to the disk.
 QString CopiaAlLado(const QString &temporal, const QString &destino)
 {
-    const QFileInfo info(destino);
-    const QString copia = info.absoluteDir().filePath(
-        QStringLiteral(".%1.%2.tmp").arg(info.fileName(), QUuid::createUuid().toString(QUuid::Id128).left(12)));
+    const QString copia = TemporalAlLado(destino);
     QFile origen(temporal);
     if (!origen.open(QIODevice::ReadOnly))
         throw ErrorArchivo(origen.errorString(), origen.errorString());
@@ -40,6 +38,13 @@ QString CopiaAlLado(const QString &temporal, const QString &destino)
 }
 
 } // namespace
+
+QString TemporalAlLado(const QString &archivo)
+{
+    const QFileInfo info(archivo);
+    return info.absoluteDir().filePath(
+        QStringLiteral(".%1.%2.tmp").arg(info.fileName(), QUuid::createUuid().toString(QUuid::Id128).left(12)));
+}
 
 QString DestinoReal(const QString &destino)
 {

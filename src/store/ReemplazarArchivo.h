@@ -10,6 +10,10 @@ namespace store {
 // over it, so that the user's link stays a link.
 QString DestinoReal(const QString &destino);
 
+// A name for a temporary file in the folder of archivo, hidden and used by
+// no other: ".name.xxxxxxxxxxxx.tmp".
+QString TemporalAlLado(const QString &archivo);
+
 // Puts the finished file temporal in the place of the file that destino
 // names (DestinoReal: through a symbolic link, the file it points to) with
 // one rename(), so that at every moment that file is either what it was or

@@ -60,6 +60,22 @@ QString RespaldoDeLaFixture(const QTemporaryDir &dir)
     return dir.filePath(QStringLiteral("respaldo.zip"));
 }
 
+// Both restore commands must answer alike: a test of one runs for both.
+void AgregarYReemplazar()
+{
+    QTest::addColumn<bool>("agregando");
+    QTest::newRow("agregar") << true;
+    QTest::newRow("reemplazar") << false;
+}
+
+void Restaurar(bool agregando, BaseDePrueba &base)
+{
+    if (agregando)
+        Agregaraexistentes1Click(nullptr, base.db, base.estado);
+    else
+        Reemplazartodoslosexistentes1Click(nullptr, base.db, base.estado);
+}
+
 } // namespace
 
 class TstMantenimiento : public QObject {
@@ -340,10 +356,7 @@ void TstMantenimiento::restaurar()
     Respondedor respondedor;
     respondedor.responderArchivo(zip);
     respondedor.responder(QMessageBox::Yes);
-    if (agregando)
-        Agregaraexistentes1Click(nullptr, base.db, base.estado);
-    else
-        Reemplazartodoslosexistentes1Click(nullptr, base.db, base.estado);
+    Restaurar(agregando, base);
 
     QCOMPARE(respondedor.pedidos().size(), 3);
     const ui::Pedido &dialogo = respondedor.pedidos()[0];
@@ -370,9 +383,7 @@ void TstMantenimiento::restaurar()
 
 void TstMantenimiento::restaurarRespondiendoNo_data()
 {
-    QTest::addColumn<bool>("agregando");
-    QTest::newRow("agregar") << true;
-    QTest::newRow("reemplazar") << false;
+    AgregarYReemplazar();
 }
 
 void TstMantenimiento::restaurarRespondiendoNo()
@@ -385,10 +396,7 @@ void TstMantenimiento::restaurarRespondiendoNo()
     Respondedor respondedor;
     respondedor.responderArchivo(zip);
     respondedor.responder(QMessageBox::No);
-    if (agregando)
-        Agregaraexistentes1Click(nullptr, base.db, base.estado);
-    else
-        Reemplazartodoslosexistentes1Click(nullptr, base.db, base.estado);
+    Restaurar(agregando, base);
     QCOMPARE(respondedor.textos().size(), 1);
     QCOMPARE(Nombres(base.db), QStringList({ "1 guardado" }));
     QCOMPARE(base.estado.precioTrigo(), 0.0);
@@ -547,9 +555,7 @@ void TstMantenimiento::sinEscrituraSoloElRespaldo()
 
 void TstMantenimiento::identificadorRepetidoSeInforma_data()
 {
-    QTest::addColumn<bool>("agregando");
-    QTest::newRow("agregar") << true;
-    QTest::newRow("reemplazar") << false;
+    AgregarYReemplazar();
 }
 
 void TstMantenimiento::identificadorRepetidoSeInforma()
@@ -570,10 +576,7 @@ void TstMantenimiento::identificadorRepetidoSeInforma()
     Respondedor respondedor;
     respondedor.responderArchivo(zip);
     respondedor.responder(QMessageBox::Yes);
-    if (agregando)
-        Agregaraexistentes1Click(nullptr, base.db, base.estado);
-    else
-        Reemplazartodoslosexistentes1Click(nullptr, base.db, base.estado);
+    Restaurar(agregando, base);
     QCOMPARE(respondedor.ultimoTexto(),
         QStringLiteral("No se han recuperado los datos del archivo \"%1\"; los datos guardados quedan como estaban."
                        "\n\nLa línea 2 de \"analisis.txt\" repite el identificador 5, que la línea 1 ya da a otro "

@@ -137,12 +137,7 @@ QStringList MiembrosEnOrden(const QString &zip)
 
 QByteArray LeerMiembro(const QString &zip, const QString &nombre)
 {
-    QTemporaryDir destino;
-    store::ExtraerDeZip(zip, { nombre }, destino.path() + QLatin1Char('/'));
-    QFile f(destino.filePath(nombre));
-    if (!f.open(QIODevice::ReadOnly))
-        return QByteArray("(no está)");
-    return f.readAll();
+    return store::LeerDeZip(zip, { nombre }, store::kLimitesRespaldo).value(nombre, QByteArray("(no está)"));
 }
 
 // Every row of a table, column by column, in the key's order: what a
@@ -166,6 +161,20 @@ QStringList TemporalesPresentes(const BaseDePrueba &base)
 int Cantidad(store::Database &db, const QString &tabla)
 {
     return db.escalar(QStringLiteral("SELECT count(*) FROM ") + tabla).toInt();
+}
+
+// Both restores must take and refuse the same archives: a test of one runs for both.
+void AgregandoYReemplazando()
+{
+    QTest::addColumn<bool>("agregando");
+    QTest::newRow("agregando") << true;
+    QTest::newRow("reemplazando") << false;
+}
+
+store::ResultadoRestauracion Restaurar(bool agregando, BaseDePrueba &base, const QString &zip)
+{
+    return agregando ? store::RestaurarAgregando(base.db, base.estado, zip)
+                     : store::RestaurarReemplazando(base.db, base.estado, zip);
 }
 
 } // namespace
@@ -493,9 +502,7 @@ void TstRespaldo::reemplazarDevuelveLoRespaldado()
 
 void TstRespaldo::textosVaciosVuelvenComoTexto_data()
 {
-    QTest::addColumn<bool>("agregando");
-    QTest::newRow("agregando") << true;
-    QTest::newRow("reemplazando") << false;
+    AgregandoYReemplazando();
 }
 
 void TstRespaldo::textosVaciosVuelvenComoTexto()
@@ -507,8 +514,7 @@ void TstRespaldo::textosVaciosVuelvenComoTexto()
     QTemporaryDir dir;
     const QString zip = dir.filePath(QStringLiteral("copia.zip"));
     store::GuardarRespaldo(base.db, zip);
-    const store::ResultadoRestauracion r = agregando ? store::RestaurarAgregando(base.db, base.estado, zip)
-                                                     : store::RestaurarReemplazando(base.db, base.estado, zip);
+    const store::ResultadoRestauracion r = Restaurar(agregando, base, zip);
     QVERIFY2(r.completa, qPrintable(r.error));
 
     QCOMPARE(Filas(base.db,
@@ -725,8 +731,7 @@ void TstRespaldo::restauracionFallidaNoCambiaNada()
 
     QTemporaryDir dir;
     const QString zip = ArchivoDeRespaldo(dir, analisis, escenarios, estado);
-    const store::ResultadoRestauracion r = agregando ? store::RestaurarAgregando(base.db, base.estado, zip)
-                                                     : store::RestaurarReemplazando(base.db, base.estado, zip);
+    const store::ResultadoRestauracion r = Restaurar(agregando, base, zip);
     QVERIFY(!r.completa);
     QVERIFY(!r.error.isEmpty());
     QVERIFY2(r.error.contains(causa), qPrintable(r.error));
@@ -779,9 +784,7 @@ QStringList CurvasP80(store::Database &db)
 
 void TstRespaldo::fechasDeSiembraIdaYVuelta_data()
 {
-    QTest::addColumn<bool>("agregando");
-    QTest::newRow("agregando") << true;
-    QTest::newRow("reemplazando") << false;
+    AgregandoYReemplazando();
 }
 
 void TstRespaldo::fechasDeSiembraIdaYVuelta()
@@ -803,8 +806,7 @@ void TstRespaldo::fechasDeSiembraIdaYVuelta()
         QCOMPARE(campos.size(), 31);
 
     base.db.EjecutarConsulta(QStringLiteral("DELETE FROM Escenarios WHERE EscenarioID = 8"));
-    const store::ResultadoRestauracion r = agregando ? store::RestaurarAgregando(base.db, base.estado, zip)
-                                                     : store::RestaurarReemplazando(base.db, base.estado, zip);
+    const store::ResultadoRestauracion r = Restaurar(agregando, base, zip);
     QVERIFY2(r.completa, qPrintable(r.error));
     const QStringList despues = CurvasP80(base.db);
     QCOMPARE(despues.mid(despues.size() - 3), antes);
@@ -863,8 +865,7 @@ void TstRespaldo::fechasInvalidasSeRechazan()
         { { QStringLiteral("analisis.txt"), LineaAnalisis(1, "uno") },
             { QStringLiteral("escenario.txt"), LineaEscenario(1, 1, "e") },
             { QStringLiteral("estado.txt"), QByteArray() }, { QStringLiteral("fechas.txt"), fechas } });
-    const store::ResultadoRestauracion r = agregando ? store::RestaurarAgregando(base.db, base.estado, zip)
-                                                     : store::RestaurarReemplazando(base.db, base.estado, zip);
+    const store::ResultadoRestauracion r = Restaurar(agregando, base, zip);
     QVERIFY(!r.completa);
     QVERIFY2(r.error.contains(causa), qPrintable(r.error));
     QCOMPARE(Filas(base.db, sql), antes);
@@ -991,8 +992,7 @@ void TstRespaldo::miembrosFueraDeLosLimites()
             { QStringLiteral("estado.txt"), {} } }));
     for (bool agregando : { false, true }) {
         try {
-            agregando ? store::RestaurarAgregando(base.db, base.estado, bomba)
-                      : store::RestaurarReemplazando(base.db, base.estado, bomba);
+            Restaurar(agregando, base, bomba);
             QFAIL("the restore should have failed");
         } catch (const store::ErrorBD &e) {
             QVERIFY2(
