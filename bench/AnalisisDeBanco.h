@@ -3,14 +3,17 @@
 // The analyses the chart benchmarks open: n scenarios of the wet condition,
 // every curve and both secondary measures switched on, Urea at 560 u$s/t and a
 // reference N of 60 kg/ha, over the nucleus, cultivar and soil series of the
-// store that have curves, in turn.
+// store that have curves, in turn; and the chart window they are shown in.
 
+#include "charts/ui/UGrafico.h"
 #include "store/Consulta.h"
 #include "store/Database.h"
 #include "store/Estado.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QList>
+#include <QSize>
 #include <QString>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -44,7 +47,8 @@ struct Combinacion {
     qint64 nucleo, cultivar, serie;
 };
 
-// Nucleus, cultivar and soil series that have curves for the wet condition.
+// Nucleus, cultivar and soil series that have curves for the wet condition;
+// the empty list, said on standard error, when the store has none.
 inline QList<Combinacion> CombinacionesConCurvas(store::Database &db)
 {
     store::Consulta q(db);
@@ -59,6 +63,8 @@ inline QList<Combinacion> CombinacionesConCurvas(store::Database &db)
     for (q.first(); !q.eof(); q.next())
         lista.append({ q.asInt64(QStringLiteral("NucleoID")), q.asInt64(QStringLiteral("CultivarID")),
             q.asInt64(QStringLiteral("SerieCodigo")) });
+    if (lista.isEmpty())
+        std::fprintf(stderr, "La base no tiene curvas\n");
     return lista;
 }
 
@@ -80,6 +86,21 @@ inline qint64 CrearAnalisis(store::Database &db, int escenarios, const QList<Com
             { analisis, QStringLiteral("Escenario %1").arg(i + 1), c.nucleo, c.cultivar, c.serie });
     }
     return analisis;
+}
+
+// The chart window's design size: the same plot areas in every run, whatever
+// screen the platform offers.
+inline const QSize kVentanaDeDiseno(1045, 684);
+
+// Shows the chart window on the analysis, not maximised, at tamanio, and turns
+// the event loop once: the show handler runs and the charts are painted.
+inline void MostrarVentana(TFGrafico &ventana, qint64 analisis, const QSize &tamanio = kVentanaDeDiseno)
+{
+    ventana.dbComboAnalisis->setKeyValue(analisis);
+    ventana.setWindowState(Qt::WindowNoState);
+    ventana.resize(tamanio);
+    ventana.show();
+    QCoreApplication::processEvents();
 }
 
 } // namespace bench

@@ -47,12 +47,14 @@ inline Escena EscenaDe(QWidget *ventana, std::initializer_list<charts::Chart *> 
         const QPointF origen = chart->mapTo(ventana, QPoint(0, 0));
         escena.areas.push_back(area.translated(origen));
         const auto [x0, x1] = chart->bottomAxis().rangoDibujado();
+        // Each axis's range once: an automatic axis goes over every series
+        // to find it.
+        const QPair<double, double> verticales[2]
+            = { chart->leftAxis().rangoDibujado(), chart->rightAxis().rangoDibujado() };
         for (const charts::LineSeries *serie : chart->seriesList()) {
             if (!serie->active() || serie->points().isEmpty())
                 continue;
-            const charts::Axis &vertical
-                = serie->verticalAxis() == charts::LineSeries::Eje::Derecho ? chart->rightAxis() : chart->leftAxis();
-            const auto [y0, y1] = vertical.rangoDibujado();
+            const auto [y0, y1] = verticales[serie->verticalAxis() == charts::LineSeries::Eje::Derecho ? 1 : 0];
             Trazo trazo;
             trazo.color = serie->color();
             trazo.ancho = serie->penWidth();

@@ -14,15 +14,12 @@
 #include "LimitePintura.h"
 #include "charts/ui/Chart.h"
 #include "charts/ui/UGrafico.h"
-#include "store/Consulta.h"
 #include "store/Database.h"
 #include "store/Estado.h"
 #include "store/NumerosEnPantalla.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -33,10 +30,9 @@
 namespace {
 
 int kRepeticiones = 15;
-// The window at its design size: the same plot areas in every run, whatever
-// screen the platform offers. SURCADOR_BANCO_VENTANA=<width>x<height> measures
-// at another size.
-QSize kTamanio(1045, 684);
+// The window at its design size unless SURCADOR_BANCO_VENTANA=<width>x<height>
+// asks for another.
+QSize kTamanio = bench::kVentanaDeDiseno;
 
 double Mediana(QList<double> tiempos)
 {
@@ -90,10 +86,8 @@ int main(int argc, char *argv[])
     bench::AbrirParaMedir(db, estado, archivo);
 
     const QList<bench::Combinacion> combinaciones = bench::CombinacionesConCurvas(db);
-    if (combinaciones.isEmpty()) {
-        std::fprintf(stderr, "La base no tiene curvas\n");
+    if (combinaciones.isEmpty())
         return 1;
-    }
 
     QTextStream salida(stdout);
     salida << "window " << kTamanio.width() << "x" << kTamanio.height() << Qt::endl;
@@ -109,11 +103,7 @@ int main(int argc, char *argv[])
         // scenario's curves up in the store.
         const double primera = MedirMs([&](int) {
             TFGrafico nueva(db, estado);
-            nueva.dbComboAnalisis->setKeyValue(analisis);
-            nueva.setWindowState(Qt::WindowNoState);
-            nueva.resize(kTamanio);
-            nueva.show();
-            QCoreApplication::processEvents();
+            bench::MostrarVentana(nueva, analisis, kTamanio);
             // Measured only when the curves were handed to Qt Charts and drawn.
             if (nueva.Grafico->puntosEntregados() == 0 || nueva.Grafico2->puntosEntregados() == 0)
                 std::fprintf(stderr, "El primer mostrar no entregó las curvas\n");
@@ -124,11 +114,7 @@ int main(int argc, char *argv[])
 
         TFGrafico ventana(db, estado);
         FGrafico = &ventana;
-        ventana.dbComboAnalisis->setKeyValue(analisis);
-        ventana.setWindowState(Qt::WindowNoState);
-        ventana.resize(kTamanio);
-        ventana.show(); // runs the show handler once
-        QCoreApplication::processEvents();
+        bench::MostrarVentana(ventana, analisis, kTamanio); // runs the show handler once
 
         // The limit: the curves this window draws, at its size and in its plot areas.
         const double limiteMs = limite::PintarMs(limite::EscenaDe(&ventana, { ventana.Grafico, ventana.Grafico2 }));

@@ -12,10 +12,8 @@
 #include "store/Estado.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QTemporaryDir>
 #include <QTextStream>
-#include <cstdio>
 
 int main(int argc, char *argv[])
 {
@@ -32,21 +30,15 @@ int main(int argc, char *argv[])
     store::Estado estado(db);
     bench::AbrirParaMedir(db, estado, archivo);
     const QList<bench::Combinacion> combinaciones = bench::CombinacionesConCurvas(db);
-    if (combinaciones.isEmpty()) {
-        std::fprintf(stderr, "La base no tiene curvas\n");
+    if (combinaciones.isEmpty())
         return 1;
-    }
 
     QTextStream salida(stdout);
     for (int escenarios : { 5, 20, 50, 150 }) {
         const qint64 analisis = bench::CrearAnalisis(db, escenarios, combinaciones);
         estado.setAnalisisId(int(analisis));
         TFGrafico ventana(db, estado);
-        ventana.dbComboAnalisis->setKeyValue(analisis);
-        ventana.setWindowState(Qt::WindowNoState);
-        ventana.resize(1045, 684);
-        ventana.show();
-        QCoreApplication::processEvents();
+        bench::MostrarVentana(ventana, analisis);
         const limite::Escena escena = limite::EscenaDe(&ventana, { ventana.Grafico, ventana.Grafico2 });
         salida << "limit scenarios=" << escenarios << " curves=" << escena.trazos.size()
                << " median_ms=" << QString::number(limite::PintarMs(escena), 'f', 1) << Qt::endl;

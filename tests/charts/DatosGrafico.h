@@ -4,6 +4,9 @@
 // nucleus, one cultivar, soil series whose curves are complete, missing,
 // incomplete or repeated by sowing date, the modifier tables, two fertilisers.
 
+#include "charts/core/EjesAnalisis.h"
+
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -97,6 +100,20 @@ inline QString Sql(const Escenario &e)
         .arg(b(e.p80), b(e.prom), b(e.p20), b(e.incremento), b(e.margen))
         .arg(e.color)
         .arg(e.indice, e.fecha);
+}
+
+// The axes of analysis 1 as SQL: the triples (minimum, maximum, increment) of
+// X, Y, X2, Y2, Y3 and Y4 in turn, as many as given.
+inline QString SqlEjes(const QList<QList<qint64>> &triples)
+{
+    QStringList asignaciones;
+    for (int i = 0; i < triples.size(); ++i) {
+        const auto columnas = charts::ColumnasEje(charts::IndiceEje(i));
+        for (int j = 0; j < 3; ++j)
+            asignaciones.append(QStringLiteral("%1 = %2").arg(columnas[j]).arg(triples[i][j]));
+    }
+    return QStringLiteral("UPDATE Analisis SET %1 WHERE AnalisisID = 1;\n")
+        .arg(asignaciones.join(QStringLiteral(", ")));
 }
 
 } // namespace datos

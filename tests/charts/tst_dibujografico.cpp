@@ -9,7 +9,6 @@
 #include "Respondedor.h"
 #include "VentanaGrafico.h"
 
-#include "charts/core/EjesAnalisis.h"
 #include "charts/ui/Chart.h"
 #include "charts/ui/UGrafico.h"
 #include "charts/ui/UGraficoAmpliadoAnalisis.h"
@@ -272,23 +271,14 @@ private slots:
         QTest::addColumn<QSize>("tamanio");
         QTest::addColumn<QString>("sql");
         QTest::addColumn<QString>("precio");
-        const auto ejes = [](const QList<QList<qint64>> &triples) {
-            QStringList asignaciones;
-            for (int i = 0; i < triples.size(); ++i) {
-                const auto columnas = charts::ColumnasEje(charts::IndiceEje(i));
-                for (int j = 0; j < 3; ++j)
-                    asignaciones.append(QStringLiteral("%1 = %2").arg(columnas[j]).arg(triples[i][j]));
-            }
-            return QStringLiteral("UPDATE Analisis SET %1 WHERE AnalisisID = 1;\n")
-                .arg(asignaciones.join(QStringLiteral(", ")));
-        };
         for (const auto &[nombre, tamanio] : kTamanios) {
             const QByteArray t(nombre);
             QTest::newRow(t + " como se diseñó") << tamanio << QString() << "180";
-            QTest::newRow(t + " ejes enormes") << tamanio
-                                               << ejes({ { 0, 2147483647, 1 }, { 0, 4294967295, 1 }, { 0, 160000, 1 },
-                                                      { -1500000000000000, 0, 1 }, { 0, 0, 0 }, { 0, 0, 0 } })
-                                               << "1000000000000000";
+            QTest::newRow(t + " ejes enormes")
+                << tamanio
+                << datos::SqlEjes({ { 0, 2147483647, 1 }, { 0, 4294967295, 1 }, { 0, 160000, 1 },
+                       { -1500000000000000, 0, 1 }, { 0, 0, 0 }, { 0, 0, 0 } })
+                << "1000000000000000";
             QTest::newRow(t + " precio 1E300") << tamanio << QString() << "1E300";
         }
     }

@@ -24,6 +24,7 @@
 using charts::EjesAnalisis;
 using charts::RangoEje;
 using charts::RevisionEjes;
+using datos::SqlEjes;
 using R = charts::RevisionEjes::Resultado;
 
 namespace {
@@ -33,20 +34,7 @@ const QString kEnteros = QStringLiteral("Los valores de los ejes deben ser núme
 const QString kGrande
     = QStringLiteral("El valor es demasiado grande: los ejes admiten números enteros entre -2147483648 y 2147483647.");
 
-// The axes of analysis 1 as SQL: the six triples X, Y, X2, Y2, Y3, Y4.
-QString SqlEjes(const QList<QList<int>> &triples)
-{
-    QStringList asignaciones;
-    for (int i = 0; i < triples.size(); ++i) {
-        const auto columnas = charts::ColumnasEje(charts::IndiceEje(i));
-        for (int j = 0; j < 3; ++j)
-            asignaciones.append(QStringLiteral("%1 = %2").arg(columnas[j]).arg(triples[i][j]));
-    }
-    return QStringLiteral("UPDATE Analisis SET %1 WHERE AnalisisID = 1;\n")
-        .arg(asignaciones.join(QStringLiteral(", ")));
-}
-
-const QList<QList<int>> kEjesCompletos
+const QList<QList<qint64>> kEjesCompletos
     = { { 20, 180, 20 }, { 1000, 8000, 500 }, { 30, 170, 10 }, { -2, 12, 1 }, { -10, 40, 10 }, { -50, -10, 10 } };
 
 struct Ventana : VentanaGrafico {

@@ -64,6 +64,19 @@ INSERT INTO Escenarios (EscenarioID, EscenarioAnalisisID, EscenarioNombre, Escen
   (3, 1, 'Fósforo sin fila', 1, 10, 100, 1, '15/06', 7, 0, 0);
 )SQL";
 
+// The fixture's scenario "Con fecha": its curves are P20 1500, P80 2500 and
+// Prom. 2000.
+ClaveCurvas ClaveConFecha()
+{
+    ClaveCurvas clave;
+    clave.nucleoId = 1;
+    clave.cultivarId = 10;
+    clave.serieCodigo = 100;
+    clave.condicionHidrica = 1;
+    clave.fechaSiembra = QStringLiteral("15/06");
+    return clave;
+}
+
 // The lookup with the store's LIKE: the scenario's names read first, then
 // the curves matched by them, each name a literal pattern. What the kept
 // curves must give, row for row.
@@ -459,12 +472,7 @@ void TstModelo::obtenerCurvasDeLaGrilla()
 void TstModelo::curvasTrasVolverAUnPuntoDeGuardado()
 {
     BaseDePrueba base(BaseDePrueba::Contenido::Vacia, QString::fromUtf8(kFixture));
-    ClaveCurvas clave;
-    clave.nucleoId = 1;
-    clave.cultivarId = 10;
-    clave.serieCodigo = 100;
-    clave.condicionHidrica = 1;
-    clave.fechaSiembra = QStringLiteral("15/06");
+    const ClaveCurvas clave = ClaveConFecha();
     QCOMPARE(Etiquetas(ObtenerCurvas(base.db, clave)), QStringLiteral("P20:1500 P80:2500 Prom.:2000"));
 
     base.db.EjecutarConsulta(QStringLiteral("SAVEPOINT reemplazo"));
@@ -553,12 +561,7 @@ void TstModelo::curvasSeLeenDeNuevoAlCambiar()
     QFETCH(QString, cambio);
     QFETCH(QString, curvas);
     BaseDePrueba base(BaseDePrueba::Contenido::Vacia, QString::fromUtf8(kFixture));
-    ClaveCurvas clave;
-    clave.nucleoId = 1;
-    clave.cultivarId = 10;
-    clave.serieCodigo = 100;
-    clave.condicionHidrica = 1;
-    clave.fechaSiembra = QStringLiteral("15/06");
+    const ClaveCurvas clave = ClaveConFecha();
     QCOMPARE(Etiquetas(ObtenerCurvas(base.db, clave)), QStringLiteral("P20:1500 P80:2500 Prom.:2000"));
 
     const QString sql = cambio.contains(QLatin1Char(':')) ? cambio.section(QLatin1Char(':'), 1) : cambio;

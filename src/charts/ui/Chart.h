@@ -141,7 +141,7 @@ private:
     friend class Axis;
     class Vista;
 
-    void marcar(bool estructura = false);
+    void marcar();
     void preparar(); // synchronises and lays out, also while hidden
     void primeraSincronizacion(); // at the first paint: laid out once, legend included
     void sincronizar(bool puntos);
@@ -184,8 +184,7 @@ private:
         QLineSeries *serie = nullptr;
         const LineSeries *de = nullptr;
         quint64 version = 0;
-        LineSeries::Eje eje = LineSeries::Eje::Izquierdo;
-        bool conEje = false; // attached to its vertical axis yet
+        LineSeries::Eje eje = LineSeries::Eje::Izquierdo; // the vertical axis it is attached to
         QRectF recorte; // the bounds its points were handed over within
     };
     QRectF limitesDeRecorte(const Axis &vertical) const;

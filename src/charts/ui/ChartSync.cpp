@@ -13,7 +13,7 @@
 
 namespace charts {
 
-void Chart::marcar(bool)
+void Chart::marcar()
 {
     m_sucio = true;
     if (isVisible() && !m_pendiente) {
@@ -65,7 +65,6 @@ void Chart::sincronizar(bool puntos)
         Espejo espejo;
         espejo.serie = qserie;
         espejo.eje = eje;
-        espejo.conEje = true;
         m_espejos.append(espejo);
     }
 
@@ -89,13 +88,11 @@ void Chart::sincronizar(bool puntos)
                 qserie->setVisible(false);
             continue;
         }
-        if (!espejo.conEje || espejo.eje != serie->verticalAxis()) {
+        if (espejo.eje != serie->verticalAxis()) {
             const bool derecho = serie->verticalAxis() == LineSeries::Eje::Derecho;
-            if (espejo.conEje)
-                qserie->detachAxis(derecho ? m_qizquierdo : m_qderecho);
+            qserie->detachAxis(derecho ? m_qizquierdo : m_qderecho);
             qserie->attachAxis(derecho ? m_qderecho : m_qizquierdo);
             espejo.eje = serie->verticalAxis();
-            espejo.conEje = true;
         }
         QPen pluma(serie->color(), serie->penWidth());
         if (qserie->pen() != pluma)
