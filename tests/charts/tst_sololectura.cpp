@@ -378,13 +378,7 @@ void TstSoloLectura::cambioRechazado()
 // the refusal is told once, after the button is up.
 void TstSoloLectura::salirTrasUnPrecioRechazado()
 {
-    QStringList textos;
-    QList<Qt::MouseButtons> botones;
-    ui::Dialogos::setRespondedor([&](const ui::Pedido &p) {
-        textos.append(p.texto);
-        botones.append(QGuiApplication::mouseButtons());
-        return ui::Respuesta {};
-    });
+    Respondedor respondedor;
     Ventana v(true);
     v.w->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(v.w.get()));
@@ -394,12 +388,12 @@ void TstSoloLectura::salirTrasUnPrecioRechazado()
     QTest::mouseClick(
         v.w->windowHandle(), Qt::LeftButton, {}, v.w->Button1->mapTo(v.w.get(), v.w->Button1->rect().center()));
     QVERIFY(!v.w->isVisible());
-    QTRY_COMPARE(textos.size(), 1);
+    QTRY_COMPARE(respondedor.textos().size(), 1);
     QTest::qWait(50);
-    QCOMPARE(textos.size(), 1);
-    QVERIFY2(textos.first().startsWith(QStringLiteral("El precio del grano no se puede guardar.")),
-        qPrintable(textos.first()));
-    QCOMPARE(botones.first(), Qt::MouseButtons(Qt::NoButton));
+    QCOMPARE(respondedor.textos().size(), 1);
+    QVERIFY2(respondedor.ultimoTexto().startsWith(QStringLiteral("El precio del grano no se puede guardar.")),
+        qPrintable(respondedor.ultimoTexto()));
+    QCOMPARE(respondedor.botonesDelRaton().first(), Qt::MouseButtons(Qt::NoButton));
     QCOMPARE(v.base.estado.precioTrigo(), 200.0);
     QVERIFY(v.intacta());
 }
