@@ -66,6 +66,27 @@ private:
     MdbHandle *m_mdb = nullptr;
 };
 
+QVariant ValorDeMdb(
+    const ValorCrudo &valor, const QString &columna, qint64 fila, const QString &tabla, const QString &archivo)
+{
+    switch (valor.clase) {
+    case ClaseValor::Nulo:
+        return {};
+    case ClaseValor::Texto:
+        return QString::fromUtf8(valor.texto);
+    case ClaseValor::Entero:
+        if (const auto n = EnteroDeArchivo(QString::fromLatin1(valor.texto)))
+            return qlonglong(*n);
+        break;
+    case ClaseValor::Real:
+        if (const auto d = RealDeArchivo(QString::fromLatin1(valor.texto)))
+            return *d;
+        break;
+    }
+    throw ErrorBD(ValorQueNoEsNumero(
+        QString::fromUtf8(valor.texto), valor.clase == ClaseValor::Entero, columna, fila, tabla, archivo));
+}
+
 } // namespace
 
 void RecorrerMdb(const QString &archivo, const QString &tabla, const QStringList &columnas,
@@ -177,25 +198,12 @@ QString TextoFalloMdb(FalloMdb fallo, const QString &detalle, const QString &tab
     return QStringLiteral("No se pudo leer la tabla %1 de %2: el archivo parece dañado.").arg(tabla, archivo);
 }
 
-QVariant ValorDeMdb(
-    const ValorCrudo &valor, const QString &columna, qint64 fila, const QString &tabla, const QString &archivo)
+void FilaDeMdb(const Crudos &crudos, const QStringList &columnas, qint64 fila, const QString &tabla,
+    const QString &archivo, QVariantList &valores)
 {
-    switch (valor.clase) {
-    case ClaseValor::Nulo:
-        return {};
-    case ClaseValor::Texto:
-        return QString::fromUtf8(valor.texto);
-    case ClaseValor::Entero:
-        if (const auto n = EnteroDeArchivo(QString::fromLatin1(valor.texto)))
-            return qlonglong(*n);
-        break;
-    case ClaseValor::Real:
-        if (const auto d = RealDeArchivo(QString::fromLatin1(valor.texto)))
-            return *d;
-        break;
-    }
-    throw ErrorBD(ValorQueNoEsNumero(
-        QString::fromUtf8(valor.texto), valor.clase == ClaseValor::Entero, columna, fila, tabla, archivo));
+    valores.clear();
+    for (qsizetype i = 0; i < columnas.size(); ++i)
+        valores.append(ValorDeMdb(crudos[size_t(i)], columnas[i], fila, tabla, archivo));
 }
 
 int LeerMdbHacia(const QString &archivo, const QString &tabla, const QStringList &columnas, FILE *salida)

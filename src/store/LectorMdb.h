@@ -55,10 +55,11 @@ void RecorrerMdb(const QString &archivo, const QString &tabla, const QStringList
 // The user's message for a failure of the reader, naming the file as archivo.
 QString TextoFalloMdb(FalloMdb fallo, const QString &detalle, const QString &tabla, const QString &archivo);
 
-// A raw value as the import takes it: a number strictly read (throws ErrorBD
-// naming the value's place when it is none), a text, or NULL.
-QVariant ValorDeMdb(
-    const ValorCrudo &valor, const QString &columna, qint64 fila, const QString &tabla, const QString &archivo);
+// The raw values of the row numbered fila (from 1) as the import takes them,
+// into valores: each a number strictly read (throws ErrorBD naming the
+// value's place when it is none), a text, or NULL.
+void FilaDeMdb(const Crudos &crudos, const QStringList &columnas, qint64 fila, const QString &tabla,
+    const QString &archivo, QVariantList &valores);
 
 // A record, and a row record of these values, added at the end of destino.
 void AgregarRegistro(QByteArray &destino, TipoRegistro tipo, const QByteArray &contenido);

@@ -144,9 +144,7 @@ public:
                     throw ErrorBD(QStringLiteral("La tabla %1 de %2 no termina: da más filas de las que el archivo "
                                                  "puede guardar. El archivo parece dañado.")
                                       .arg(tabla, m_nombre));
-                fila.clear();
-                for (qsizetype i = 0; i < columnas.size(); ++i)
-                    fila.append(ValorDeMdb(crudos[size_t(i)], columnas[i], filas, tabla, m_nombre));
+                FilaDeMdb(crudos, columnas, filas, tabla, m_nombre, fila);
                 cadaFila(fila);
                 if (filas % 1024 == 0)
                     seguir();

@@ -164,10 +164,7 @@ public:
         qint64 filas = 0;
         try {
             lector::RecorrerMdb(m_archivo, tabla, columnas, [&](const lector::Crudos &crudos) {
-                ++filas;
-                fila.clear();
-                for (qsizetype i = 0; i < columnas.size(); ++i)
-                    fila.append(lector::ValorDeMdb(crudos[size_t(i)], columnas[i], filas, tabla, m_nombre));
+                lector::FilaDeMdb(crudos, columnas, ++filas, tabla, m_nombre, fila);
                 cadaFila(fila);
             });
         } catch (const lector::ErrorMdb &e) {
