@@ -93,7 +93,8 @@ private:
 // well-formed values. The values point into contenido.
 bool DecodificarFila(const QByteArray &contenido, qsizetype columnas, Crudos &valores);
 
-// The Access reader through the reader program, under the control's bounds.
+// The Access reader through the reader program, under the control's bounds;
+// messages name the file as control.nombre does.
 std::unique_ptr<LectorNucleos> AbrirLectorMdbEnProceso(const QString &archivo, const ControlLectura &control);
 
 } // namespace store::lector

@@ -63,8 +63,7 @@ constexpr qint64 kPedazo = 256 << 10;
 class LectorMdbEnProceso : public LectorNucleos {
 public:
     LectorMdbEnProceso(const QString &archivo, const ControlLectura &control)
-        : m_archivo(archivo), m_nombre(control.nombre.isEmpty() ? QFileInfo(archivo).fileName() : control.nombre),
-          m_control(control)
+        : m_archivo(archivo), m_nombre(control.nombre), m_control(control)
     {
         if (m_control.programa.isEmpty())
             m_control.programa = ProgramaLectorMdb();

@@ -45,7 +45,7 @@ QString FaltaColumna(const QString &archivo, const QString &tabla, const QString
 class LectorSqlite : public LectorNucleos {
 public:
     LectorSqlite(const QString &archivo, const ControlLectura &control)
-        : m_nombre(control.nombre.isEmpty() ? QFileInfo(archivo).fileName() : control.nombre), m_control(control),
+        : m_nombre(control.nombre), m_control(control),
           m_conexion(QStringLiteral("nucleos-") + QUuid::createUuid().toString(QUuid::WithoutBraces))
     {
         QString fallo;
@@ -225,12 +225,13 @@ std::unique_ptr<LectorNucleos> AbrirLectorMdbDirecto(const QString &archivo)
     return std::make_unique<LectorMdbDirecto>(archivo);
 }
 
-std::unique_ptr<LectorNucleos> AbrirLectorNucleos(const QString &archivo, const ControlLectura &control)
+std::unique_ptr<LectorNucleos> AbrirLectorNucleos(const QString &archivo, ControlLectura control)
 {
+    if (control.nombre.isEmpty())
+        control.nombre = QFileInfo(archivo).fileName();
     QFile f(archivo);
-    const QString nombre = control.nombre.isEmpty() ? QFileInfo(archivo).fileName() : control.nombre;
     if (!f.open(QIODevice::ReadOnly))
-        throw ErrorBD(QStringLiteral("No se pudo leer %1.").arg(nombre));
+        throw ErrorBD(QStringLiteral("No se pudo leer %1.").arg(control.nombre));
     const QByteArray cabecera = f.read(32);
     f.close();
     switch (DetectarFormatoNucleos(cabecera)) {
@@ -241,7 +242,7 @@ std::unique_ptr<LectorNucleos> AbrirLectorNucleos(const QString &archivo, const 
     case FormatoNucleos::Desconocido:
         break;
     }
-    throw ErrorBD(QStringLiteral("%1 no es una base de datos de núcleos.").arg(nombre));
+    throw ErrorBD(QStringLiteral("%1 no es una base de datos de núcleos.").arg(control.nombre));
 }
 
 } // namespace store

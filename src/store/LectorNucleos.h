@@ -89,7 +89,7 @@ FormatoNucleos DetectarFormatoNucleos(const QByteArray &cabecera);
 // files in this process (read-only, real tables only), Access files through
 // the reader program. Throws ErrorBD when the file is missing or is no
 // database either reader opens.
-std::unique_ptr<LectorNucleos> AbrirLectorNucleos(const QString &archivo, const ControlLectura &control = {});
+std::unique_ptr<LectorNucleos> AbrirLectorNucleos(const QString &archivo, ControlLectura control = {});
 
 // The Access reader itself, in the calling process, as the reader program
 // runs it. Numbers are read the same whatever the process's locale.
