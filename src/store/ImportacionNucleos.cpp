@@ -175,12 +175,6 @@ void Avisar(const std::function<void()> &aviso)
         aviso();
 }
 
-void Seguir(const AvanceImportacion &avance)
-{
-    if (avance.seguir && !avance.seguir())
-        throw ImportacionCancelada();
-}
-
 } // namespace
 
 QString ExtraerNucleos(const QString &archivo, const QString &carpeta)
@@ -284,7 +278,7 @@ void CopiarTablasNucleos(Database &db, LectorNucleos &lector, const AvanceImport
             columnas.append(c.nombre);
             nombres.append(Identificador(c.nombre));
         }
-        Seguir(avance);
+        SeguirOCancelar(avance.seguir);
         db.EjecutarConsulta(QStringLiteral("DELETE FROM %1").arg(Identificador(tabla.nombre)));
         Avisar(avance.paso);
 
@@ -308,11 +302,11 @@ void CopiarTablasNucleos(Database &db, LectorNucleos &lector, const AvanceImport
             }
             Avisar(avance.fila);
             if (++copiadas % 1024 == 0)
-                Seguir(avance);
+                SeguirOCancelar(avance.seguir);
         });
         Avisar(avance.paso);
     }
-    Seguir(avance);
+    SeguirOCancelar(avance.seguir);
     transaccion.confirmar();
 }
 

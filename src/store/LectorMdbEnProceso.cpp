@@ -146,7 +146,7 @@ public:
                 FilaDeMdb(crudos, columnas, filas, tabla, m_nombre, fila);
                 cadaFila(fila);
                 if (filas % 1024 == 0)
-                    seguir();
+                    SeguirOCancelar(m_control.seguir);
             }
             almacenandoMs += almacenando.elapsed();
             if (termino && nuevo.isEmpty()) {
@@ -157,7 +157,7 @@ public:
                             .arg(tabla, m_nombre));
                 throw ErrorBD(dano);
             }
-            seguir();
+            SeguirOCancelar(m_control.seguir);
             if (sinAvance.elapsed() > m_control.sinAvanceMs)
                 throw ErrorBD(QStringLiteral("La lectura de la tabla %1 de %2 no avanzó en %3 segundos y se detuvo: "
                                              "el archivo parece dañado.")
@@ -172,12 +172,6 @@ public:
     }
 
 private:
-    void seguir() const
-    {
-        if (m_control.seguir && !m_control.seguir())
-            throw ImportacionCancelada();
-    }
-
     QString m_archivo;
     QString m_nombre;
     ControlLectura m_control;

@@ -135,8 +135,8 @@ public:
             for (int i = 0; i < columnas.size(); ++i)
                 fila.append(q.value(i));
             cadaFila(fila);
-            if (++filas % 4096 == 0 && m_control.seguir && !m_control.seguir())
-                throw ImportacionCancelada();
+            if (++filas % 4096 == 0)
+                SeguirOCancelar(m_control.seguir);
         }
         if (q.lastError().isValid())
             throw ErrorBD(QStringLiteral("No se pudo leer la tabla %1 de %2: %3")

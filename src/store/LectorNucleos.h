@@ -20,6 +20,13 @@ public:
     }
 };
 
+// Asks seguir, when there is one, and throws ImportacionCancelada when it says to stop.
+inline void SeguirOCancelar(const std::function<bool()> &seguir)
+{
+    if (seguir && !seguir())
+        throw ImportacionCancelada();
+}
+
 // One row as read: the asked columns in the asked order.
 using CadaFila = std::function<void(const QVariantList &fila)>;
 
