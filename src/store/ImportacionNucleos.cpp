@@ -137,11 +137,10 @@ QVariant Convertir(const QVariant &valor, const Lugar &lugar)
         if (!n)
             NoEsNumero(valor, lugar);
         if (*n < kEnteroMinimo || *n > kEnteroMaximo)
-            throw ErrorBD(
-                QStringLiteral("El valor \"%1\" de la columna %2 en la fila %3 de la tabla %4 de %5 "
-                               "no cabe en un número entero (de %6 a %7).")
-                    .arg(TextoDelValor(valor), lugar.columna.nombre, QString::number(lugar.fila), lugar.tabla.nombre,
-                        lugar.archivo, QString::number(kEnteroMinimo), QString::number(kEnteroMaximo)));
+            throw ErrorBD(ValorRechazado(TextoDelValor(valor),
+                QStringLiteral("no cabe en un número entero (de %1 a %2)")
+                    .arg(QString::number(kEnteroMinimo), QString::number(kEnteroMaximo)),
+                lugar.columna.nombre, lugar.fila, lugar.tabla.nombre, lugar.archivo));
         return qlonglong(*n);
     }
     case ClaseDato::Real: {

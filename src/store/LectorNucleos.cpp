@@ -179,11 +179,18 @@ private:
 
 } // namespace
 
+QString ValorRechazado(const QString &valor, const QString &porque, const QString &columna, qint64 fila,
+    const QString &tabla, const QString &archivo)
+{
+    return QStringLiteral("El valor \"%1\" de la columna %2 en la fila %3 de la tabla %4 de %5 %6.")
+        .arg(valor, columna, QString::number(fila), tabla, archivo, porque);
+}
+
 QString ValorQueNoEsNumero(const QString &valor, bool entero, const QString &columna, qint64 fila, const QString &tabla,
     const QString &archivo)
 {
-    return QStringLiteral("El valor \"%1\" de la columna %2 en la fila %3 de la tabla %4 de %5 no es un número%6.")
-        .arg(valor, columna, QString::number(fila), tabla, archivo, entero ? QStringLiteral(" entero") : QString());
+    return ValorRechazado(valor, entero ? QStringLiteral("no es un número entero") : QStringLiteral("no es un número"),
+        columna, fila, tabla, archivo);
 }
 
 FormatoNucleos DetectarFormatoNucleos(const QByteArray &cabecera)

@@ -102,9 +102,14 @@ std::unique_ptr<LectorNucleos> AbrirLectorNucleos(const QString &archivo, Contro
 // runs it. Numbers are read the same whatever the process's locale.
 std::unique_ptr<LectorNucleos> AbrirLectorMdbDirecto(const QString &archivo);
 
-// The message for a value of a number column that is no number of the kind
-// the column holds (entero: a whole number). fila counts from 1 in the
+// The message for a value that its column does not take, naming its place
+// and then why (porque: "no es un número"). fila counts from 1 in the
 // table's order of reading.
+QString ValorRechazado(const QString &valor, const QString &porque, const QString &columna, qint64 fila,
+    const QString &tabla, const QString &archivo);
+
+// The message for a value of a number column that is no number of the kind
+// the column holds (entero: a whole number).
 QString ValorQueNoEsNumero(const QString &valor, bool entero, const QString &columna, qint64 fila, const QString &tabla,
     const QString &archivo);
 
