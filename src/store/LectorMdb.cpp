@@ -40,6 +40,25 @@ Cabecera LeerCabecera(const char *p)
     return { quint8(p[0]), qFromLittleEndian<quint32>(p + 1) };
 }
 
+// How the values of a column of this libmdb type travel.
+ClaseValor ClaseDeColumna(int tipo)
+{
+    switch (tipo) {
+    case MDB_BOOL:
+    case MDB_BYTE:
+    case MDB_INT:
+    case MDB_LONGINT:
+        return ClaseValor::Entero;
+    case MDB_FLOAT:
+    case MDB_DOUBLE:
+    case MDB_MONEY:
+    case MDB_NUMERIC:
+        return ClaseValor::Real;
+    default:
+        return ClaseValor::Texto;
+    }
+}
+
 // A table definition that libmdb frees however the reading ends.
 using Definicion = std::unique_ptr<MdbTableDef, void (*)(MdbTableDef *)>;
 
@@ -114,35 +133,19 @@ void RecorrerMdb(const QString &archivo, const QString &tabla, const QStringList
     };
     std::vector<Enlace> enlaces(size_t(columnas.size()));
     for (qsizetype i = 0; i < columnas.size(); ++i) {
+        Enlace &e = enlaces[size_t(i)];
         int numero = 0;
         for (guint j = 0; j < cuantas; ++j) {
             const auto *col = static_cast<const MdbColumn *>(g_ptr_array_index(definidas, j));
             if (col && QString::fromUtf8(col->name).compare(columnas[i], Qt::CaseInsensitive) == 0) {
                 numero = int(j) + 1;
-                switch (col->col_type) {
-                case MDB_BOOL:
-                case MDB_BYTE:
-                case MDB_INT:
-                case MDB_LONGINT:
-                    enlaces[size_t(i)].clase = ClaseValor::Entero;
-                    break;
-                case MDB_FLOAT:
-                case MDB_DOUBLE:
-                case MDB_MONEY:
-                case MDB_NUMERIC:
-                    enlaces[size_t(i)].clase = ClaseValor::Real;
-                    break;
-                default:
-                    enlaces[size_t(i)].clase = ClaseValor::Texto;
-                    break;
-                }
+                e.clase = ClaseDeColumna(col->col_type);
                 break;
             }
         }
         if (numero == 0)
             throw ErrorMdb(FalloMdb::FaltaColumna, columnas[i]);
         // libmdb writes at most its bind size, with the closing zero.
-        Enlace &e = enlaces[size_t(i)];
         e.valor = QByteArray(MDB_BIND_SIZE + 1, '\0');
         if (mdb_bind_column(def.get(), numero, e.valor.data(), &e.largo) != numero)
             throw ErrorMdb(FalloMdb::SinColumnas);
