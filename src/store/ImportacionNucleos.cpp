@@ -137,11 +137,10 @@ QVariant Convertir(const QVariant &valor, const Lugar &lugar)
         if (!n)
             NoEsNumero(valor, lugar);
         if (*n < kEnteroMinimo || *n > kEnteroMaximo)
-            throw ErrorBD(
-                QStringLiteral("El valor \"%1\" de la columna %2 en la fila %3 de la tabla %4 de %5 "
-                               "no cabe en un número entero (de %6 a %7).")
-                    .arg(TextoDelValor(valor), lugar.columna.nombre, QString::number(lugar.fila), lugar.tabla.nombre,
-                        lugar.archivo, QString::number(kEnteroMinimo), QString::number(kEnteroMaximo)));
+            throw ErrorBD(ValorRechazado(TextoDelValor(valor),
+                QStringLiteral("no cabe en un número entero (de %1 a %2)")
+                    .arg(QString::number(kEnteroMinimo), QString::number(kEnteroMaximo)),
+                lugar.columna.nombre, lugar.fila, lugar.tabla.nombre, lugar.archivo));
         return qlonglong(*n);
     }
     case ClaseDato::Real: {
@@ -173,12 +172,6 @@ void Avisar(const std::function<void()> &aviso)
 {
     if (aviso)
         aviso();
-}
-
-void Seguir(const AvanceImportacion &avance)
-{
-    if (avance.seguir && !avance.seguir())
-        throw ImportacionCancelada();
 }
 
 } // namespace
@@ -284,7 +277,7 @@ void CopiarTablasNucleos(Database &db, LectorNucleos &lector, const AvanceImport
             columnas.append(c.nombre);
             nombres.append(Identificador(c.nombre));
         }
-        Seguir(avance);
+        SeguirOCancelar(avance.seguir);
         db.EjecutarConsulta(QStringLiteral("DELETE FROM %1").arg(Identificador(tabla.nombre)));
         Avisar(avance.paso);
 
@@ -308,11 +301,11 @@ void CopiarTablasNucleos(Database &db, LectorNucleos &lector, const AvanceImport
             }
             Avisar(avance.fila);
             if (++copiadas % 1024 == 0)
-                Seguir(avance);
+                SeguirOCancelar(avance.seguir);
         });
         Avisar(avance.paso);
     }
-    Seguir(avance);
+    SeguirOCancelar(avance.seguir);
     transaccion.confirmar();
 }
 

@@ -6,22 +6,57 @@
 #include <QFile>
 #include <QtEndian>
 #include <cstdlib>
-#include <cstring>
 #include <mdbtools.h>
 
 namespace store::lector {
 
 namespace {
 
-void AgregarLargo(QByteArray &destino, qsizetype largo)
+// What comes before the bytes of a record and of each value in a row: a
+// kind (or class) byte and a 32-bit little-endian length.
+constexpr qsizetype kCabecera = 1 + 4;
+
+void AgregarCabecera(QByteArray &destino, quint8 clase, qsizetype largo)
 {
+    destino.append(char(clase));
     const quint32 le = qToLittleEndian(quint32(largo));
     destino.append(reinterpret_cast<const char *>(&le), sizeof le);
 }
 
-quint32 LeerLargo(const char *p)
+void AgregarPieza(QByteArray &destino, quint8 clase, QByteArrayView texto)
 {
-    return qFromLittleEndian<quint32>(p);
+    AgregarCabecera(destino, clase, texto.size());
+    destino.append(texto);
+}
+
+struct Cabecera {
+    quint8 clase;
+    quint32 largo;
+};
+
+// p holds at least kCabecera bytes.
+Cabecera LeerCabecera(const char *p)
+{
+    return { quint8(p[0]), qFromLittleEndian<quint32>(p + 1) };
+}
+
+// How the values of a column of this libmdb type travel.
+ClaseValor ClaseDeColumna(int tipo)
+{
+    switch (tipo) {
+    case MDB_BOOL:
+    case MDB_BYTE:
+    case MDB_INT:
+    case MDB_LONGINT:
+        return ClaseValor::Entero;
+    case MDB_FLOAT:
+    case MDB_DOUBLE:
+    case MDB_MONEY:
+    case MDB_NUMERIC:
+        return ClaseValor::Real;
+    default:
+        return ClaseValor::Texto;
+    }
 }
 
 // A table definition that libmdb frees however the reading ends.
@@ -50,6 +85,27 @@ private:
     MdbHandle *m_mdb = nullptr;
 };
 
+QVariant ValorDeMdb(
+    const ValorCrudo &valor, const QString &columna, qint64 fila, const QString &tabla, const QString &archivo)
+{
+    switch (valor.clase) {
+    case ClaseValor::Nulo:
+        return {};
+    case ClaseValor::Texto:
+        return QString::fromUtf8(valor.texto);
+    case ClaseValor::Entero:
+        if (const auto n = EnteroDeArchivo(QString::fromLatin1(valor.texto)))
+            return qlonglong(*n);
+        break;
+    case ClaseValor::Real:
+        if (const auto d = RealDeArchivo(QString::fromLatin1(valor.texto)))
+            return *d;
+        break;
+    }
+    throw ErrorBD(ValorQueNoEsNumero(
+        QString::fromUtf8(valor.texto), valor.clase == ClaseValor::Entero, columna, fila, tabla, archivo));
+}
+
 } // namespace
 
 void RecorrerMdb(const QString &archivo, const QString &tabla, const QStringList &columnas,
@@ -77,35 +133,19 @@ void RecorrerMdb(const QString &archivo, const QString &tabla, const QStringList
     };
     std::vector<Enlace> enlaces(size_t(columnas.size()));
     for (qsizetype i = 0; i < columnas.size(); ++i) {
+        Enlace &e = enlaces[size_t(i)];
         int numero = 0;
         for (guint j = 0; j < cuantas; ++j) {
             const auto *col = static_cast<const MdbColumn *>(g_ptr_array_index(definidas, j));
             if (col && QString::fromUtf8(col->name).compare(columnas[i], Qt::CaseInsensitive) == 0) {
                 numero = int(j) + 1;
-                switch (col->col_type) {
-                case MDB_BOOL:
-                case MDB_BYTE:
-                case MDB_INT:
-                case MDB_LONGINT:
-                    enlaces[size_t(i)].clase = ClaseValor::Entero;
-                    break;
-                case MDB_FLOAT:
-                case MDB_DOUBLE:
-                case MDB_MONEY:
-                case MDB_NUMERIC:
-                    enlaces[size_t(i)].clase = ClaseValor::Real;
-                    break;
-                default:
-                    enlaces[size_t(i)].clase = ClaseValor::Texto;
-                    break;
-                }
+                e.clase = ClaseDeColumna(col->col_type);
                 break;
             }
         }
         if (numero == 0)
             throw ErrorMdb(FalloMdb::FaltaColumna, columnas[i]);
         // libmdb writes at most its bind size, with the closing zero.
-        Enlace &e = enlaces[size_t(i)];
         e.valor = QByteArray(MDB_BIND_SIZE + 1, '\0');
         if (mdb_bind_column(def.get(), numero, e.valor.data(), &e.largo) != numero)
             throw ErrorMdb(FalloMdb::SinColumnas);
@@ -130,23 +170,17 @@ void RecorrerMdb(const QString &archivo, const QString &tabla, const QStringList
 
 void AgregarRegistro(QByteArray &destino, TipoRegistro tipo, const QByteArray &contenido)
 {
-    destino.append(char(tipo));
-    AgregarLargo(destino, contenido.size());
-    destino.append(contenido);
+    AgregarPieza(destino, quint8(tipo), contenido);
 }
 
 void AgregarFila(QByteArray &destino, const Crudos &valores)
 {
-    destino.append(char(TipoRegistro::Fila));
-    const qsizetype inicio = destino.size();
-    AgregarLargo(destino, 0);
-    for (const ValorCrudo &v : valores) {
-        destino.append(char(v.clase));
-        AgregarLargo(destino, v.texto.size());
-        destino.append(v.texto);
-    }
-    const quint32 largo = qToLittleEndian(quint32(destino.size() - inicio - 4));
-    std::memcpy(destino.data() + inicio, &largo, sizeof largo);
+    qsizetype largo = 0;
+    for (const ValorCrudo &v : valores)
+        largo += kCabecera + v.texto.size();
+    AgregarCabecera(destino, quint8(TipoRegistro::Fila), largo);
+    for (const ValorCrudo &v : valores)
+        AgregarPieza(destino, quint8(v.clase), v.texto);
 }
 
 QString TextoFalloMdb(FalloMdb fallo, const QString &detalle, const QString &tabla, const QString &archivo)
@@ -167,25 +201,12 @@ QString TextoFalloMdb(FalloMdb fallo, const QString &detalle, const QString &tab
     return QStringLiteral("No se pudo leer la tabla %1 de %2: el archivo parece dañado.").arg(tabla, archivo);
 }
 
-QVariant ValorDeMdb(
-    const ValorCrudo &valor, const QString &columna, qint64 fila, const QString &tabla, const QString &archivo)
+void FilaDeMdb(const Crudos &crudos, const QStringList &columnas, qint64 fila, const QString &tabla,
+    const QString &archivo, QVariantList &valores)
 {
-    switch (valor.clase) {
-    case ClaseValor::Nulo:
-        return {};
-    case ClaseValor::Texto:
-        return QString::fromUtf8(valor.texto);
-    case ClaseValor::Entero:
-        if (const auto n = EnteroDeArchivo(QString::fromLatin1(valor.texto)))
-            return qlonglong(*n);
-        break;
-    case ClaseValor::Real:
-        if (const auto d = RealDeArchivo(QString::fromLatin1(valor.texto)))
-            return *d;
-        break;
-    }
-    throw ErrorBD(ValorQueNoEsNumero(
-        QString::fromUtf8(valor.texto), valor.clase == ClaseValor::Entero, columna, fila, tabla, archivo));
+    valores.clear();
+    for (qsizetype i = 0; i < columnas.size(); ++i)
+        valores.append(ValorDeMdb(crudos[size_t(i)], columnas[i], fila, tabla, archivo));
 }
 
 int LeerMdbHacia(const QString &archivo, const QString &tabla, const QStringList &columnas, FILE *salida)
@@ -229,19 +250,16 @@ void LectorRegistros::agregar(const QByteArray &bytes)
 
 bool LectorRegistros::siguiente(TipoRegistro &tipo, QByteArray &contenido, const QString &dano)
 {
-    constexpr qsizetype cabecera = 1 + 4;
-    if (pendientes() < cabecera)
+    if (pendientes() < kCabecera)
         return false;
-    const char *p = m_datos.constData() + m_inicio;
-    const quint8 clase = quint8(p[0]);
-    const quint32 largo = LeerLargo(p + 1);
+    const auto [clase, largo] = LeerCabecera(m_datos.constData() + m_inicio);
     if (clase < quint8(TipoRegistro::Fila) || clase > quint8(TipoRegistro::Error) || largo > kMaximoRegistro)
         throw ErrorBD(dano);
-    if (pendientes() < cabecera + qsizetype(largo))
+    if (pendientes() < kCabecera + qsizetype(largo))
         return false;
     tipo = TipoRegistro(clase);
-    contenido = m_datos.mid(m_inicio + cabecera, largo);
-    m_inicio += cabecera + largo;
+    contenido = m_datos.mid(m_inicio + kCabecera, largo);
+    m_inicio += kCabecera + largo;
     return true;
 }
 
@@ -251,15 +269,14 @@ bool DecodificarFila(const QByteArray &contenido, qsizetype columnas, Crudos &va
     const char *p = contenido.constData();
     qsizetype resto = contenido.size();
     for (qsizetype i = 0; i < columnas; ++i) {
-        if (resto < 5)
+        if (resto < kCabecera)
             return false;
-        const quint8 clase = quint8(p[0]);
-        const quint32 largo = LeerLargo(p + 1);
-        if (clase > quint8(ClaseValor::Texto) || qsizetype(largo) > resto - 5)
+        const auto [clase, largo] = LeerCabecera(p);
+        if (clase > quint8(ClaseValor::Texto) || qsizetype(largo) > resto - kCabecera)
             return false;
-        valores[size_t(i)] = { ClaseValor(clase), QByteArrayView(p + 5, largo) };
-        p += 5 + largo;
-        resto -= 5 + largo;
+        valores[size_t(i)] = { ClaseValor(clase), QByteArrayView(p + kCabecera, largo) };
+        p += kCabecera + largo;
+        resto -= kCabecera + largo;
     }
     return resto == 0;
 }

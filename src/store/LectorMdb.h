@@ -55,10 +55,11 @@ void RecorrerMdb(const QString &archivo, const QString &tabla, const QStringList
 // The user's message for a failure of the reader, naming the file as archivo.
 QString TextoFalloMdb(FalloMdb fallo, const QString &detalle, const QString &tabla, const QString &archivo);
 
-// A raw value as the import takes it: a number strictly read (throws ErrorBD
-// naming the value's place when it is none), a text, or NULL.
-QVariant ValorDeMdb(
-    const ValorCrudo &valor, const QString &columna, qint64 fila, const QString &tabla, const QString &archivo);
+// The raw values of the row numbered fila (from 1) as the import takes them,
+// into valores: each a number strictly read (throws ErrorBD naming the
+// value's place when it is none), a text, or NULL.
+void FilaDeMdb(const Crudos &crudos, const QStringList &columnas, qint64 fila, const QString &tabla,
+    const QString &archivo, QVariantList &valores);
 
 // A record, and a row record of these values, added at the end of destino.
 void AgregarRegistro(QByteArray &destino, TipoRegistro tipo, const QByteArray &contenido);
@@ -92,7 +93,8 @@ private:
 // well-formed values. The values point into contenido.
 bool DecodificarFila(const QByteArray &contenido, qsizetype columnas, Crudos &valores);
 
-// The Access reader through the reader program, under the control's bounds.
+// The Access reader through the reader program, under the control's bounds;
+// messages name the file as control.nombre does.
 std::unique_ptr<LectorNucleos> AbrirLectorMdbEnProceso(const QString &archivo, const ControlLectura &control);
 
 } // namespace store::lector

@@ -63,8 +63,7 @@ constexpr qint64 kPedazo = 256 << 10;
 class LectorMdbEnProceso : public LectorNucleos {
 public:
     LectorMdbEnProceso(const QString &archivo, const ControlLectura &control)
-        : m_archivo(archivo), m_nombre(control.nombre.isEmpty() ? QFileInfo(archivo).fileName() : control.nombre),
-          m_control(control)
+        : m_archivo(archivo), m_nombre(control.nombre), m_control(control)
     {
         if (m_control.programa.isEmpty())
             m_control.programa = ProgramaLectorMdb();
@@ -144,12 +143,10 @@ public:
                     throw ErrorBD(QStringLiteral("La tabla %1 de %2 no termina: da más filas de las que el archivo "
                                                  "puede guardar. El archivo parece dañado.")
                                       .arg(tabla, m_nombre));
-                fila.clear();
-                for (qsizetype i = 0; i < columnas.size(); ++i)
-                    fila.append(ValorDeMdb(crudos[size_t(i)], columnas[i], filas, tabla, m_nombre));
+                FilaDeMdb(crudos, columnas, filas, tabla, m_nombre, fila);
                 cadaFila(fila);
                 if (filas % 1024 == 0)
-                    seguir();
+                    SeguirOCancelar(m_control.seguir);
             }
             almacenandoMs += almacenando.elapsed();
             if (termino && nuevo.isEmpty()) {
@@ -160,7 +157,7 @@ public:
                             .arg(tabla, m_nombre));
                 throw ErrorBD(dano);
             }
-            seguir();
+            SeguirOCancelar(m_control.seguir);
             if (sinAvance.elapsed() > m_control.sinAvanceMs)
                 throw ErrorBD(QStringLiteral("La lectura de la tabla %1 de %2 no avanzó en %3 segundos y se detuvo: "
                                              "el archivo parece dañado.")
@@ -175,12 +172,6 @@ public:
     }
 
 private:
-    void seguir() const
-    {
-        if (m_control.seguir && !m_control.seguir())
-            throw ImportacionCancelada();
-    }
-
     QString m_archivo;
     QString m_nombre;
     ControlLectura m_control;

@@ -45,7 +45,7 @@ QString FaltaColumna(const QString &archivo, const QString &tabla, const QString
 class LectorSqlite : public LectorNucleos {
 public:
     LectorSqlite(const QString &archivo, const ControlLectura &control)
-        : m_nombre(control.nombre.isEmpty() ? QFileInfo(archivo).fileName() : control.nombre), m_control(control),
+        : m_nombre(control.nombre), m_control(control),
           m_conexion(QStringLiteral("nucleos-") + QUuid::createUuid().toString(QUuid::WithoutBraces))
     {
         QString fallo;
@@ -135,8 +135,8 @@ public:
             for (int i = 0; i < columnas.size(); ++i)
                 fila.append(q.value(i));
             cadaFila(fila);
-            if (++filas % 4096 == 0 && m_control.seguir && !m_control.seguir())
-                throw ImportacionCancelada();
+            if (++filas % 4096 == 0)
+                SeguirOCancelar(m_control.seguir);
         }
         if (q.lastError().isValid())
             throw ErrorBD(QStringLiteral("No se pudo leer la tabla %1 de %2: %3")
@@ -164,10 +164,7 @@ public:
         qint64 filas = 0;
         try {
             lector::RecorrerMdb(m_archivo, tabla, columnas, [&](const lector::Crudos &crudos) {
-                ++filas;
-                fila.clear();
-                for (qsizetype i = 0; i < columnas.size(); ++i)
-                    fila.append(lector::ValorDeMdb(crudos[size_t(i)], columnas[i], filas, tabla, m_nombre));
+                lector::FilaDeMdb(crudos, columnas, ++filas, tabla, m_nombre, fila);
                 cadaFila(fila);
             });
         } catch (const lector::ErrorMdb &e) {
@@ -182,11 +179,18 @@ private:
 
 } // namespace
 
+QString ValorRechazado(const QString &valor, const QString &porque, const QString &columna, qint64 fila,
+    const QString &tabla, const QString &archivo)
+{
+    return QStringLiteral("El valor \"%1\" de la columna %2 en la fila %3 de la tabla %4 de %5 %6.")
+        .arg(valor, columna, QString::number(fila), tabla, archivo, porque);
+}
+
 QString ValorQueNoEsNumero(const QString &valor, bool entero, const QString &columna, qint64 fila, const QString &tabla,
     const QString &archivo)
 {
-    return QStringLiteral("El valor \"%1\" de la columna %2 en la fila %3 de la tabla %4 de %5 no es un número%6.")
-        .arg(valor, columna, QString::number(fila), tabla, archivo, entero ? QStringLiteral(" entero") : QString());
+    return ValorRechazado(valor, entero ? QStringLiteral("no es un número entero") : QStringLiteral("no es un número"),
+        columna, fila, tabla, archivo);
 }
 
 FormatoNucleos DetectarFormatoNucleos(const QByteArray &cabecera)
@@ -228,12 +232,13 @@ std::unique_ptr<LectorNucleos> AbrirLectorMdbDirecto(const QString &archivo)
     return std::make_unique<LectorMdbDirecto>(archivo);
 }
 
-std::unique_ptr<LectorNucleos> AbrirLectorNucleos(const QString &archivo, const ControlLectura &control)
+std::unique_ptr<LectorNucleos> AbrirLectorNucleos(const QString &archivo, ControlLectura control)
 {
+    if (control.nombre.isEmpty())
+        control.nombre = QFileInfo(archivo).fileName();
     QFile f(archivo);
-    const QString nombre = control.nombre.isEmpty() ? QFileInfo(archivo).fileName() : control.nombre;
     if (!f.open(QIODevice::ReadOnly))
-        throw ErrorBD(QStringLiteral("No se pudo leer %1.").arg(nombre));
+        throw ErrorBD(QStringLiteral("No se pudo leer %1.").arg(control.nombre));
     const QByteArray cabecera = f.read(32);
     f.close();
     switch (DetectarFormatoNucleos(cabecera)) {
@@ -244,7 +249,7 @@ std::unique_ptr<LectorNucleos> AbrirLectorNucleos(const QString &archivo, const 
     case FormatoNucleos::Desconocido:
         break;
     }
-    throw ErrorBD(QStringLiteral("%1 no es una base de datos de núcleos.").arg(nombre));
+    throw ErrorBD(QStringLiteral("%1 no es una base de datos de núcleos.").arg(control.nombre));
 }
 
 } // namespace store

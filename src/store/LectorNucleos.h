@@ -20,6 +20,13 @@ public:
     }
 };
 
+// Asks seguir, when there is one, and throws ImportacionCancelada when it says to stop.
+inline void SeguirOCancelar(const std::function<bool()> &seguir)
+{
+    if (seguir && !seguir())
+        throw ImportacionCancelada();
+}
+
 // One row as read: the asked columns in the asked order.
 using CadaFila = std::function<void(const QVariantList &fila)>;
 
@@ -89,15 +96,20 @@ FormatoNucleos DetectarFormatoNucleos(const QByteArray &cabecera);
 // files in this process (read-only, real tables only), Access files through
 // the reader program. Throws ErrorBD when the file is missing or is no
 // database either reader opens.
-std::unique_ptr<LectorNucleos> AbrirLectorNucleos(const QString &archivo, const ControlLectura &control = {});
+std::unique_ptr<LectorNucleos> AbrirLectorNucleos(const QString &archivo, ControlLectura control = {});
 
 // The Access reader itself, in the calling process, as the reader program
 // runs it. Numbers are read the same whatever the process's locale.
 std::unique_ptr<LectorNucleos> AbrirLectorMdbDirecto(const QString &archivo);
 
-// The message for a value of a number column that is no number of the kind
-// the column holds (entero: a whole number). fila counts from 1 in the
+// The message for a value that its column does not take, naming its place
+// and then why (porque: "no es un número"). fila counts from 1 in the
 // table's order of reading.
+QString ValorRechazado(const QString &valor, const QString &porque, const QString &columna, qint64 fila,
+    const QString &tabla, const QString &archivo);
+
+// The message for a value of a number column that is no number of the kind
+// the column holds (entero: a whole number).
 QString ValorQueNoEsNumero(const QString &valor, bool entero, const QString &columna, qint64 fila, const QString &tabla,
     const QString &archivo);
 

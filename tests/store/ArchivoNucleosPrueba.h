@@ -192,17 +192,23 @@ inline QByteArray DatoRealCambiado(const QString &nombre, const QList<QPair<qsiz
     return bytes;
 }
 
-// A file of size bytes that bears the Jet signature and nothing more: the
-// import hands it to the Access reader, whose stand-in then answers.
+// The bytes of a file that bears the Jet signature and nothing more: the
+// import hands it to the Access reader, which cannot read it.
+inline QByteArray BytesJet(qsizetype bytes = 8192)
+{
+    QByteArray contenido(bytes, '\0');
+    contenido.replace(0, 19, QByteArray("\0\x01\0\0Standard Jet DB", 19));
+    return contenido;
+}
+
+// Such a file in carpeta, for a stand-in of the reader to answer.
 inline QString ArchivoJet(const QString &carpeta, qsizetype bytes = 8192)
 {
     const QString ruta = QDir(carpeta).filePath(QStringLiteral("nucleos.mdb"));
     QFile f(ruta);
     if (!f.open(QIODevice::WriteOnly))
         return {};
-    QByteArray contenido(bytes, '\0');
-    contenido.replace(0, 19, QByteArray("\0\x01\0\0Standard Jet DB", 19));
-    f.write(contenido);
+    f.write(BytesJet(bytes));
     return ruta;
 }
 

@@ -299,9 +299,7 @@ void TstLectorNucleos::accessIlegibleSeInforma_data()
 
     // Nothing here writes Access files: a file that only bears the Jet
     // signature goes to the Access reader, which must say it cannot read it.
-    QByteArray firma(8192, '\0');
-    firma.replace(0, 19, QByteArray("\0\x01\0\0Standard Jet DB", 19));
-    QTest::newRow("solo la firma de Jet") << firma << "Nucleos"
+    QTest::newRow("solo la firma de Jet") << BytesJet() << "Nucleos"
                                           << "dañado.mdb";
     // One byte of the table definition page changed: the column list that
     // libmdb then leaves unread must not be read through.
