@@ -63,11 +63,6 @@ QStringList Columna(const QTableWidget *g, int columna)
     return textos;
 }
 
-int Contar(store::Database &db, const QString &tabla)
-{
-    return db.escalar(QStringLiteral("SELECT count(*) FROM ") + tabla).toInt();
-}
-
 QVariantList Fila(store::Database &db, const QString &sql, const QVariantList &valores = {})
 {
     store::Consulta q(db);
@@ -135,7 +130,7 @@ void TestNuevoAnalisis::nombrePropuesto()
     QFETCH(QString, sql);
     QFETCH(QString, nombre);
     BaseDePrueba base(BaseDePrueba::Contenido::Vacia, SqlReferencias() + sql);
-    const int antes = Contar(base.db, QStringLiteral("Analisis"));
+    const int antes = Cantidad(base.db, QStringLiteral("Analisis"));
 
     TFNuevoAnalisis editor(base.db, base.estado);
     Guion guion;
@@ -150,7 +145,7 @@ void TestNuevoAnalisis::nombrePropuesto()
     });
     QCOMPARE(editor.exec(), int(QDialog::Rejected));
     QVERIFY(guion.completo());
-    QCOMPARE(Contar(base.db, QStringLiteral("Analisis")), antes);
+    QCOMPARE(Cantidad(base.db, QStringLiteral("Analisis")), antes);
     QCOMPARE(editor.AnalisisID, 0);
 }
 
@@ -196,7 +191,7 @@ void TestNuevoAnalisis::primerEscenarioGuardaElAnalisis()
     QVERIFY2(guion.completo() && guion.inesperadas().isEmpty(), qPrintable(guion.inesperadas().join(',')));
     QVERIFY(respuestas.pedidos().isEmpty());
 
-    QCOMPARE(Contar(base.db, QStringLiteral("Analisis")), 1);
+    QCOMPARE(Cantidad(base.db, QStringLiteral("Analisis")), 1);
     const QVariantList analisis
         = Fila(base.db, QStringLiteral("SELECT AnalisisID, AnalisisNombre, AnalisisObservaciones FROM Analisis"));
     QCOMPARE(editor.AnalisisID, analisis.at(0).toInt());
@@ -239,8 +234,8 @@ CREATE TRIGGER sin_lugar BEFORE INSERT ON Escenarios BEGIN SELECT RAISE(ABORT, '
         QVERIFY_THROWS_EXCEPTION(store::ErrorBD, editor.AdvSmoothButton4Click());
         QVERIFY2(guion.completo() && guion.inesperadas().isEmpty(), qPrintable(guion.inesperadas().join(',')));
     }
-    QCOMPARE(Contar(base.db, QStringLiteral("Analisis")), 0);
-    QCOMPARE(Contar(base.db, QStringLiteral("Escenarios")), 0);
+    QCOMPARE(Cantidad(base.db, QStringLiteral("Analisis")), 0);
+    QCOMPARE(Cantidad(base.db, QStringLiteral("Escenarios")), 0);
     QCOMPARE(editor.AnalisisID, 0);
     QCOMPARE(editor.dbgEscenarios->rowCount(), 0);
 
@@ -250,8 +245,8 @@ CREATE TRIGGER sin_lugar BEFORE INSERT ON Escenarios BEGIN SELECT RAISE(ABORT, '
     otra.luego<TFEscenario>([](TFEscenario *d) { CompletarYAceptar(d); });
     editor.AdvSmoothButton4Click();
     QVERIFY(otra.completo());
-    QCOMPARE(Contar(base.db, QStringLiteral("Analisis")), 1);
-    QCOMPARE(Contar(base.db, QStringLiteral("Escenarios")), 1);
+    QCOMPARE(Cantidad(base.db, QStringLiteral("Analisis")), 1);
+    QCOMPARE(Cantidad(base.db, QStringLiteral("Escenarios")), 1);
     QVERIFY(editor.AnalisisID != 0);
 }
 
@@ -276,8 +271,8 @@ void TestNuevoAnalisis::sinIdentificadoresLibresSeInforma()
     QVERIFY2(error.texto.contains(QStringLiteral("no admite más análisis"))
             && error.texto.contains(QStringLiteral("2147483648")),
         qPrintable(error.texto));
-    QCOMPARE(Contar(base.db, QStringLiteral("Analisis")), 0);
-    QCOMPARE(Contar(base.db, QStringLiteral("Escenarios")), 0);
+    QCOMPARE(Cantidad(base.db, QStringLiteral("Analisis")), 0);
+    QCOMPARE(Cantidad(base.db, QStringLiteral("Escenarios")), 0);
     QCOMPARE(editor.AnalisisID, 0);
 }
 
@@ -307,7 +302,7 @@ void TestNuevoAnalisis::siguienteEscenarioCopiaElUltimo()
     });
     QTest::mouseClick(editor.BAgregar, Qt::LeftButton);
     QVERIFY(guion.completo());
-    QCOMPARE(Contar(base.db, QStringLiteral("Escenarios")), 3);
+    QCOMPARE(Cantidad(base.db, QStringLiteral("Escenarios")), 3);
 }
 
 void TestNuevoAnalisis::nombreRepetidoSeRechaza()
@@ -373,7 +368,7 @@ void TestNuevoAnalisis::cancelarTrasElRechazoNoGuarda()
     QTest::mouseClick(editor.BAgregar, Qt::LeftButton);
     QVERIFY(guion.completo());
     QCOMPARE(respuestas.textos(), QStringList { kRepetido });
-    QCOMPARE(Contar(base.db, QStringLiteral("Escenarios")), 3);
+    QCOMPARE(Cantidad(base.db, QStringLiteral("Escenarios")), 3);
 }
 
 void TestNuevoAnalisis::fechaElegidaSigueTrasElRechazo()
@@ -468,7 +463,7 @@ void TestNuevoAnalisis::borrarEscenario()
     editor.dbgEscenarios->setCurrentCell(1, 0);
 
     QTest::mouseClick(editor.BBorrar, Qt::LeftButton);
-    QCOMPARE(Contar(base.db, QStringLiteral("Escenarios")), 3);
+    QCOMPARE(Cantidad(base.db, QStringLiteral("Escenarios")), 3);
     QCOMPARE(respuestas.pedidos().at(0).icono, QMessageBox::Question);
     QCOMPARE(respuestas.pedidos().at(0).titulo, QStringLiteral("Atención"));
     QCOMPARE(respuestas.pedidos().at(0).botones, QMessageBox::Yes | QMessageBox::No);
@@ -477,7 +472,7 @@ void TestNuevoAnalisis::borrarEscenario()
     QCOMPARE(Columna(editor.dbgEscenarios, 0), QStringList { "Escenario 1" });
     QVERIFY(!base.db.escalar(QStringLiteral("SELECT 1 FROM Escenarios WHERE EscenarioID = 2")).isValid());
     QVERIFY(base.db.escalar(QStringLiteral("SELECT 1 FROM Escenarios WHERE EscenarioID = 3")).isValid());
-    QCOMPARE(Contar(base.db, QStringLiteral("Analisis")), 2);
+    QCOMPARE(Cantidad(base.db, QStringLiteral("Analisis")), 2);
 
     // With no scenario left the button asks nothing.
     respuestas.limpiar();
@@ -691,8 +686,8 @@ void TestNuevoAnalisis::salirAunqueNoSePuedaGuardar()
     QCOMPARE(editor.result(), int(QDialog::Rejected));
     QTRY_COMPARE(respondedor.textos().size(), 1);
     const QString texto = respondedor.textos().first();
-    QVERIFY2(texto.startsWith(QStringLiteral("No se pudieron guardar los cambios en la base de datos")),
-        qPrintable(texto));
+    QVERIFY2(
+        texto.startsWith(QStringLiteral("No se pudieron guardar los cambios en la base de datos")), qPrintable(texto));
     QCOMPARE(respondedor.botonesDelRaton().first(), Qt::MouseButtons(Qt::NoButton));
     QCOMPARE(Fila(base.db, QStringLiteral("SELECT AnalisisNombre FROM Analisis WHERE AnalisisID = 1")),
         QVariantList { QStringLiteral("Lote 4") });
@@ -762,7 +757,7 @@ void TestNuevoAnalisis::nuevoAnalisisGuardadoNoSeEdita()
     });
     QTest::mouseClick(editor.BAgregar, Qt::LeftButton);
     QVERIFY(otro.completo());
-    QCOMPARE(Contar(base.db, QStringLiteral("Analisis")), 1);
+    QCOMPARE(Cantidad(base.db, QStringLiteral("Analisis")), 1);
     QCOMPARE(base.db
                  .escalar(QStringLiteral("SELECT count(*) FROM Escenarios WHERE EscenarioAnalisisID = ?"),
                      { editor.AnalisisID })

@@ -26,11 +26,6 @@ INSERT INTO Escenarios (EscenarioID, EscenarioAnalisisID, EscenarioNombre, Escen
 UPDATE Estado SET AnalisisId = 4, PrecioTrigo = 190, RegionId = 2;
 )";
 
-int Cantidad(store::Database &db, const QString &tabla)
-{
-    return db.escalar(QStringLiteral("SELECT count(*) FROM ") + tabla).toInt();
-}
-
 QStringList Nombres(store::Database &db)
 {
     store::Consulta q(db);

@@ -30,6 +30,11 @@ QString BaseInstalada()
     return QStringLiteral(SURCADOR_BUILD_DIR "/surcador2.db");
 }
 
+int Cantidad(store::Database &db, const QString &tabla)
+{
+    return db.escalar(QStringLiteral("SELECT count(*) FROM ") + tabla).toInt();
+}
+
 bool Cerca(double a, double b, double tol)
 {
     return std::fabs(a - b) <= tol * std::max(1.0, std::fabs(b));

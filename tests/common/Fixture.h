@@ -27,5 +27,8 @@ private:
 // The database file that the build installs beside the program.
 QString BaseInstalada();
 
+// How many rows the table holds.
+int Cantidad(store::Database &db, const QString &tabla);
+
 // Relative compare for doubles: |a - b| <= tol * max(1, |b|).
 bool Cerca(double a, double b, double tol = 1e-9);

@@ -2,6 +2,7 @@
 // ever numbered beyond it, whichever way it is stored, and none below 1.
 
 #include "Fixture.h"
+#include "LineasDeRespaldo.h"
 #include "analysis/core/Analisis.h"
 #include "analysis/core/Escenarios.h"
 #include "store/ArchivoZip.h"
@@ -25,11 +26,6 @@ const QString kLleno = QStringLiteral(
     "INSERT INTO sqlite_sequence (name, seq) VALUES ('Analisis', 2147483647), ('Escenarios', 2147483647), "
     "('Fertilizantes', 2147483647);");
 
-int Cantidad(store::Database &db, const QString &tabla)
-{
-    return db.escalar(QStringLiteral("SELECT count(*) FROM ") + tabla).toInt();
-}
-
 QString Texto(const std::function<void()> &accion)
 {
     try {
@@ -40,19 +36,11 @@ QString Texto(const std::function<void()> &accion)
     return QStringLiteral("(sin error)");
 }
 
-QByteArray Vacios(int cantidad)
-{
-    QByteArray t;
-    for (int i = 0; i < cantidad; ++i)
-        t += ";\"\"";
-    return t;
-}
-
 QString Archivo(const QTemporaryDir &dir, qint64 analisis, qint64 escenario)
 {
     const QString zip = dir.filePath(QStringLiteral("arriba.zip"));
     store::CrearZip(zip,
-        { { store::kArchivoAnalisis, "\"" + QByteArray::number(analisis) + "\";\"arriba\"" + Vacios(45) + "\r\n" },
+        { { store::kArchivoAnalisis, LineaAnalisis(analisis, "arriba") },
             { store::kArchivoEscenarios,
                 "\"" + QByteArray::number(escenario) + "\";\"" + QByteArray::number(analisis) + "\";\"e\"" + Vacios(28)
                     + "\r\n" },

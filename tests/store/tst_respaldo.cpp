@@ -1,5 +1,6 @@
 #include "ArchivoNucleosPrueba.h"
 #include "Fixture.h"
+#include "LineasDeRespaldo.h"
 #include "charts/core/ModeloRespuesta.h"
 #include "store/ArchivoZip.h"
 #include "store/Consulta.h"
@@ -60,20 +61,6 @@ const QByteArray kEscenarioEsperado(
 const QByteArray kEstadoEsperado("\"7\";\"180.5\";\"2\"\r\n");
 const QByteArray kFechasEsperado("\"11\";\"15/05\"\r\n");
 const QStringList kMiembros = { "analisis.txt", "escenario.txt", "estado.txt", "fechas.txt" };
-
-QByteArray Vacios(int cantidad)
-{
-    QByteArray t;
-    for (int i = 0; i < cantidad; ++i)
-        t += ";\"\"";
-    return t;
-}
-
-// A line of analisis.txt with an identifier, a name and nothing else.
-QByteArray LineaAnalisis(int id, const QByteArray &nombre)
-{
-    return "\"" + QByteArray::number(id) + "\";\"" + nombre + "\"" + Vacios(45) + "\r\n";
-}
 
 // A line of analisis.txt with an identifier, a name and one more field (1-based) given.
 QByteArray LineaAnalisisCon(int id, int campo, const QByteArray &valor)
@@ -156,11 +143,6 @@ QStringList TemporalesPresentes(const BaseDePrueba &base)
         if (QFile::exists(base.carpeta() + nombre))
             presentes.append(nombre);
     return presentes;
-}
-
-int Cantidad(store::Database &db, const QString &tabla)
-{
-    return db.escalar(QStringLiteral("SELECT count(*) FROM ") + tabla).toInt();
 }
 
 // Both restores must take and refuse the same archives: a test of one runs for both.
