@@ -12,7 +12,8 @@ namespace ui {
 
 // Every message box, file dialog and colour dialog of the program goes through
 // here. A test installs a Respondedor that answers in place of the person and
-// keeps what was asked; the program shows the real dialogs.
+// keeps what was asked; the program shows the real dialogs. A message box or a
+// file dialog carries the help topic in force (TemaDeAyuda).
 struct Pedido {
     enum class Tipo { Mensaje, AbrirArchivo, GuardarArchivo, Color };
     Tipo tipo = Tipo::Mensaje;
