@@ -59,11 +59,12 @@ bool SalidaDeCampos::dejarAlCerrar()
     // quitting meanwhile) waits for it.
     if (m_dejando)
         return false;
-    QWidget *campo = m_ventana->focusWidget();
+    const QPointer<QWidget> campo = m_ventana->focusWidget();
     const std::function<bool()> salir = handlerDe(campo);
     if (!salir || dejar(salir))
         return true;
-    campo->setFocus(Qt::OtherFocusReason);
+    if (campo)
+        campo->setFocus(Qt::OtherFocusReason);
     return false;
 }
 
