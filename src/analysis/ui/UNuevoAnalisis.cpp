@@ -113,8 +113,8 @@ void TFNuevoAnalisis::construir()
     principal->addWidget(dbgEscenarios, 1);
     principal->addLayout(botones);
 
-    ENombreAnalisis->installEventFilter(this);
-    MObservaciones->installEventFilter(this);
+    m_campos.vigilar(ENombreAnalisis, this, &TFNuevoAnalisis::ENombreAnalisisExit);
+    m_campos.vigilar(MObservaciones, this, &TFNuevoAnalisis::MObservacionesExit);
     connect(
         ENombreAnalisis, &QLineEdit::textChanged, this, ui::Protegido(this, &TFNuevoAnalisis::ENombreAnalisisChange));
     connect(BAgregar, &QPushButton::clicked, this, ui::Protegido(this, &TFNuevoAnalisis::AdvSmoothButton4Click));
@@ -186,12 +186,6 @@ bool TFNuevoAnalisis::eventFilter(QObject *objeto, QEvent *evento)
 {
     if (objeto == dbgEscenarios && evento->type() == QEvent::Resize)
         AjustarColumnas();
-    if (evento->type() == QEvent::FocusOut) {
-        if (objeto == ENombreAnalisis)
-            ENombreAnalisisExit();
-        else if (objeto == MObservaciones)
-            MObservacionesExit();
-    }
     return QDialog::eventFilter(objeto, evento);
 }
 
@@ -320,7 +314,10 @@ void TFNuevoAnalisis::AdvSmoothButton4Click()
     escenario.analisisId = analisisId;
     const int nuevo = analisis::InsertarEscenario(m_db, escenario);
     transaccion.confirmar();
+    // From here on the new analysis is a stored one: a name or observations
+    // changed later are stored like those of an analysis opened to modify.
     AnalisisID = analisisId;
+    Edicion = true;
     AbrirEscenarios(nuevo);
 }
 
@@ -379,8 +376,12 @@ void TFNuevoAnalisis::BCancelarClick()
     reject();
 }
 
-void TFNuevoAnalisis::reject()
+void TFNuevoAnalisis::done(int resultado)
 {
+    // Esc and the close box leave the field being typed in as a click on
+    // "Salir" does; from then on leaving a field stores nothing.
+    if (!m_campos.dejarAlCerrar())
+        return;
     Edicion = false;
-    QDialog::reject();
+    QDialog::done(resultado);
 }

@@ -4,6 +4,7 @@
 #include "store/Consulta.h"
 #include "store/Database.h"
 #include "store/Estado.h"
+#include "ui/SalidaDeCampos.h"
 
 #include <QDialog>
 
@@ -25,8 +26,9 @@ struct Escenario;
 //
 // Opened empty it is a new analysis (AnalisisID 0), which exists only here
 // until its first scenario is stored: that stores the analysis row first.
-// The list of analyses opens it on a stored one with EditarAnalisis(); then
-// leaving the name or the observations stores a change.
+// The list of analyses opens it on a stored one with EditarAnalisis(). Once
+// the analysis is stored, either way, leaving the name or the observations
+// stores a change, and so does closing the window with the focus in one.
 class TFNuevoAnalisis : public QDialog {
     Q_OBJECT
 public:
@@ -34,6 +36,8 @@ public:
     ~TFNuevoAnalisis() override;
 
     int AnalisisID = 0;
+    // True while the analysis shown is stored and the window is open: leaving
+    // the name or the observations then stores a change.
     bool Edicion = false;
 
     // Opens the window on a stored analysis: AnalisisID, Edicion and the two
@@ -83,7 +87,7 @@ public:
 
 protected:
     void showEvent(QShowEvent *evento) override;
-    void reject() override;
+    void done(int resultado) override;
     bool eventFilter(QObject *objeto, QEvent *evento) override;
 
 private:
@@ -95,4 +99,5 @@ private:
     store::Database &m_db;
     store::Estado &m_estado;
     GrillaFilaActual *m_filaActual = nullptr;
+    ui::SalidaDeCampos m_campos { this }; // the name and the observations
 };

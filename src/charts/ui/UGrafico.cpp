@@ -222,6 +222,9 @@ void TFGrafico::construir()
     EPrecio->setValidator(new ValidadorPrecio(EPrecio));
     for (QLineEdit *edit : { ECostoFert, EPrecio, ENDispRef })
         edit->installEventFilter(this);
+    m_campos.vigilar(ECostoFert, this, &TFGrafico::ECostoFertExit);
+    m_campos.vigilar(EPrecio, this, &TFGrafico::EPrecioExit);
+    m_campos.vigilar(ENDispRef, this, &TFGrafico::EdtMargenExit);
 
     // Bottom area: the scenario grid and its buttons.
     prepararGrilla();
@@ -310,10 +313,12 @@ void TFGrafico::closeEvent(QCloseEvent *evento)
 
 void TFGrafico::done(int resultado)
 {
-    m_cerrando = true;
+    // Esc and the close box leave the input being typed in as a click on
+    // "Salir" does: stored, or refused with the window left open.
+    if (!m_campos.dejarAlCerrar())
+        return;
     FormClose();
     QDialog::done(resultado);
-    m_cerrando = false;
 }
 
 void TFGrafico::FormClose()
@@ -354,22 +359,10 @@ bool TFGrafico::eventFilter(QObject *objeto, QEvent *evento)
     }
     if (auto *slider = qobject_cast<QSlider *>(objeto))
         return sliderSinCambios(slider, evento) || QDialog::eventFilter(objeto, evento);
+    // Leaving an edit is handled by m_campos.
     auto *edit = qobject_cast<QLineEdit *>(objeto);
-    if (!edit || m_cerrando || !isVisible())
+    if (!edit || !isVisible())
         return QDialog::eventFilter(objeto, evento);
-    if (evento->type() == QEvent::FocusOut) {
-        // A menu popping up or the window losing activation does not leave the edit.
-        const Qt::FocusReason razon = static_cast<QFocusEvent *>(evento)->reason();
-        if (razon == Qt::PopupFocusReason || razon == Qt::ActiveWindowFocusReason)
-            return false;
-        if (edit == ECostoFert)
-            ECostoFertExit();
-        else if (edit == EPrecio)
-            EPrecioExit();
-        else if (edit == ENDispRef)
-            EdtMargenExit();
-        return false;
-    }
     if (evento->type() == QEvent::KeyPress) {
         const int tecla = static_cast<QKeyEvent *>(evento)->key();
         if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {

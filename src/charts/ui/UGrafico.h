@@ -9,6 +9,7 @@
 #include "store/Database.h"
 #include "store/Estado.h"
 #include "store/Tabla.h"
+#include "ui/SalidaDeCampos.h"
 
 #include <QColor>
 #include <QDialog>
@@ -328,7 +329,7 @@ private:
     bool m_enFormShow = false;
     charts::SelectorAnalisis m_selectorAnalisis; // the entries of dbComboAnalisis
     bool m_validando = false;
-    bool m_cerrando = false;
+    ui::SalidaDeCampos m_campos { this }; // the cost, the price and the reference nitrogen
 };
 
 // The chart window that is open, if any.
