@@ -25,6 +25,7 @@
 #include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace {
 const QString kAtencion = QStringLiteral("Atención");
@@ -145,10 +146,21 @@ void TFNuevoAnalisis::MostrarObservaciones(const QString &observaciones)
     MObservaciones->setPlainText(texto);
 }
 
+int TFNuevoAnalisis::exec()
+{
+    FormShow();
+    m_leida = true;
+    return QDialog::exec();
+}
+
 void TFNuevoAnalisis::showEvent(QShowEvent *evento)
 {
     QDialog::showEvent(evento);
-    if (!evento->spontaneous())
+    if (evento->spontaneous())
+        return;
+    if (std::exchange(m_leida, false))
+        ENombreAnalisis->setFocus();
+    else
         FormShow();
 }
 
@@ -186,11 +198,14 @@ bool TFNuevoAnalisis::eventFilter(QObject *objeto, QEvent *evento)
 {
     if (objeto == dbgEscenarios && evento->type() == QEvent::Resize)
         AjustarColumnas();
+    // What the store refuses as a field is left (another program holds it,
+    // say) ends here and is told as any handler's error: once the click that
+    // moved the focus is over, in the one box of that action.
     if (evento->type() == QEvent::FocusOut) {
         if (objeto == ENombreAnalisis)
-            ENombreAnalisisExit();
+            ui::Protegido(this, &TFNuevoAnalisis::ENombreAnalisisExit)();
         else if (objeto == MObservaciones)
-            MObservacionesExit();
+            ui::Protegido(this, &TFNuevoAnalisis::MObservacionesExit)();
     }
     return QDialog::eventFilter(objeto, evento);
 }
@@ -361,6 +376,9 @@ void TFNuevoAnalisis::BGraficoClick()
             QStringLiteral("Debe tener un escenario seleccionado para ver su gráfico."));
         return;
     }
+    // A store another program holds keeps the chart window closed: said once
+    // here, within the action's second, instead of in an empty window.
+    m_db.esperarLectura();
     m_estado.setAnalisisId(AnalisisID);
     const int actual = EscenarioActual();
     auto *grafico = new TFGrafico(m_db, m_estado);

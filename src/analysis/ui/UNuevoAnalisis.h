@@ -81,6 +81,11 @@ public:
     // The scenario of the grid's current row; 0 when the grid is empty.
     int EscenarioActual() const;
 
+    // Reads what the window shows before it opens: a store that cannot be
+    // read (another program holds it) throws to the opener, which says so
+    // once, and no empty window opens.
+    int exec() override;
+
 protected:
     void showEvent(QShowEvent *evento) override;
     void reject() override;
@@ -95,4 +100,5 @@ private:
     store::Database &m_db;
     store::Estado &m_estado;
     GrillaFilaActual *m_filaActual = nullptr;
+    bool m_leida = false; // exec() has run FormShow for the showing to come
 };
