@@ -8,6 +8,7 @@
 #include "Respondedor.h"
 #include "analysis/ui/UABMAnalisis.h"
 #include "analysis/ui/UNuevoAnalisis.h"
+#include "app/Aplicacion.h"
 #include "app/UMain.h"
 #include "app/ZonaClic.h"
 #include "charts/ui/UGrafico.h"
@@ -39,6 +40,7 @@ void UnAvisoDeEnUso(const Respondedor &respondedor, const QString &texto)
     QTest::qWait(50);
     QCOMPARE(respondedor.textos().size(), 1);
     QCOMPARE(respondedor.pedidos().first().icono, QMessageBox::Critical);
+    QCOMPARE(respondedor.pedidos().first().titulo, QStringLiteral("Surcador"));
 }
 
 } // namespace
@@ -51,6 +53,7 @@ private slots:
     void botonesDeLaVentanaPrincipal();
     void graficoDeUnAnalisis_data();
     void graficoDeUnAnalisis();
+    void compactar_data();
     void compactar();
 };
 
@@ -78,6 +81,8 @@ void TstBaseEnUso::botonesDeLaVentanaPrincipal()
     OtroPrograma otro(base.archivo());
     QTest::mouseClick(zona, Qt::LeftButton);
     UnAvisoDeEnUso(respondedor, EnUso(base.archivo(), QStringLiteral("leer sus datos")));
+    if (QTest::currentTestFailed())
+        return;
     QVERIFY2(guion.inesperadas().isEmpty(), qPrintable(guion.inesperadas().join(',')));
     QVERIFY(principal.BDSurcador.conectado());
     QVERIFY(principal.tabEstado.isOpen());
@@ -140,6 +145,8 @@ void TstBaseEnUso::graficoDeUnAnalisis()
     OtroPrograma otro(base.archivo());
     QTest::mouseClick(grafico, Qt::LeftButton);
     UnAvisoDeEnUso(respondedor, EnUso(base.archivo(), QStringLiteral("leer sus datos")));
+    if (QTest::currentTestFailed())
+        return;
     QVERIFY2(guion.inesperadas().isEmpty(), qPrintable(guion.inesperadas().join(',')));
     QVERIFY(ventana.isVisible());
     QCOMPARE(base.estado.analisisId(), 0);
@@ -152,20 +159,31 @@ void TstBaseEnUso::graficoDeUnAnalisis()
     QCOMPARE(base.estado.analisisId(), 1);
 }
 
+void TstBaseEnUso::compactar_data()
+{
+    QTest::addColumn<QByteArray>("comienzo");
+    QTest::newRow("sin dejar leer") << QByteArray("BEGIN EXCLUSIVE");
+    // Its changes would go to a file no longer the store's.
+    QTest::newRow("cambiándola") << QByteArray("BEGIN IMMEDIATE");
+}
+
 // The compaction, which lets the store go while its copy takes its place,
 // asks first: held by another program, nothing is let go and the user is
 // told once.
 void TstBaseEnUso::compactar()
 {
+    QFETCH(QByteArray, comienzo);
     BaseDePrueba base;
     Respondedor respondedor;
     TFMain principal(base.carpeta());
     principal.show();
     QVERIFY(QTest::qWaitForWindowExposed(&principal));
 
-    OtroPrograma otro(base.archivo(), "BEGIN IMMEDIATE");
+    OtroPrograma otro(base.archivo(), comienzo.constData());
     principal.Compactardatos1->trigger();
     UnAvisoDeEnUso(respondedor, EnUso(base.archivo(), QStringLiteral("guardar los cambios")));
+    if (QTest::currentTestFailed())
+        return;
     QVERIFY(principal.BDSurcador.conectado());
     QVERIFY(principal.tabEstado.isOpen());
     QCOMPARE(principal.tabEstado.regionId(), 1);
@@ -176,5 +194,12 @@ void TstBaseEnUso::compactar()
     QCOMPARE(respondedor.textos(), QStringList { "La base de datos ha sido exitosamente reparada y compactada." });
 }
 
-QTEST_MAIN(TstBaseEnUso)
+// The program's application object: what escapes a window's event handlers
+// is reported by it, as in the program, and the window goes on.
+int main(int argc, char *argv[])
+{
+    Aplicacion app(argc, argv);
+    TstBaseEnUso prueba;
+    return QTest::qExec(&prueba, argc, argv);
+}
 #include "tst_baseenuso.moc"
