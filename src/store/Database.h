@@ -14,6 +14,8 @@
 #include <typeindex>
 #include <unordered_map>
 
+struct sqlite3;
+
 namespace store {
 
 // The one connection to surcador2.db (the Parts' BDSurcador). It is given its
@@ -30,7 +32,9 @@ public:
     void setArchivo(const QString &archivo);
     QString archivo() const { return m_archivo; }
 
-    // Throws ErrorBD; BaseEnUso while another program holds the store.
+    // Throws ErrorBD; BaseEnUso while another program holds the store. Here
+    // as in every statement, one action of the user waits about a second in
+    // all for another program to let the store go (see Espera).
     void conectar();
     void desconectar();
     bool conectado() const;
@@ -65,6 +69,15 @@ public:
     QVariant escalar(const QString &sql, const QVariantList &valores = {});
 
     qint64 ultimoId();
+
+    // Waits, within the action's second, until another program lets the
+    // store be read (a window is about to show what it holds) or changed (a
+    // command is about to replace it); throws BaseEnUso when it does not.
+    void esperarLectura();
+    void esperarEscritura();
+    // A connection of the caller's own to the same file (the compaction's)
+    // waits for other programs as this one does, within the same second.
+    void compartirEspera(sqlite3 *otra);
 
     // Whether changes can be stored, found when the store connects by a real
     // change of the file that is undone at once: a file the user may only
@@ -106,6 +119,7 @@ public:
     }
 
     struct Cambios; // the watch behind generacion, one per connection
+    struct Espera; // the wait for another program's lock, one per store
 
 private:
     void olvidarCambios();
@@ -117,6 +131,7 @@ private:
     QString m_motivoSinEscritura;
     QSqlDatabase m_db;
     std::shared_ptr<Cambios> m_cambios;
+    std::shared_ptr<Espera> m_espera;
     quint64 m_reloj = 0; // the last number handed out; never goes back
     std::unordered_map<std::type_index, std::shared_ptr<void>> m_adjuntos;
 };

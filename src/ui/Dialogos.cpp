@@ -124,6 +124,11 @@ void Dialogos::mensajeAlSoltar(QMessageBox::Icon icono, const QString &titulo, c
     MostrarCuandoSuelte({ icono, titulo, texto, TemaDeAyuda::actual() }, 0);
 }
 
+bool Dialogos::hayMensajeAlSoltar()
+{
+    return HayMensajeDiferido();
+}
+
 void Dialogos::falloAlSoltar(const QString &texto)
 {
     mensajeAlSoltar(QMessageBox::Critical, QApplication::applicationName(), textoDeError(texto));

@@ -14,6 +14,7 @@
 #include <QShowEvent>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <utility>
 
 TFABMAnalisis::TFABMAnalisis(store::Database &db, store::Estado &estado, QWidget *parent)
     : QDialog(parent), m_db(db), m_estado(estado)
@@ -70,10 +71,17 @@ void TFABMAnalisis::construir()
     connect(Button1, &QPushButton::clicked, this, ui::Protegido(this, &TFABMAnalisis::Button1Click));
 }
 
+int TFABMAnalisis::exec()
+{
+    FormShow();
+    m_leida = true;
+    return QDialog::exec();
+}
+
 void TFABMAnalisis::showEvent(QShowEvent *evento)
 {
     QDialog::showEvent(evento);
-    if (!evento->spontaneous())
+    if (!evento->spontaneous() && !std::exchange(m_leida, false))
         FormShow();
 }
 

@@ -39,6 +39,11 @@ public:
     // The analysis of the grid's current row; 0 when the list is empty.
     int AnalisisActual() const;
 
+    // Reads the list before the window opens: a store that cannot be read
+    // (another program holds it) throws to the opener, which says so once,
+    // and no empty list opens.
+    int exec() override;
+
 protected:
     void showEvent(QShowEvent *evento) override;
 
@@ -50,4 +55,5 @@ private:
     store::Database &m_db;
     store::Estado &m_estado;
     GrillaFilaActual *m_filaActual = nullptr;
+    bool m_leida = false; // exec() has run FormShow for the showing to come
 };

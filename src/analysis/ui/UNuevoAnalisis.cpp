@@ -25,6 +25,7 @@
 #include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace {
 const QString kAtencion = QStringLiteral("Atención");
@@ -145,10 +146,21 @@ void TFNuevoAnalisis::MostrarObservaciones(const QString &observaciones)
     MObservaciones->setPlainText(texto);
 }
 
+int TFNuevoAnalisis::exec()
+{
+    FormShow();
+    m_leida = true;
+    return QDialog::exec();
+}
+
 void TFNuevoAnalisis::showEvent(QShowEvent *evento)
 {
     QDialog::showEvent(evento);
-    if (!evento->spontaneous())
+    if (evento->spontaneous())
+        return;
+    if (std::exchange(m_leida, false))
+        ENombreAnalisis->setFocus();
+    else
         FormShow();
 }
 
@@ -358,6 +370,9 @@ void TFNuevoAnalisis::BGraficoClick()
             QStringLiteral("Debe tener un escenario seleccionado para ver su gráfico."));
         return;
     }
+    // A store another program holds keeps the chart window closed: said once
+    // here, within the action's second, instead of in an empty window.
+    m_db.esperarLectura();
     m_estado.setAnalisisId(AnalisisID);
     const int actual = EscenarioActual();
     auto *grafico = new TFGrafico(m_db, m_estado);

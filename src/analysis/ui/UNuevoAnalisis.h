@@ -85,6 +85,11 @@ public:
     // The scenario of the grid's current row; 0 when the grid is empty.
     int EscenarioActual() const;
 
+    // Reads what the window shows before it opens: a store that cannot be
+    // read (another program holds it) throws to the opener, which says so
+    // once, and no empty window opens.
+    int exec() override;
+
 protected:
     void showEvent(QShowEvent *evento) override;
     void done(int resultado) override;
@@ -100,4 +105,5 @@ private:
     store::Estado &m_estado;
     GrillaFilaActual *m_filaActual = nullptr;
     ui::SalidaDeCampos m_campos { this }; // the name and the observations
+    bool m_leida = false; // exec() has run FormShow for the showing to come
 };
