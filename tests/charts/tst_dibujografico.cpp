@@ -96,6 +96,24 @@ QRectF Leyenda(Chart *chart)
     return chart->leyenda()->rect();
 }
 
+// A chart's picture with its plot and legend as laid out for it.
+struct Dispuesto {
+    QImage imagen;
+    QRectF area;
+    QRectF leyenda;
+};
+Dispuesto DispuestoEnImagen(Chart *chart)
+{
+    Dispuesto d;
+    const QMetaObject::Connection c = QObject::connect(chart, &Chart::afterDraw, chart, [&](QPainter &) {
+        d.area = chart->qchart()->plotArea();
+        d.leyenda = chart->leyenda()->rect();
+    });
+    d.imagen = chart->toImage();
+    QObject::disconnect(c);
+    return d;
+}
+
 // Every text drawn by Qt Charts in the chart (labels): none cut.
 QStringList TextosCortados(Chart *chart)
 {
@@ -173,7 +191,10 @@ private slots:
         for (Chart *chart : { v.w->Grafico, v.w->Grafico2 }) {
             const QRectF area = chart->plotArea().adjusted(-1.5, -1.5, 1.5, 1.5);
             QCOMPARE(Fuera(chart->grab().toImage(), area, kMagenta, Leyenda(chart)), 0);
-            QCOMPARE(Fuera(chart->toImage(), area, kMagenta, Leyenda(chart)), 0);
+            // A picture lays its legend out to name every entry, so its plot
+            // and legend are the picture's own.
+            const Dispuesto imagen = DispuestoEnImagen(chart);
+            QCOMPARE(Fuera(imagen.imagen, imagen.area.adjusted(-1.5, -1.5, 1.5, 1.5), kMagenta, imagen.leyenda), 0);
         }
         Chart *ampliado = frmGraficoAnalisis->graficoAnalisis;
         Guion guion;

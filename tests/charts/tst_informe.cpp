@@ -986,8 +986,15 @@ void TestInforme::vistaPreviaApaisadaImprimeTodo()
         panadera += veces;
         QVERIFY(dentro(QStringLiteral("Función 20%")) >= 0);
     }
+    // Each name in its band, and in each chart's legend but the scenario
+    // without curves, which has no line to name.
+    QStringList esperados;
+    for (const QString &nombre : nombres)
+        for (int k = 0; k < (nombre == QStringLiteral("Sin curvas") ? 1 : 3); ++k)
+            esperados.append(nombre);
     std::sort(encontrados.begin(), encontrados.end());
-    QCOMPARE(encontrados, nombres);
+    std::sort(esperados.begin(), esperados.end());
+    QCOMPARE(encontrados, esperados);
     QCOMPARE(panadera, 12);
     QVERIFY(pdf.getAllText(pdf.pageCount() - 1).text().contains("869,57"));
 }
