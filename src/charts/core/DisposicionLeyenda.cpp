@@ -137,6 +137,8 @@ QList<QFont> FuentesDeLeyenda(const QFont &fuente, double minimo, double paso)
 
 namespace {
 
+constexpr int kFilasComoEnPantalla = 2;
+
 // A name cut to the width: the entry's number first, then as much of the
 // name as fits, ending in "…".
 QString Acortado(const EntradaLeyenda &entrada, const QFont &fuente, double escala, double ancho)
@@ -200,9 +202,9 @@ LeyendaAjustada AjustarLeyenda(
         }
         return vacia;
     }
-    // As on screen while the rows fit.
+    // A row or two as on screen; more entries read better in columns.
     LeyendaAjustada l = Disponer(entradas, fuentes.first(), true, 0, ancho, altoMaximo, escala);
-    if (l.cabe && Enteros(l, entradas))
+    if (l.cabe && Enteros(l, entradas) && l.disposicion.filas <= kFilasComoEnPantalla)
         return l;
     // Columns, in smaller type as needed, every name whole.
     for (const QFont &fuente : fuentes) {
@@ -213,8 +215,9 @@ LeyendaAjustada AjustarLeyenda(
     // The longest names shortened, so that one of them does not take a
     // column alone; where that is still too high, the lower of the two.
     const LeyendaAjustada enteros = l;
-    const double util = std::max(0.0, ancho - 2 * l.medidas.margen);
-    const double mitad = std::max(0.0, util / 2 - l.medidas.marca - l.medidas.separacionMarca);
+    const MedidasLeyenda &m = l.medidas;
+    const double util = std::max(0.0, ancho - 2 * m.margen);
+    const double mitad = std::max(0.0, (util - m.separacionEntradas) / 2 - m.marca - m.separacionMarca);
     const LeyendaAjustada acortados = Disponer(entradas, fuentes.last(), false, mitad, ancho, altoMaximo, escala);
     if (acortados.cabe || acortados.disposicion.alto < enteros.disposicion.alto)
         return acortados;

@@ -23,11 +23,19 @@ LeyendaEnPapel DisponerLeyendaEnPapel(
         = FuentesDeLeyenda(Fuente(kAlturaLeyenda, false), kAlturaMinimaLeyenda * kPuntosPorUnidad, kPuntosPorUnidad);
     const LeyendaAjustada ajustada
         = AjustarLeyenda(entradas, fuentes, ancho, std::max(0.0, primerAlto), kPuntosPorUnidad);
-    if (ajustada.cabe)
+    if (ajustada.cabe) {
         leyenda.partes.append({ 0, ajustada });
+        return leyenda;
+    }
+    // Not a few entries under the chart and the rest apart: the whole legend
+    // on the next page, over more where one does not hold it.
+    const LeyendaAjustada enPagina
+        = AjustarLeyenda(entradas, fuentes, ancho, std::max(0.0, altoSiguientes), kPuntosPorUnidad);
+    leyenda.partes.append({ 0, LeyendaAjustada() });
+    if (enPagina.cabe)
+        leyenda.partes.append({ 0, enPagina });
     else
-        leyenda.partes = PartirLeyenda(
-            ajustada, entradas, ancho, std::max(0.0, primerAlto), std::max(0.0, altoSiguientes), kPuntosPorUnidad);
+        leyenda.partes += PartirLeyenda(enPagina, entradas, ancho, altoSiguientes, altoSiguientes, kPuntosPorUnidad);
     return leyenda;
 }
 

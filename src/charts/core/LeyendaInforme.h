@@ -13,8 +13,8 @@ namespace charts::informe {
 // margin parts them.
 inline constexpr double kSeparacionLeyenda = 6;
 
-// The legend in parts: the first in the room under the chart, each other on a
-// page of its own.
+// The legend in parts: the first in the room under the chart (none there when
+// the legend does not fit it whole), each other on a page of its own.
 struct LeyendaEnPapel {
     QList<EntradaLeyenda> entradas;
     QList<ParteLeyenda> partes; // none without entries
@@ -23,8 +23,8 @@ struct LeyendaEnPapel {
 };
 
 // The legend ancho wide in a room primerAlto high, set from 10 report units
-// down to 8 (6 points) where it needs; what does not fit there goes on in
-// rooms altoSiguientes high.
+// down to 8 (6 points) where it needs; where it does not fit there, in rooms
+// altoSiguientes high, from the second part on.
 LeyendaEnPapel DisponerLeyendaEnPapel(
     const QList<EntradaLeyenda> &entradas, double ancho, double primerAlto, double altoSiguientes);
 

@@ -172,9 +172,12 @@ private:
     bool leyendaAbajo() const;
     // The legend laid out for a picture (every entry named) or as on screen.
     void ponerEnImagen(bool enImagen);
-    // How much taller a picture must be for its legend to name every entry
-    // in no more than its share (laid out for a picture).
-    double excesoDeLeyenda() const;
+    // How much taller than the chart a picture must be for its legend to name
+    // every entry (laid out for a picture): nothing while the legend fits its
+    // share of the picture; else, under the plot, the legend's whole height
+    // in place of its band on screen, so that the plot keeps its room; at the
+    // side, what the entries need beyond the band.
+    double crecimientoDeImagen(double bandaEnPantalla) const;
     QImage pintar(const QSize &tamanio);
     QPair<double, double> rangoAutomatico(const Axis &eje) const;
 
@@ -207,6 +210,7 @@ private:
     double m_altoLeyenda = 0; // the band kept for the legend below the plot
     double m_anchoLeyenda = 0; // or at its right
     bool m_leyendaCompleta = false; // a picture: every row shown, none scrolled
+    double m_altoLeyendaImagen = 0; // the band of a picture made taller for its legend
     // The plot and size the labels and titles were last fitted to.
     bool m_ajustado = false;
     QRectF m_areaAjustada;

@@ -60,17 +60,22 @@ QImage Chart::toImage(const QSize &tamanio, const QList<int> &numeros)
     if (!tamanio.isEmpty())
         return pintar(tamanio);
 
-    // At the chart's size, made taller, for the time of the picture, by what
-    // the legend needs beyond its share: the plot keeps its room.
+    // At the chart's size, made taller, for the time of the picture, where
+    // the legend needs it: its band grows and the plot keeps its room.
     preparar();
+    const double bandaEnPantalla = m_altoLeyenda;
     ponerEnImagen(true);
     const auto volver = qScopeGuard([this] { ponerEnImagen(false); });
-    const int exceso = int(std::ceil(excesoDeLeyenda()));
-    if (exceso <= 0)
+    const int crecimiento = int(std::ceil(crecimientoDeImagen(bandaEnPantalla)));
+    if (crecimiento <= 0)
         return pintar(size());
     const QSize propio = size();
-    resize(propio.width(), propio.height() + exceso);
-    const auto tamanioPropio = qScopeGuard([this, propio] { resize(propio); });
+    m_altoLeyendaImagen = m_altoLeyenda;
+    resize(propio.width(), propio.height() + crecimiento);
+    const auto tamanioPropio = qScopeGuard([this, propio] {
+        m_altoLeyendaImagen = 0;
+        resize(propio);
+    });
     preparar();
     return pintar(size());
 }

@@ -89,11 +89,13 @@ bool Chart::leyendaAbajo() const
     return !(m_leyendaAlineacion & (Qt::AlignLeft | Qt::AlignRight));
 }
 
-double Chart::excesoDeLeyenda() const
+double Chart::crecimientoDeImagen(double bandaEnPantalla) const
 {
-    if (leyendaAbajo())
-        return std::max(0.0, m_altoLeyenda - std::floor(kFraccionLeyendaImagen * m_qchart->size().height()));
-    return m_leyenda->exceso();
+    if (!leyendaAbajo())
+        return m_leyenda->exceso();
+    if (m_altoLeyenda <= std::floor(kFraccionLeyendaImagen * m_qchart->size().height()))
+        return 0;
+    return std::max(0.0, m_altoLeyenda - bandaEnPantalla);
 }
 
 bool Chart::sincronizarMarco(const QRectF &area)
@@ -125,8 +127,9 @@ bool Chart::sincronizarMarco(const QRectF &area)
         if (leyendaAbajo() && m_leyendaCompleta) {
             // A picture names every entry: the band takes what they need,
             // up to its share where smaller type or columns let them fit.
-            altoLeyenda
-                = std::ceil(m_leyenda->altoNecesario(ancho - 2 * kBorde, std::floor(kFraccionLeyendaImagen * alto)));
+            const double maximo
+                = m_altoLeyendaImagen > 0 ? m_altoLeyendaImagen : std::floor(kFraccionLeyendaImagen * alto);
+            altoLeyenda = std::ceil(m_leyenda->altoNecesario(ancho - 2 * kBorde, maximo));
         } else if (leyendaAbajo()) {
             altoLeyenda = std::min(m_leyenda->altoNecesario(ancho - 2 * kBorde), std::floor(kFraccionLeyenda * alto));
         } else {
