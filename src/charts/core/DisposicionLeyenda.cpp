@@ -203,19 +203,26 @@ LeyendaAjustada AjustarLeyenda(
         return vacia;
     }
     // A row or two as on screen; more entries read better in columns.
-    LeyendaAjustada l = Disponer(entradas, fuentes.first(), true, 0, ancho, altoMaximo, escala);
-    if (l.cabe && Enteros(l, entradas) && l.disposicion.filas <= kFilasComoEnPantalla)
-        return l;
-    // Columns, in smaller type as needed, every name whole.
-    for (const QFont &fuente : fuentes) {
-        l = Disponer(entradas, fuente, false, 0, ancho, altoMaximo, escala);
-        if (l.cabe && Enteros(l, entradas))
-            return l;
+    const LeyendaAjustada filas = Disponer(entradas, fuentes.first(), true, 0, ancho, altoMaximo, escala);
+    if (filas.cabe && Enteros(filas, entradas) && filas.disposicion.filas <= kFilasComoEnPantalla)
+        return filas;
+    // Columns, in smaller type as needed, every name whole; else rows, which
+    // take less room where the names differ much in length.
+    for (const bool enFilas : { false, true }) {
+        for (const QFont &fuente : fuentes) {
+            const LeyendaAjustada otra = Disponer(entradas, fuente, enFilas, 0, ancho, altoMaximo, escala);
+            if (otra.cabe && Enteros(otra, entradas))
+                return otra;
+        }
     }
-    // The longest names shortened, so that one of them does not take a
-    // column alone; where that is still too high, the lower of the two.
-    const LeyendaAjustada enteros = l;
-    const MedidasLeyenda &m = l.medidas;
+    // Too high for the room in any type: in the smallest, the lower of
+    // columns and rows, and lower still with the longest names shortened, so
+    // that one of them does not take a column alone.
+    const LeyendaAjustada columnas = Disponer(entradas, fuentes.last(), false, 0, ancho, altoMaximo, escala);
+    const LeyendaAjustada enFilas = Disponer(entradas, fuentes.last(), true, 0, ancho, altoMaximo, escala);
+    const LeyendaAjustada &enteros
+        = enFilas.disposicion.alto < columnas.disposicion.alto && Enteros(enFilas, entradas) ? enFilas : columnas;
+    const MedidasLeyenda &m = enteros.medidas;
     const double util = std::max(0.0, ancho - 2 * m.margen);
     const double mitad = std::max(0.0, (util - m.separacionEntradas) / 2 - m.marca - m.separacionMarca);
     const LeyendaAjustada acortados = Disponer(entradas, fuentes.last(), false, mitad, ancho, altoMaximo, escala);

@@ -78,8 +78,8 @@ struct LeyendaAjustada {
 // The legend of these entries in a room ancho wide and at most altoMaximo
 // high, the fonts from the largest: in rows as on screen, in the first font,
 // where they fit whole in one or two rows; else in columns in the largest
-// font in which they fit whole; else in the smallest font with names over
-// half the room shortened. When even that is higher than the room, `cabe` is
+// font in which they fit whole (else in rows so); else in the smallest font
+// with names over half the room shortened. When even that is higher than the room, `cabe` is
 // false and the height says the room it needs.
 LeyendaAjustada AjustarLeyenda(const QList<EntradaLeyenda> &entradas, const QList<QFont> &fuentes, double ancho,
     double altoMaximo, double escala = 1);

@@ -112,7 +112,9 @@ QSize TamanioImagenImpresion(const QList<EntradaLeyenda> &leyenda, int pagina);
 
 // A4 landscape with 10 mm margins.
 QPageLayout DisposicionImpresionGraficos();
-// Each chart on a page of its own, as large as the page lets it be up to its box.
+// Each chart on a page of its own, as large as the page lets it be up to its
+// box, with its legend under it: the chart a little lower where that lets the
+// legend fit, else the legend on the next pages.
 Documento DocumentoImpresionGraficos(
     const DatosImpresionGraficos &datos, const QPageLayout &pagina = DisposicionImpresionGraficos());
 Reporte ReporteImpresionGraficos(const DatosImpresionGraficos &datos);

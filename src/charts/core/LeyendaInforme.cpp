@@ -74,7 +74,10 @@ GraficoConLeyenda RepartirGraficoYLeyenda(const QList<EntradaLeyenda> &entradas,
         return r;
     for (double no = alto; no - cabe > 0.5;) {
         const double medio = (cabe + no) / 2;
-        (disponer(medio).entera() ? cabe : no) = medio;
+        if (disponer(medio).entera())
+            cabe = medio;
+        else
+            no = medio;
     }
     return { cabe, disponer(cabe) };
 }

@@ -127,9 +127,10 @@ bool Chart::sincronizarMarco(const QRectF &area)
         if (leyendaAbajo() && m_leyendaCompleta) {
             // A picture names every entry: the band takes what they need,
             // up to its share where smaller type or columns let them fit.
-            const double maximo
-                = m_altoLeyendaImagen > 0 ? m_altoLeyendaImagen : std::floor(kFraccionLeyendaImagen * alto);
-            altoLeyenda = std::ceil(m_leyenda->altoNecesario(ancho - 2 * kBorde, maximo));
+            // A picture made taller for its legend keeps the band it was made for.
+            altoLeyenda = m_altoLeyendaImagen > 0
+                ? m_altoLeyendaImagen
+                : std::ceil(m_leyenda->altoNecesario(ancho - 2 * kBorde, std::floor(kFraccionLeyendaImagen * alto)));
         } else if (leyendaAbajo()) {
             altoLeyenda = std::min(m_leyenda->altoNecesario(ancho - 2 * kBorde), std::floor(kFraccionLeyenda * alto));
         } else {
