@@ -9,8 +9,6 @@
 #include "ui/Protegido.h"
 
 #include <QAction>
-#include <QApplication>
-#include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCursor>
@@ -542,11 +540,6 @@ void TFGrafico::Rendimiento1Click()
 void TFGrafico::Econmico1Click()
 {
     copiarAlPortapapeles(Grafico2);
-}
-
-void TFGrafico::copiarAlPortapapeles(charts::Chart *chart)
-{
-    QApplication::clipboard()->setImage(chart->toImage());
 }
 
 double TFGrafico::ValorFuncionDerivada(double modificador, double valorB, double valorC, double valorX) const

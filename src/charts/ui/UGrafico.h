@@ -33,6 +33,7 @@ class TFEscenario;
 
 namespace charts {
 class Chart;
+struct EntradaLeyenda;
 class LineSeries;
 } // namespace charts
 
@@ -312,6 +313,9 @@ private:
     bool validarNDispRef();
     void devolverFoco(QLineEdit *edit);
     void copiarAlPortapapeles(charts::Chart *chart);
+    // The chart's legend, each entry numbered as its scenario is in the
+    // report's list (the scenarios that show a curve, in grid order).
+    QList<charts::EntradaLeyenda> leyendaNumerada(charts::Chart *chart) const;
     void construirSalidas();
     void construirEscenarios();
     void conectarAmpliados();
