@@ -512,7 +512,7 @@ QString Database::revisarEscritura()
     conectar();
     const QSqlError error = probarEscritura();
     m_motivoSinEscritura = error.type() == QSqlError::NoError ? QString() : TextoFalla(error, m_archivo, true);
-    return m_motivoSinEscritura;
+    return motivoSinEscritura();
 }
 
 void Database::comenzar()

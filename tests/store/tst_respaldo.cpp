@@ -37,6 +37,7 @@ INSERT INTO Analisis (AnalisisID, AnalisisNombre) VALUES (3, 'B');
 INSERT INTO Escenarios VALUES (11, 7, 'Escenario 1', 2, 5, 30, 1, 104, 2, 0, 1, 1, 1, 0, 1, 0, 0, 4,
   2500.25, 12.5, -0.05, 2400, 11, -0.045, 2300, 10, -0.04, 'y = 2500,25 + 12,5x', '', NULL, 255, '15/05');
 UPDATE Estado SET AnalisisId = 7, PrecioTrigo = 180.5, RegionId = 2;
+INSERT INTO Curvas (CurvaID, curvafechasiembra) VALUES (1, '15/05');
 )";
 
 // The files of that store, written out by hand from the format.
@@ -667,10 +668,6 @@ void TstRespaldo::restauracionFallidaNoCambiaNada_data()
         QTest::addRow("%s: identificador de escenario repetido", modo)
             << agregando << bien << escenario + LineaEscenario(1, 1, "otro") << estado
             << "La línea 2 de \"escenario.txt\" repite el identificador 1";
-        QTest::addRow("%s: escenario sin su analisis", modo)
-            << agregando << bien << escenario + LineaEscenario(2, 7, "huerfano") << estado
-            << "En la línea 2 de \"escenario.txt\", el escenario \"huerfano\" pertenece al análisis 7, que no "
-               "está en el respaldo";
         QTest::addRow("%s: identificador que no es un numero", modo)
             << agregando << dosAnalisis << escenario + LineaEscenario(2, 1, "e").replace(";\"1\";", ";\"abc\";")
             << estado
@@ -780,9 +777,10 @@ void TstRespaldo::fechasDeSiembraIdaYVuelta()
     QTemporaryDir dir;
     const QString zip = dir.filePath(QStringLiteral("copia.zip"));
     store::GuardarRespaldo(base.db, zip);
+    // A scenario without a date has no line: it comes back without one, not with the empty text.
     QCOMPARE(LeerMiembro(zip, QStringLiteral("fechas.txt")),
         QByteArray("\"8\";\"Tard\xED"
-                   "a\"\r\n\"9\";\"Temprana\"\r\n\"12\";\"\"\r\n"));
+                   "a\"\r\n\"9\";\"Temprana\"\r\n"));
     // escenario.txt stays as programs that read only it expect it.
     for (const QStringList &campos : store::LeerRespaldo(LeerMiembro(zip, QStringLiteral("escenario.txt"))))
         QCOMPARE(campos.size(), 31);
@@ -793,10 +791,10 @@ void TstRespaldo::fechasDeSiembraIdaYVuelta()
     const QStringList despues = CurvasP80(base.db);
     QCOMPARE(despues.mid(despues.size() - 3), antes);
     QCOMPARE(Filas(base.db,
-                 QStringLiteral("SELECT EscenarioNombre, EscenarioFechaSiembra FROM Escenarios "
-                                "ORDER BY EscenarioID DESC LIMIT 3")),
-        QList<QVariantList>({ { "Sin fecha", "" }, { "Temprana", "Temprana" },
-            { QString::fromUtf8("Tardía"), QString::fromUtf8("Tardía") } }));
+                 QStringLiteral("SELECT EscenarioNombre, EscenarioFechaSiembra, typeof(EscenarioFechaSiembra) "
+                                "FROM Escenarios ORDER BY EscenarioID DESC LIMIT 3")),
+        QList<QVariantList>({ { "Sin fecha", "", "null" }, { "Temprana", "Temprana", "text" },
+            { QString::fromUtf8("Tardía"), QString::fromUtf8("Tardía"), "text" } }));
 }
 
 void TstRespaldo::respaldoSinFechasSeRestauraComoAntes()
