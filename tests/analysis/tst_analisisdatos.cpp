@@ -240,7 +240,7 @@ void TestAnalisisDatos::escenarioDeUnAnalisisBorradoFuera_data()
     const QString soloAnalisis = QStringLiteral("DELETE FROM Analisis WHERE AnalisisID = 1");
     QTest::newRow("alta tras borrar el analisis") << conEscenarios << true << analisis;
     QTest::newRow("alta tras borrar solo la fila del analisis") << soloAnalisis << true << analisis;
-    QTest::newRow("cambio tras borrar el analisis") << conEscenarios << false << escenario;
+    QTest::newRow("cambio tras borrar el analisis") << conEscenarios << false << analisis;
     QTest::newRow("cambio de un escenario que quedo sin analisis") << soloAnalisis << false << analisis;
     QTest::newRow("cambio de un escenario borrado")
         << QStringLiteral("DELETE FROM Escenarios WHERE EscenarioID = 3") << false << escenario;

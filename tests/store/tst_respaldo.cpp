@@ -227,6 +227,12 @@ void TstRespaldo::textoReal_data()
     QTest::newRow("medio exacto") << 793653293948062.5 << "793653293948063";
     QTest::newRow("medio exacto negativo") << -100000000000000.5 << "-100000000000001";
     QTest::newRow("todo nueves") << 9999999999999995.0 << "1E16";
+    // Rounded up, these would be written past the largest double, and read back as none.
+    QTest::newRow("el mayor") << std::numeric_limits<double>::max() << "1.79769313486231E308";
+    QTest::newRow("el mayor negativo") << -std::numeric_limits<double>::max() << "-1.79769313486231E308";
+    QTest::newRow("cerca del mayor") << 1.7976931348623e308 << "1.7976931348623E308";
+    QTest::newRow("el menor normal") << std::numeric_limits<double>::min() << "2.2250738585072E-308";
+    QTest::newRow("el menor") << std::numeric_limits<double>::denorm_min() << "4.94065645841247E-324";
 }
 
 void TstRespaldo::textoReal()

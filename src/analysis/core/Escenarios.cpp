@@ -117,9 +117,11 @@ void ModificarEscenario(store::Database &db, const Escenario &e)
         { e.nucleoId, e.serieCodigo, e.toposecuenciaId, e.posicionEnTopo, e.nombre,
             e.cultivarId ? QVariant(*e.cultivarId) : QVariant(QMetaType(QMetaType::Int)), e.condicionHidrica,
             e.modEnfermedad, e.modFosforo, e.modAzufre, e.fechaSiembra, e.id });
+    // Gone with its analysis, or left behind by it: the analysis is what the window lost.
     if (cambio.numRowsAffected() < 1)
-        throw BorradoFuera(
-            LeerEscenario(db, e.id) ? BorradoFuera::Fila::Analisis : BorradoFuera::Fila::Escenario, QString());
+        throw BorradoFuera(LeerEscenario(db, e.id) || !ExisteAnalisis(db, e.analisisId) ? BorradoFuera::Fila::Analisis
+                                                                                        : BorradoFuera::Fila::Escenario,
+            QString());
 }
 
 void BorrarEscenario(store::Database &db, int escenarioId)

@@ -58,8 +58,8 @@ bool MismasElecciones(const Escenario &elegido, const Escenario &guardado);
 // storing nothing, when that analysis is no longer stored.
 int InsertarEscenario(store::Database &db, const Escenario &escenario);
 // Rewrites the choices of the row escenario.id; the analysis it belongs to
-// stays. Throws BorradoFuera, storing nothing, when the row or its analysis
-// is no longer stored.
+// (escenario.analisisId) stays. Throws BorradoFuera, storing nothing, when
+// the row or its analysis is no longer stored.
 void ModificarEscenario(store::Database &db, const Escenario &escenario);
 void BorrarEscenario(store::Database &db, int escenarioId);
 
