@@ -138,8 +138,25 @@ void TFMain::Conectar()
 {
     BDSurcador.conectar();
     tabEstado.open();
-    // A shared install may let the user read the store but not write it. Said
-    // once here; each change asked for later is refused with its own word.
+    // Two copies changing one store would each act on rows the other has
+    // deleted: the second one started only reads, through the same road as a
+    // store the user may not write. Said once here; each change asked for
+    // later is refused with its own word.
+    if (m_bloqueo.tomar(BDSurcador.archivo()) == store::BloqueoDeCopia::Resultado::OtraCopia) {
+        const QString archivo = QDir::toNativeSeparators(BDSurcador.archivo());
+        BDSurcador.setSoloLectura(QStringLiteral("La base de datos \"%1\" está abierta en otra copia de Surcador, "
+                                                 "la única que puede guardar cambios en ella mientras siga abierta")
+                                      .arg(archivo));
+        QTimer::singleShot(0, this, [this, archivo] {
+            ui::Dialogos::atencion(this,
+                QStringLiteral("La base de datos \"%1\" ya está abierta en otra copia de Surcador.\n\n"
+                               "En esta copia podrá consultar los análisis guardados, pero no agregar ni modificar "
+                               "datos. Para hacer cambios, use la otra copia, o ciérrela y vuelva a abrir Surcador.")
+                    .arg(archivo));
+        });
+        return;
+    }
+    // A shared install may let the user read the store but not write it.
     const QString motivo = BDSurcador.motivoSinEscritura();
     if (motivo.isEmpty())
         return;

@@ -504,7 +504,7 @@ QString Database::revisarEscritura()
         FallarEnLaBase(FallaDe(error), m_archivo, Operacion::Guardar); // held for now, not unwritable
     m_motivoSinEscritura
         = error.type() == QSqlError::NoError ? QString() : TextoDeFalla(FallaDe(error), m_archivo, Operacion::Guardar);
-    return m_motivoSinEscritura;
+    return motivoSinEscritura();
 }
 
 void Database::comenzar()

@@ -84,10 +84,17 @@ public:
     // read opens all the same, and so does one in a folder where SQLite cannot
     // write the journal every change needs. Empty when changes can be stored,
     // else why not, naming the file or the folder at fault.
-    const QString &motivoSinEscritura() const { return m_motivoSinEscritura; }
-    bool soloLectura() const { return !m_motivoSinEscritura.isEmpty(); }
+    const QString &motivoSinEscritura() const
+    {
+        return m_motivoImpuesto.isEmpty() ? m_motivoSinEscritura : m_motivoImpuesto;
+    }
+    bool soloLectura() const { return !motivoSinEscritura().isEmpty(); }
     // The same try again (the permissions may have changed); the answer is kept.
     QString revisarEscritura();
+    // Stores nothing for the rest of the run, whatever the file allows, for
+    // the reason given (another copy of the program changes this store); it
+    // holds across connections, so the compaction's reconnecting keeps it.
+    void setSoloLectura(const QString &motivo) { m_motivoImpuesto = motivo; }
 
     void comenzar();
     void confirmar();
@@ -129,6 +136,7 @@ private:
     QString m_nombreConexion;
     QString m_archivo;
     QString m_motivoSinEscritura;
+    QString m_motivoImpuesto; // setSoloLectura's, before what the file allows
     QSqlDatabase m_db;
     std::shared_ptr<Cambios> m_cambios;
     std::shared_ptr<Espera> m_espera;

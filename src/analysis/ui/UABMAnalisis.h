@@ -50,6 +50,8 @@ protected:
 private:
     void construir();
     void AbrirAnalisis(int analisisActual = 0);
+    // Whether the analysis is still stored; if not, says so and reads the list again.
+    bool AnalisisGuardado(int id);
     void MostrarFila(int fila, int id, const QString &nombre, const QString &observaciones);
 
     store::Database &m_db;

@@ -317,15 +317,21 @@ void TFNuevoAnalisis::AdvSmoothButton4Click()
     if (!dialogo.PedirConNombreValido(AnalisisID, 0))
         return;
     analisis::Escenario escenario = dialogo.EscenarioElegido();
-    // A new analysis is stored with its first scenario, both or neither.
-    store::Transaccion transaccion(m_db);
     int analisisId = AnalisisID;
-    if (analisisId == 0)
-        analisisId = analisis::InsertarAnalisis(
-            m_db, ENombreAnalisis->text(), analisis::TextoConLineas(MObservaciones->toPlainText()));
-    escenario.analisisId = analisisId;
-    const int nuevo = analisis::InsertarEscenario(m_db, escenario);
-    transaccion.confirmar();
+    int nuevo = 0;
+    try {
+        // A new analysis is stored with its first scenario, both or neither.
+        store::Transaccion transaccion(m_db);
+        if (analisisId == 0)
+            analisisId = analisis::InsertarAnalisis(
+                m_db, ENombreAnalisis->text(), analisis::TextoConLineas(MObservaciones->toPlainText()));
+        escenario.analisisId = analisisId;
+        nuevo = analisis::InsertarEscenario(m_db, escenario);
+        transaccion.confirmar();
+    } catch (const analisis::BorradoFuera &e) {
+        AvisarBorrado(e.fila(), e.texto());
+        return;
+    }
     // From here on the new analysis is a stored one: a name or observations
     // changed later are stored like those of an analysis opened to modify.
     AnalisisID = analisisId;
@@ -333,11 +339,35 @@ void TFNuevoAnalisis::AdvSmoothButton4Click()
     AbrirEscenarios(nuevo);
 }
 
+void TFNuevoAnalisis::AvisarBorrado(analisis::BorradoFuera::Fila fila, const QString &texto)
+{
+    ui::Dialogos::atencion(this, texto);
+    if (fila == analisis::BorradoFuera::Fila::Escenario) {
+        AbrirEscenarios();
+        return;
+    }
+    // Nothing is left for the window to act on: its name and observations
+    // are not stored either, and the list it came from reads itself again.
+    Edicion = false;
+    reject();
+}
+
 void TFNuevoAnalisis::AdvSmoothButton5Click()
 {
-    const auto guardado = analisis::LeerEscenario(m_db, EscenarioActual());
-    if (!guardado)
+    const int escenarioId = EscenarioActual();
+    if (escenarioId == 0)
         return;
+    const auto guardado = analisis::LeerEscenario(m_db, escenarioId);
+    if (!guardado) {
+        if (analisis::ExisteAnalisis(m_db, AnalisisID))
+            AvisarBorrado(analisis::BorradoFuera::Fila::Escenario,
+                analisis::TextoBorradoFuera(analisis::BorradoFuera::Fila::Escenario,
+                    dbgEscenarios->item(dbgEscenarios->currentRow(), colNombre)->text()));
+        else
+            AvisarBorrado(analisis::BorradoFuera::Fila::Analisis,
+                analisis::TextoBorradoFuera(analisis::BorradoFuera::Fila::Analisis, ENombreAnalisis->text()));
+        return;
+    }
     const analisis::Escenario actual = *guardado;
     TFEscenario dialogo(m_db, m_estado, this);
     dialogo.PrepararModificacion(actual);
@@ -349,7 +379,12 @@ void TFNuevoAnalisis::AdvSmoothButton5Click()
     escenario.analisisId = actual.analisisId;
     if (analisis::MismasElecciones(escenario, actual) || !ui::PuedeGuardar(m_db))
         return;
-    analisis::ModificarEscenario(m_db, escenario);
+    try {
+        analisis::ModificarEscenario(m_db, escenario);
+    } catch (const analisis::BorradoFuera &e) {
+        AvisarBorrado(e.fila(), e.texto());
+        return;
+    }
     AbrirEscenarios(actual.id);
 }
 
@@ -373,6 +408,11 @@ void TFNuevoAnalisis::BGraficoClick()
     // A store another program holds keeps the chart window closed: said once
     // here, within the action's second, instead of in an empty window.
     m_db.esperarLectura();
+    if (!analisis::ExisteAnalisis(m_db, AnalisisID)) {
+        AvisarBorrado(analisis::BorradoFuera::Fila::Analisis,
+            analisis::TextoBorradoFuera(analisis::BorradoFuera::Fila::Analisis, ENombreAnalisis->text()));
+        return;
+    }
     m_estado.setAnalisisId(AnalisisID);
     const int actual = EscenarioActual();
     auto *grafico = new TFGrafico(m_db, m_estado);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "analysis/core/Analisis.h"
 #include "analysis/core/ReferenciasEscenario.h"
 #include "store/Consulta.h"
 #include "store/Database.h"
@@ -100,6 +101,9 @@ private:
     void AbrirEscenarios(int escenarioActual = 0);
     void AjustarColumnas();
     void MostrarObservaciones(const QString &observaciones);
+    // A row the window showed was deleted elsewhere: says so, then shows the
+    // stored scenarios, or closes when the analysis itself is gone.
+    void AvisarBorrado(analisis::BorradoFuera::Fila fila, const QString &texto);
 
     store::Database &m_db;
     store::Estado &m_estado;
