@@ -158,8 +158,8 @@ public:
         const int rc = sqlite3_open_v2(ruta.constData(), &m_db, SQLITE_OPEN_READONLY, nullptr);
         if (rc != SQLITE_OK)
             fallar(QStringLiteral("No se pudo abrir %1: %2"), rc);
-        // No value longer than the whole catalogue may be is ever loaded:
-        // SQLite refuses the row instead, before reading the value.
+        // SQLite loads no value longer than the catalogue's bound: it
+        // refuses the row instead, before reading the value.
         sqlite3_limit(m_db, SQLITE_LIMIT_LENGTH, int(kMaximoBytesCatalogo));
         // SQLite opens lazily: the first statement reads the catalogue, and a
         // damaged file shows itself there. Then the page cache that the
