@@ -532,11 +532,17 @@ void TstCapitulosManual::ningunaPaginaConUnaLineaSuelta()
 void TstCapitulosManual::ningunaPaginaTerminaEnUnaEntrada()
 {
     // A line that leads in to what follows ("…se ven en la pantalla:") is
-    // not left at the foot of a page, away from it.
+    // not left at the foot of a page, away from it. A line of a sentence that
+    // goes on over the page ("…de cualquier forma: con Salir…") may end in a
+    // colon too: what follows it there starts in lower case, where a lead-in's
+    // list, table, picture or next paragraph does not.
     for (int p = 0; p < m_pdf.pageCount(); ++p) {
         const QStringList lineas = LineasDeTexto(m_pdf, p);
-        QVERIFY2(lineas.isEmpty() || !lineas.constLast().endsWith(QLatin1Char(':')),
-            qPrintable(QStringLiteral("página %1: %2").arg(p + 1).arg(lineas.constLast())));
+        if (lineas.isEmpty() || !lineas.constLast().endsWith(QLatin1Char(':')))
+            continue;
+        const QStringList siguiente = p + 1 < m_pdf.pageCount() ? LineasDeTexto(m_pdf, p + 1) : QStringList();
+        const bool sigueLaFrase = !siguiente.isEmpty() && siguiente.constFirst().front().isLower();
+        QVERIFY2(sigueLaFrase, qPrintable(QStringLiteral("página %1: %2").arg(p + 1).arg(lineas.constLast())));
     }
 }
 
