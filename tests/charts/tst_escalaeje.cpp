@@ -13,6 +13,33 @@
 #include <cmath>
 #include <limits>
 
+namespace {
+
+// Whether the point lies on one of the polyline's segments (the coordinates
+// halved, so that no difference overflows).
+bool SobreLaPolilinea(const QPointF &p, const QList<QPointF> &puntos)
+{
+    const QPointF q = p * 0.5;
+    for (qsizetype i = 1; i < puntos.size(); ++i) {
+        const QPointF a = puntos[i - 1] * 0.5;
+        const QPointF b = puntos[i] * 0.5;
+        const QPointF ab = b - a;
+        const double largo = std::hypot(ab.x(), ab.y());
+        if (!std::isfinite(largo) || largo == 0)
+            continue;
+        const QPointF u = ab / largo;
+        const QPointF aq = q - a;
+        const double distancia = u.x() * aq.y() - u.y() * aq.x();
+        const double a_lo_largo = QPointF::dotProduct(aq, u);
+        const double tolerancia = 1e-9 * std::max(1.0, std::hypot(aq.x(), aq.y()));
+        if (std::abs(distancia) <= tolerancia && a_lo_largo >= -tolerancia && a_lo_largo <= largo + tolerancia)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 class TestEscalaEje : public QObject {
     Q_OBJECT
 
@@ -165,43 +192,94 @@ private slots:
         QCOMPARE(varios.rango(), (std::pair<double, double> { -26, 40 }));
     }
 
-    void puntosLejanos()
+    // A polyline is cut to the bounds (a span beyond each end of the drawn
+    // ranges 0..200 and 0..10): what lies inside stays, a crossing gives the
+    // point where the segment meets the border, and a stretch outside goes
+    // round the border to where the line comes back.
+    void polilineaRecortada_data()
     {
+        QTest::addColumn<QList<QPointF>>("puntos");
+        QTest::addColumn<QList<QPointF>>("dibujo");
+        const double nan = std::nan("");
+        const double inf = std::numeric_limits<double>::infinity();
+        using L = QList<QPointF>;
+        QTest::newRow("dentro") << L { { 40, 5 }, { 100, 8 }, { 190, -3 } } << L { { 40, 5 }, { 100, 8 }, { 190, -3 } };
+        QTest::newRow("entra") << L { { -1000, 5 }, { 100, 5 } } << L { { -200, 5 }, { 100, 5 } };
+        QTest::newRow("sale") << L { { 100, 5 }, { 100, 1e6 } } << L { { 100, 5 }, { 100, 20 } };
+        QTest::newRow("cruza de lado a lado") << L { { -1e6, 5 }, { 1e6, 5 } } << L { { -200, 5 }, { 400, 5 } };
+        QTest::newRow("vertical de punta a punta")
+            << L { { 100, -1e300 }, { 100, 1e300 } } << L { { 100, -10 }, { 100, 20 } };
+        QTest::newRow("más allá de un double")
+            << L { { 40, -1.5e308 }, { 41, 1.5e308 } } << L { { 40.5, -10 }, { 40.5, 20 } };
+        QTest::newRow("empinada por puntos lejanos") << L { { 40, 5 }, { 41, 1e300 }, { 42, -1e300 },
+            { 43, 6 } } << L { { 40, 5 }, { 40, 20 }, { 41.5, 20 }, { 41.5, -10 }, { 43, -10 }, { 43, 6 } };
+        QTest::newRow("vuelve por otro lado, rodeando una esquina") << L { { 100, 5 }, { 1e6, 5 }, { 100, 1e6 },
+            { 100, 5 } } << L { { 100, 5 }, { 400, 5 }, { 400, 20 }, { 100, 20 }, { 100, 5 } };
+        QTest::newRow("toda fuera") << L { { 1e6, 1e6 }, { 2e6, 1e6 } } << L {};
+        QTest::newRow("sin número") << L { { 40, 5 }, { 41, nan }, { 42, inf }, { 43, 6 } }
+                                    << L { { 40, 5 }, { 41, -10 }, { 42, 20 }, { 43, 6 } };
+    }
+    void polilineaRecortada()
+    {
+        QFETCH(QList<QPointF>, puntos);
+        QFETCH(QList<QPointF>, dibujo);
         const QRectF limites = charts::LimitesDeRecorte({ 0, 200 }, { 0, 10 });
-        QCOMPARE(limites, QRectF(QPointF(-200000, -10000), QPointF(200200, 10010)));
-        QList<QPointF> puntos { { 40, 5 }, { 41, 1e300 }, { 42, -1e300 }, { 43, std::nan("") } };
-        charts::RecortarPuntos(puntos, limites);
-        QCOMPARE(puntos, (QList<QPointF> { { 40, 5 }, { 41, 10010 }, { 42, -10000 }, { 43, -10000 } }));
-        // Bounds beyond any double leave the points as given.
-        QList<QPointF> intactos { { 0, 1e300 } };
-        charts::RecortarPuntos(intactos, charts::LimitesDeRecorte({ 0, 1 }, { -1e300, 1e300 }));
-        QCOMPARE(intactos.first().y(), 1e300);
+        QCOMPARE(limites, QRectF(QPointF(-200, -10), QPointF(400, 20)));
+        const QList<QPointF> recortado = charts::RecortarPolilinea(puntos, limites);
+        QCOMPARE(recortado.size(), dibujo.size());
+        for (qsizetype i = 0; i < dibujo.size(); ++i)
+            QVERIFY2(Cerca(recortado[i].x(), dibujo[i].x(), 1e-9) && Cerca(recortado[i].y(), dibujo[i].y(), 1e-9),
+                qPrintable(QStringLiteral("%1: %2 %3").arg(i).arg(recortado[i].x()).arg(recortado[i].y())));
+        // Nothing is handed over beyond the bounds, and whatever passes over
+        // the drawn ranges lies on the polyline given: the picture is the same.
+        const QRectF dibujado(QPointF(0, 0), QPointF(200, 10));
+        const bool numeros = std::all_of(puntos.cbegin(), puntos.cend(),
+            [](const QPointF &p) { return std::isfinite(p.x()) && std::isfinite(p.y()); });
+        for (qsizetype i = 0; i < recortado.size(); ++i) {
+            QVERIFY(limites.contains(recortado[i]));
+            if (i == 0 || !numeros)
+                continue;
+            for (double f : { 0.25, 0.5, 0.75 }) {
+                const QPointF m = recortado[i - 1] + f * (recortado[i] - recortado[i - 1]);
+                if (dibujado.contains(m))
+                    QVERIFY2(SobreLaPolilinea(m, puntos), qPrintable(QStringLiteral("%1 %2").arg(m.x()).arg(m.y())));
+            }
+        }
     }
 
-    // A straight run goes to the drawing library as its two ends; a curve,
-    // and any run near a point beyond the bounds, point by point.
+    // Bounds beyond any double leave a polyline as given.
+    void limitesSinFin()
+    {
+        const QList<QPointF> puntos { { 0, 1e300 }, { 1, -1e300 } };
+        QCOMPARE(charts::RecortarPolilinea(puntos, charts::LimitesDeRecorte({ 0, 1 }, { -1e308, 1e308 })), puntos);
+        QCOMPARE(charts::PuntosADibujar(puntos, QRectF()), puntos);
+    }
+
+    // A straight run goes to the drawing library as its two ends; a curve
+    // point by point; a line through points far beyond the bounds as the
+    // part of it that crosses them, as steep as given.
     void puntosADibujar()
     {
         const QRectF limites = charts::LimitesDeRecorte({ 0, 200 }, { 0, 10 });
         QList<QPointF> recta, curva;
         for (int x = 40; x <= 190; ++x) {
             recta.append({ double(x), 7.2 - 0.0384 * x }); // a marginal-income line
-            curva.append({ double(x), 800 + 40 * x - 0.2 * x * x });
+            curva.append({ double(x), 8 + 0.04 * x - 0.0002 * x * x });
         }
         QCOMPARE(charts::PuntosADibujar(recta, limites), (QList<QPointF> { recta.first(), recta.last() }));
         QCOMPARE(charts::PuntosADibujar(curva, limites), curva);
         // A fold back on the same line is kept.
         const QList<QPointF> ida { { 0, 0 }, { 2, 2 }, { 1, 1 }, { 3, 3 } };
         QCOMPARE(charts::PuntosADibujar(ida, limites), ida);
-        // A straight line through points far beyond the bounds: those points
-        // are kept and cut one by one, so that the part drawn keeps its slope.
+        // The marginal-income line at a price of a million: a few points.
         QList<QPointF> empinada;
-        for (int x = 40; x <= 50; ++x)
+        for (int x = 40; x <= 190; ++x)
             empinada.append({ double(x), 1e9 * (45 - x) });
         const QList<QPointF> dibujo = charts::PuntosADibujar(empinada, limites);
-        QCOMPARE(dibujo.size(), empinada.size());
-        QCOMPARE(dibujo[5], QPointF(45, 0));
-        QCOMPARE(dibujo[0].y(), limites.bottom());
+        QCOMPARE(dibujo.size(), 3);
+        QCOMPARE(dibujo[1], QPointF(45, 0));
+        QVERIFY(Cerca(dibujo[0].x(), 45 - 20e-9, 1e-12) && dibujo[0].y() == limites.bottom());
+        QVERIFY(Cerca(dibujo[2].x(), 45 + 10e-9, 1e-12) && dibujo[2].y() == limites.top());
     }
 
     void tituloEnLineas()
