@@ -296,9 +296,42 @@ private slots:
         QCOMPARE(lineas.join(QLatin1Char(' ')), titulo);
         for (const QString &linea : lineas)
             QVERIFY2(medida.horizontalAdvance(linea) <= largo, qPrintable(linea));
-        // A word longer than the room stays whole.
-        QCOMPARE(charts::PartirEnLineas(QStringLiteral("Nitrógeno disponible"), medida, 1),
-            (QStringList { QStringLiteral("Nitrógeno"), QStringLiteral("disponible") }));
+    }
+
+    // A word wider than the room is broken between its letters where it
+    // reaches the end of the room; the words around it keep their blanks.
+    void palabraLargaEnLineas_data()
+    {
+        QTest::addColumn<QString>("titulo");
+        QTest::addColumn<double>("largo"); // in widths of "m"
+        const QString palabra = QStringLiteral("NitrógenoDisponibleEnElSueloALaSiembraMásElAportadoPorElFertilizante"
+                                               "EnKilogramosPorHectáreaDelLoteUnoDos");
+        QTest::newRow("una palabra de 100 letras") << palabra << 12.0;
+        QTest::newRow("entre otras") << QStringLiteral("Título: ") + palabra + QStringLiteral(" (kg/ha)") << 12.0;
+        QTest::newRow("letras compuestas")
+            << (QStringLiteral("Nitro") + QChar(0x0301) + QStringLiteral("geno")).repeated(12) << 5.0;
+        QTest::newRow("más angosto que una letra") << QStringLiteral("Nitrógeno") << 0.1;
+    }
+    void palabraLargaEnLineas()
+    {
+        QFETCH(QString, titulo);
+        QFETCH(double, largo);
+        QFont fuente;
+        fuente.setPixelSize(12);
+        const QFontMetricsF medida(fuente);
+        const double ancho = largo * medida.horizontalAdvance(QLatin1Char('m'));
+        const QStringList lineas = charts::PartirEnLineas(titulo, medida, ancho);
+        QVERIFY(lineas.size() > 1);
+        QCOMPARE(lineas.join(QString()).remove(QLatin1Char(' ')), QString(titulo).remove(QLatin1Char(' ')));
+        for (const QString &linea : lineas) {
+            QVERIFY(!linea.isEmpty());
+            // Each line fits, unless it is a single letter in a room narrower than one.
+            QVERIFY2(medida.horizontalAdvance(linea) <= ancho || linea.size() == 1, qPrintable(linea));
+            QVERIFY(!linea.startsWith(QChar(0x0301)));
+        }
+        // Blanks stay where there is room: no line could have taken the next one's first word.
+        if (titulo.contains(QLatin1Char(' ')))
+            QVERIFY(lineas.first().startsWith(QStringLiteral("Título:")));
     }
 };
 
