@@ -1,8 +1,9 @@
 // The arithmetic of the charts' axes, without a screen: the range drawn, the
 // spacing and anchor of the labels, automatic ranges, far points, titles
-// broken into lines.
+// broken into lines, the colour of the texts over a chart's background.
 #include "Fixture.h"
 
+#include "charts/core/ColorDeTexto.h"
 #include "charts/core/DisposicionLeyenda.h"
 #include "charts/core/EscalaEje.h"
 #include "charts/core/TextoEnLineas.h"
@@ -280,6 +281,43 @@ private slots:
         QCOMPARE(dibujo[1], QPointF(45, 0));
         QVERIFY(Cerca(dibujo[0].x(), 45 - 20e-9, 1e-12) && dibujo[0].y() == limites.bottom());
         QVERIFY(Cerca(dibujo[2].x(), 45 + 10e-9, 1e-12) && dibujo[2].y() == limites.top());
+    }
+
+    // A text keeps its colour on a background it reads on (a contrast of 4,5
+    // to 1 at least), else it is black or white, whichever stands apart more.
+    void colorDeTexto_data()
+    {
+        QTest::addColumn<QColor>("fondo");
+        QTest::addColumn<QColor>("propio");
+        QTest::addColumn<QColor>("color");
+        const QColor negro(Qt::black), blanco(Qt::white), grisOscuro(0x40, 0x40, 0x44);
+        QTest::newRow("negro sobre blanco") << blanco << negro << negro;
+        QTest::newRow("gris oscuro sobre blanco") << blanco << grisOscuro << grisOscuro;
+        QTest::newRow("gris oscuro sobre amarillo claro") << QColor(0xFF, 0xFF, 0xC0) << grisOscuro << grisOscuro;
+        QTest::newRow("negro sobre negro") << negro << negro << blanco;
+        QTest::newRow("gris oscuro sobre negro") << negro << grisOscuro << blanco;
+        QTest::newRow("negro sobre azul marino") << QColor(0x00, 0x00, 0x80) << negro << blanco;
+        QTest::newRow("gris oscuro sobre gris medio") << QColor(0x80, 0x80, 0x80) << grisOscuro << negro;
+        QTest::newRow("negro sobre rojo") << QColor(0xFF, 0x00, 0x00) << negro << negro;
+        QTest::newRow("blanco sobre amarillo") << QColor(0xFF, 0xFF, 0x00) << blanco << negro;
+    }
+    void colorDeTexto()
+    {
+        QFETCH(QColor, fondo);
+        QFETCH(QColor, propio);
+        QFETCH(QColor, color);
+        QCOMPARE(charts::ColorDeTexto(fondo, propio), color);
+        QVERIFY(charts::Contraste(color, fondo) >= 4.5 || charts::ColorDeTexto(fondo, color) == color);
+    }
+
+    void contraste()
+    {
+        QVERIFY(Cerca(charts::Contraste(Qt::black, Qt::white), 21, 1e-9));
+        QVERIFY(Cerca(charts::Contraste(Qt::white, Qt::black), 21, 1e-9));
+        QVERIFY(Cerca(charts::Contraste(QColor(0x12, 0x34, 0x56), QColor(0x12, 0x34, 0x56)), 1, 1e-12));
+        // Green weighs most to the eye, blue least.
+        QVERIFY(charts::Contraste(QColor(0, 0xFF, 0), Qt::black) > charts::Contraste(QColor(0xFF, 0, 0), Qt::black));
+        QVERIFY(charts::Contraste(QColor(0xFF, 0, 0), Qt::black) > charts::Contraste(QColor(0, 0, 0xFF), Qt::black));
     }
 
     void tituloEnLineas()

@@ -3,6 +3,7 @@
 #include "Chart.h"
 
 #include "ChartView.h"
+#include "charts/core/ColorDeTexto.h"
 #include "charts/core/EscalaEje.h"
 
 #include <QChart>
@@ -105,6 +106,11 @@ void Chart::sincronizar(bool puntos)
 
     if (m_qchart->backgroundBrush().color() != m_fondo)
         m_qchart->setBackgroundBrush(m_fondo);
+    // The labels read on whatever background the user picked.
+    const QColor etiquetas = ColorDeTexto(m_fondo, m_colorEtiquetas);
+    for (QValueAxis *qeje : { m_qinferior, m_qizquierdo, m_qderecho })
+        if (qeje->labelsBrush().color() != etiquetas)
+            qeje->setLabelsBrush(etiquetas);
 
     // The points last, into a chart already laid out: Qt Charts computes a
     // series' geometry (and strokes its hover shape) whenever its points, its
