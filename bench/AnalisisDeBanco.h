@@ -12,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QLineEdit>
 #include <QList>
 #include <QSize>
 #include <QString>
@@ -102,5 +103,30 @@ inline void MostrarVentana(TFGrafico &ventana, qint64 analisis, const QSize &tam
     ventana.show();
     QCoreApplication::processEvents();
 }
+
+// A price or a fertiliser cost typed into the chart window and the edit left,
+// as the user does: the value is stored and the window rebuilds.
+inline void Escribir(TFGrafico &ventana, QLineEdit *edit, const QString &texto)
+{
+    edit->setText(texto);
+    edit->setModified(true);
+    if (edit == ventana.EPrecio)
+        ventana.EPrecioExit();
+    else
+        ventana.ECostoFertExit();
+}
+
+// Prices and costs far beyond any real one, whose marginal-income and margin
+// curves run far outside the economic chart's plot: each must draw about as
+// fast as a price of 200. Two values each, so that every measured change
+// changes something; the value the analysis goes back to afterwards.
+struct CasoExtremo {
+    const char *nombre;
+    bool precio; // the grain price, else the fertiliser cost
+    const char *valores[2];
+    const char *normal;
+};
+inline const CasoExtremo kCasosExtremos[] = { { "price-1e6", true, { "1000000", "1100000" }, "180" },
+    { "cost-1e7", false, { "10000000", "11000000" }, "560" } };
 
 } // namespace bench

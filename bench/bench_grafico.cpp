@@ -1,7 +1,9 @@
 // Times the chart window offscreen, at its design size 1045 x 684, on a copy
 // of the installed database: the first show of a new window, the full show
 // handler run again, and a change of the grain price, for analyses of 5, 20,
-// 50 and 150 scenarios. Each measurement includes the turn of the event loop
+// 50 and 150 scenarios, and the same change to a price of a million and to a
+// fertiliser cost of ten million, whose curves run far outside the economic
+// chart's plot. Each measurement includes the turn of the event loop
 // in which the charts hand their changes to Qt Charts and are painted. Each is
 // also stated as a ratio to the painting limit (LimitePintura.h): the curves
 // this very window draws, painted straight into its plot areas, measured in
@@ -136,6 +138,16 @@ int main(int argc, char *argv[])
         salida << "price-change scenarios=" << escenarios << " median_ms=" << QString::number(precio, 'f', 1)
                << Qt::endl;
         razon("price-change", escenarios, precio, limiteMs);
+
+        for (const bench::CasoExtremo &caso : bench::kCasosExtremos) {
+            QLineEdit *edit = caso.precio ? ventana.EPrecio : ventana.ECostoFert;
+            const double ms
+                = MedirMs([&](int i) { bench::Escribir(ventana, edit, QString::fromLatin1(caso.valores[i % 2])); });
+            salida << caso.nombre << " scenarios=" << escenarios << " median_ms=" << QString::number(ms, 'f', 1)
+                   << Qt::endl;
+            razon(caso.nombre, escenarios, ms, limiteMs);
+            bench::Escribir(ventana, edit, QString::fromLatin1(caso.normal));
+        }
         ventana.close();
         FGrafico = nullptr;
     }

@@ -1,7 +1,8 @@
 // The painting limit of the chart window (LimitePintura.h) alone: the time
 // QPainter takes to draw the curves the window draws, antialiased, into an
 // image the size of the window, for 5, 20, 50 and 150 scenarios of the
-// installed database's curves, at the window's design size.
+// installed database's curves, at the window's design size; and the same
+// after a price of a million and after a fertiliser cost of ten million.
 //
 //   bench_limite [database]
 
@@ -12,6 +13,7 @@
 #include "store/Estado.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -42,6 +44,17 @@ int main(int argc, char *argv[])
         const limite::Escena escena = limite::EscenaDe(&ventana, { ventana.Grafico, ventana.Grafico2 });
         salida << "limit scenarios=" << escenarios << " curves=" << escena.trazos.size()
                << " median_ms=" << QString::number(limite::PintarMs(escena), 'f', 1) << Qt::endl;
+        // The same curves at a price or a cost far beyond any real one: the
+        // polylines handed over reach no farther than those at 180.
+        for (const bench::CasoExtremo &caso : bench::kCasosExtremos) {
+            QLineEdit *edit = caso.precio ? ventana.EPrecio : ventana.ECostoFert;
+            bench::Escribir(ventana, edit, QString::fromLatin1(caso.valores[0]));
+            QCoreApplication::processEvents();
+            const limite::Escena extrema = limite::EscenaDe(&ventana, { ventana.Grafico, ventana.Grafico2 });
+            salida << "limit " << caso.nombre << " scenarios=" << escenarios << " curves=" << extrema.trazos.size()
+                   << " median_ms=" << QString::number(limite::PintarMs(extrema), 'f', 1) << Qt::endl;
+            bench::Escribir(ventana, edit, QString::fromLatin1(caso.normal));
+        }
         ventana.close();
     }
     return 0;

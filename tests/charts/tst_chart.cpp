@@ -74,6 +74,15 @@ QStringList Leyenda(Chart &chart)
     return entradas;
 }
 
+// Axes that show lines from 0 to 200 and up to alto, on both sides: the layer
+// hands Qt Charts only what can be seen of a line.
+void Mostrando(Chart &chart, double alto)
+{
+    chart.bottomAxis().setMinMax(0, 200);
+    chart.leftAxis().setMinMax(0, alto);
+    chart.rightAxis().setMinMax(0, alto);
+}
+
 // Whether a step is the given one times 1, 2 or 5 times a power of ten.
 bool MultiploRedondo(double paso, double base)
 {
@@ -93,6 +102,7 @@ private slots:
     {
         Chart chart;
         chart.resize(600, 400);
+        Mostrando(chart, 10);
         LineSeries *a = chart.addSeries();
         a->setTitle(QStringLiteral("A"));
         a->setColor(Qt::red);
@@ -141,6 +151,7 @@ private slots:
     {
         Chart chart;
         chart.resize(600, 400);
+        Mostrando(chart, 10);
         chart.show();
         QVERIFY(QTest::qWaitForWindowExposed(&chart));
         for (int i = 0; i < 4; ++i)
@@ -179,6 +190,7 @@ private slots:
     {
         Chart chart;
         chart.resize(500, 300);
+        Mostrando(chart, 50);
         for (int vez = 0; vez < 5; ++vez) {
             chart.clearSeries();
             for (int i = 0; i < 6; ++i)
@@ -307,9 +319,11 @@ private slots:
         }
     }
 
-    // A point beyond any pixel is handed to Qt a thousand spans past the
-    // drawn range (Qt draws such lines escaping the chart); the layer keeps
-    // it as given, and a range that takes it in hands it over as it is.
+    // A line through points beyond any pixel is handed to Qt cut a span past
+    // the drawn ranges, where it crosses that border (Qt strokes a line in a
+    // time that grows with its length, and draws one to such a point escaping
+    // the chart); the layer keeps the points as given, and a range that takes
+    // them in hands them over as they are.
     void puntosLejanosRecortados()
     {
         Chart chart;
@@ -324,7 +338,7 @@ private slots:
         chart.sincronizar();
         QLineSeries *qt = SeriesQt(chart).first();
         QCOMPARE(s->points(), puntos);
-        const QList<QPointF> recortados { { 40, 5 }, { 41, 10010 }, { 42, -10000 }, { 43, 6 } };
+        const QList<QPointF> recortados { { 40, 5 }, { 40, 20 }, { 41.5, 20 }, { 41.5, -10 }, { 43, -10 }, { 43, 6 } };
         QCOMPARE(qt->points(), recortados);
         chart.leftAxis().setMinMax(-1e300, 1e300);
         chart.sincronizar();

@@ -9,6 +9,7 @@
 #include "Respondedor.h"
 #include "VentanaGrafico.h"
 
+#include "charts/core/ColorDeTexto.h"
 #include "charts/ui/Chart.h"
 #include "charts/ui/UGrafico.h"
 #include "charts/ui/UGraficoAmpliadoAnalisis.h"
@@ -21,6 +22,7 @@
 #include <QGraphicsScene>
 #include <QGraphicsTextItem>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
 #include <QValueAxis>
@@ -140,6 +142,38 @@ QStringList Numeros(Chart *chart)
             if (numero.match(texto->toPlainText()).hasMatch())
                 numeros.append(texto->toPlainText());
     return numeros;
+}
+
+// The texts of the chart whose colour does not read on its background (a
+// contrast below 4,5 to 1): titles, axis labels, the legend's names.
+QStringList TextosIlegibles(Chart *chart)
+{
+    chart->plotArea();
+    const QColor fondo = chart->backgroundColor();
+    QStringList fallas;
+    const auto revisar = [&](const QString &que, const QColor &color) {
+        if (charts::Contraste(color, fondo) < 4.5)
+            fallas.append(que + QStringLiteral(" en ") + color.name() + QStringLiteral(" sobre ") + fondo.name());
+    };
+    revisar(QStringLiteral("título"), chart->tituloDibujado().color);
+    revisar(QStringLiteral("título del eje X"), chart->tituloDibujado(chart->bottomAxis()).color);
+    revisar(QStringLiteral("título del eje Y"), chart->tituloDibujado(chart->leftAxis()).color);
+    revisar(QStringLiteral("título del eje derecho"), chart->tituloDibujado(chart->rightAxis()).color);
+    revisar(QStringLiteral("leyenda"), chart->leyenda()->colorTexto());
+    for (QAbstractAxis *eje : chart->qchart()->axes())
+        revisar(QStringLiteral("etiquetas"), static_cast<QValueAxis *>(eje)->labelsBrush().color());
+    return fallas;
+}
+
+// The pixels inside a box that stand apart from the background enough to be read.
+int PuntosQueSeLeen(const QImage &imagen, const QRectF &caja, const QColor &fondo)
+{
+    int n = 0;
+    const QRect dentro = caja.toAlignedRect().intersected(imagen.rect());
+    for (int y = dentro.top(); y <= dentro.bottom(); ++y)
+        for (int x = dentro.left(); x <= dentro.right(); ++x)
+            n += charts::Contraste(imagen.pixelColor(x, y), fondo) >= 3;
+    return n;
 }
 
 QString Texto(const QStringList &lineas)
@@ -458,6 +492,64 @@ private slots:
             }
         }
         QVERIFY(r.pedidos().isEmpty());
+    }
+
+    // The texts over the chart's background read on any colour the user
+    // picks with "Cambiar color gráfico": titles, axis labels and the
+    // legend's names, on screen, on paper and in the enlarged charts; on a
+    // light colour they keep their own colours.
+    void textosLegiblesSobreElColor_data()
+    {
+        QTest::addColumn<QColor>("fondo");
+        QTest::addColumn<bool>("propios"); // the texts keep their own colours
+        QTest::newRow("blanco") << QColor(Qt::white) << true;
+        QTest::newRow("amarillo claro") << QColor(0xFF, 0xFF, 0xC0) << true;
+        QTest::newRow("negro") << QColor(Qt::black) << false;
+        QTest::newRow("azul marino") << QColor(0x00, 0x00, 0x80) << false;
+        QTest::newRow("verde oscuro") << QColor(0x00, 0x40, 0x00) << false;
+        QTest::newRow("gris medio") << QColor(0x80, 0x80, 0x80) << false;
+    }
+    void textosLegiblesSobreElColor()
+    {
+        QFETCH(QColor, fondo);
+        QFETCH(bool, propios);
+        Chart nuevo; // the texts' own colours
+        const QColor titulos = nuevo.tituloDibujado().color;
+        const QColor etiquetas = static_cast<QValueAxis *>(nuevo.qchart()->axes().first())->labelsBrush().color();
+        QCOMPARE(nuevo.leyenda()->colorTexto(), QColor(Qt::black));
+
+        Ventana v(datos::Analisis(1, QStringLiteral("Trigo")) + Escenarios(3), QSize(1045, 684));
+        Respondedor r;
+        r.responderColor(fondo);
+        v.w->Button8->click();
+        QApplication::processEvents();
+        QCOMPARE(v.w->Grafico2->backgroundColor(), fondo);
+        for (Chart *chart : { v.w->Grafico, v.w->Grafico2 }) {
+            const QStringList fallas = TextosIlegibles(chart);
+            QVERIFY2(fallas.isEmpty(), qPrintable(fallas.join(QStringLiteral("; "))));
+            if (propios) {
+                QCOMPARE(chart->tituloDibujado(chart->leftAxis()).color, titulos);
+                QCOMPARE(chart->leyenda()->colorTexto(), QColor(Qt::black));
+                for (QAbstractAxis *eje : chart->qchart()->axes())
+                    QCOMPARE(static_cast<QValueAxis *>(eje)->labelsBrush().color(), etiquetas);
+            }
+            // Drawn so: the left axis's title shows on screen and on paper.
+            const QRectF caja = chart->tituloDibujado(chart->leftAxis()).caja;
+            QVERIFY(PuntosQueSeLeen(chart->grab().toImage(), caja, fondo) > 20);
+            QVERIFY(PuntosQueSeLeen(chart->toImage(), caja, fondo) > 20);
+        }
+        // The enlarged chart, white as it always is, reads too.
+        Chart *ampliado = frmGraficoAnalisis->graficoAnalisis;
+        QStringList fallasAmpliado;
+        Guion guion;
+        guion.luego<TfrmGraficoAnalisis>([&](TfrmGraficoAnalisis *d) {
+            QApplication::processEvents();
+            fallasAmpliado = TextosIlegibles(ampliado);
+            d->reject();
+        });
+        v.w->Grafico2Click();
+        QVERIFY(guion.completo());
+        QCOMPARE(fallasAmpliado, QStringList());
     }
 
     // An empty right axis (no increments drawn) keeps its whole title, and a

@@ -1,8 +1,9 @@
 // The arithmetic of the charts' axes, without a screen: the range drawn, the
 // spacing and anchor of the labels, automatic ranges, far points, titles
-// broken into lines.
+// broken into lines, the colour of the texts over a chart's background.
 #include "Fixture.h"
 
+#include "charts/core/ColorDeTexto.h"
 #include "charts/core/DisposicionLeyenda.h"
 #include "charts/core/EscalaEje.h"
 #include "charts/core/TextoEnLineas.h"
@@ -12,6 +13,33 @@
 #include <QTest>
 #include <cmath>
 #include <limits>
+
+namespace {
+
+// Whether the point lies on one of the polyline's segments (the coordinates
+// halved, so that no difference overflows).
+bool SobreLaPolilinea(const QPointF &p, const QList<QPointF> &puntos)
+{
+    const QPointF q = p * 0.5;
+    for (qsizetype i = 1; i < puntos.size(); ++i) {
+        const QPointF a = puntos[i - 1] * 0.5;
+        const QPointF b = puntos[i] * 0.5;
+        const QPointF ab = b - a;
+        const double largo = std::hypot(ab.x(), ab.y());
+        if (!std::isfinite(largo) || largo == 0)
+            continue;
+        const QPointF u = ab / largo;
+        const QPointF aq = q - a;
+        const double distancia = u.x() * aq.y() - u.y() * aq.x();
+        const double a_lo_largo = QPointF::dotProduct(aq, u);
+        const double tolerancia = 1e-9 * std::max(1.0, std::hypot(aq.x(), aq.y()));
+        if (std::abs(distancia) <= tolerancia && a_lo_largo >= -tolerancia && a_lo_largo <= largo + tolerancia)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
 
 class TestEscalaEje : public QObject {
     Q_OBJECT
@@ -165,43 +193,131 @@ private slots:
         QCOMPARE(varios.rango(), (std::pair<double, double> { -26, 40 }));
     }
 
-    void puntosLejanos()
+    // A polyline is cut to the bounds (a span beyond each end of the drawn
+    // ranges 0..200 and 0..10): what lies inside stays, a crossing gives the
+    // point where the segment meets the border, and a stretch outside goes
+    // round the border to where the line comes back.
+    void polilineaRecortada_data()
     {
+        QTest::addColumn<QList<QPointF>>("puntos");
+        QTest::addColumn<QList<QPointF>>("dibujo");
+        const double nan = std::nan("");
+        const double inf = std::numeric_limits<double>::infinity();
+        using L = QList<QPointF>;
+        QTest::newRow("dentro") << L { { 40, 5 }, { 100, 8 }, { 190, -3 } } << L { { 40, 5 }, { 100, 8 }, { 190, -3 } };
+        QTest::newRow("entra") << L { { -1000, 5 }, { 100, 5 } } << L { { -200, 5 }, { 100, 5 } };
+        QTest::newRow("sale") << L { { 100, 5 }, { 100, 1e6 } } << L { { 100, 5 }, { 100, 20 } };
+        QTest::newRow("cruza de lado a lado") << L { { -1e6, 5 }, { 1e6, 5 } } << L { { -200, 5 }, { 400, 5 } };
+        QTest::newRow("vertical de punta a punta")
+            << L { { 100, -1e300 }, { 100, 1e300 } } << L { { 100, -10 }, { 100, 20 } };
+        QTest::newRow("más allá de un double")
+            << L { { 40, -1.5e308 }, { 41, 1.5e308 } } << L { { 40.5, -10 }, { 40.5, 20 } };
+        QTest::newRow("empinada por puntos lejanos") << L { { 40, 5 }, { 41, 1e300 }, { 42, -1e300 },
+            { 43, 6 } } << L { { 40, 5 }, { 40, 20 }, { 41.5, 20 }, { 41.5, -10 }, { 43, -10 }, { 43, 6 } };
+        QTest::newRow("vuelve por otro lado, rodeando una esquina") << L { { 100, 5 }, { 1e6, 5 }, { 100, 1e6 },
+            { 100, 5 } } << L { { 100, 5 }, { 400, 5 }, { 400, 20 }, { 100, 20 }, { 100, 5 } };
+        QTest::newRow("toda fuera") << L { { 1e6, 1e6 }, { 2e6, 1e6 } } << L {};
+        QTest::newRow("sin número") << L { { 40, 5 }, { 41, nan }, { 42, inf }, { 43, 6 } }
+                                    << L { { 40, 5 }, { 41, -10 }, { 42, 20 }, { 43, 6 } };
+    }
+    void polilineaRecortada()
+    {
+        QFETCH(QList<QPointF>, puntos);
+        QFETCH(QList<QPointF>, dibujo);
         const QRectF limites = charts::LimitesDeRecorte({ 0, 200 }, { 0, 10 });
-        QCOMPARE(limites, QRectF(QPointF(-200000, -10000), QPointF(200200, 10010)));
-        QList<QPointF> puntos { { 40, 5 }, { 41, 1e300 }, { 42, -1e300 }, { 43, std::nan("") } };
-        charts::RecortarPuntos(puntos, limites);
-        QCOMPARE(puntos, (QList<QPointF> { { 40, 5 }, { 41, 10010 }, { 42, -10000 }, { 43, -10000 } }));
-        // Bounds beyond any double leave the points as given.
-        QList<QPointF> intactos { { 0, 1e300 } };
-        charts::RecortarPuntos(intactos, charts::LimitesDeRecorte({ 0, 1 }, { -1e300, 1e300 }));
-        QCOMPARE(intactos.first().y(), 1e300);
+        QCOMPARE(limites, QRectF(QPointF(-200, -10), QPointF(400, 20)));
+        const QList<QPointF> recortado = charts::RecortarPolilinea(puntos, limites);
+        QCOMPARE(recortado.size(), dibujo.size());
+        for (qsizetype i = 0; i < dibujo.size(); ++i)
+            QVERIFY2(Cerca(recortado[i].x(), dibujo[i].x(), 1e-9) && Cerca(recortado[i].y(), dibujo[i].y(), 1e-9),
+                qPrintable(QStringLiteral("%1: %2 %3").arg(i).arg(recortado[i].x()).arg(recortado[i].y())));
+        // Nothing is handed over beyond the bounds, and whatever passes over
+        // the drawn ranges lies on the polyline given: the picture is the same.
+        const QRectF dibujado(QPointF(0, 0), QPointF(200, 10));
+        const bool numeros = std::all_of(puntos.cbegin(), puntos.cend(),
+            [](const QPointF &p) { return std::isfinite(p.x()) && std::isfinite(p.y()); });
+        for (qsizetype i = 0; i < recortado.size(); ++i) {
+            QVERIFY(limites.contains(recortado[i]));
+            if (i == 0 || !numeros)
+                continue;
+            for (double f : { 0.25, 0.5, 0.75 }) {
+                const QPointF m = recortado[i - 1] + f * (recortado[i] - recortado[i - 1]);
+                if (dibujado.contains(m))
+                    QVERIFY2(SobreLaPolilinea(m, puntos), qPrintable(QStringLiteral("%1 %2").arg(m.x()).arg(m.y())));
+            }
+        }
     }
 
-    // A straight run goes to the drawing library as its two ends; a curve,
-    // and any run near a point beyond the bounds, point by point.
+    // Bounds beyond any double leave a polyline as given.
+    void limitesSinFin()
+    {
+        const QList<QPointF> puntos { { 0, 1e300 }, { 1, -1e300 } };
+        QCOMPARE(charts::RecortarPolilinea(puntos, charts::LimitesDeRecorte({ 0, 1 }, { -1e308, 1e308 })), puntos);
+        QCOMPARE(charts::PuntosADibujar(puntos, QRectF()), puntos);
+    }
+
+    // A straight run goes to the drawing library as its two ends; a curve
+    // point by point; a line through points far beyond the bounds as the
+    // part of it that crosses them, as steep as given.
     void puntosADibujar()
     {
         const QRectF limites = charts::LimitesDeRecorte({ 0, 200 }, { 0, 10 });
         QList<QPointF> recta, curva;
         for (int x = 40; x <= 190; ++x) {
             recta.append({ double(x), 7.2 - 0.0384 * x }); // a marginal-income line
-            curva.append({ double(x), 800 + 40 * x - 0.2 * x * x });
+            curva.append({ double(x), 8 + 0.04 * x - 0.0002 * x * x });
         }
         QCOMPARE(charts::PuntosADibujar(recta, limites), (QList<QPointF> { recta.first(), recta.last() }));
         QCOMPARE(charts::PuntosADibujar(curva, limites), curva);
         // A fold back on the same line is kept.
         const QList<QPointF> ida { { 0, 0 }, { 2, 2 }, { 1, 1 }, { 3, 3 } };
         QCOMPARE(charts::PuntosADibujar(ida, limites), ida);
-        // A straight line through points far beyond the bounds: those points
-        // are kept and cut one by one, so that the part drawn keeps its slope.
+        // The marginal-income line at a price of a million: a few points.
         QList<QPointF> empinada;
-        for (int x = 40; x <= 50; ++x)
+        for (int x = 40; x <= 190; ++x)
             empinada.append({ double(x), 1e9 * (45 - x) });
         const QList<QPointF> dibujo = charts::PuntosADibujar(empinada, limites);
-        QCOMPARE(dibujo.size(), empinada.size());
-        QCOMPARE(dibujo[5], QPointF(45, 0));
-        QCOMPARE(dibujo[0].y(), limites.bottom());
+        QCOMPARE(dibujo.size(), 3);
+        QCOMPARE(dibujo[1], QPointF(45, 0));
+        QVERIFY(Cerca(dibujo[0].x(), 45 - 20e-9, 1e-12) && dibujo[0].y() == limites.bottom());
+        QVERIFY(Cerca(dibujo[2].x(), 45 + 10e-9, 1e-12) && dibujo[2].y() == limites.top());
+    }
+
+    // A text keeps its colour on a background it reads on (a contrast of 4,5
+    // to 1 at least), else it is black or white, whichever stands apart more.
+    void colorDeTexto_data()
+    {
+        QTest::addColumn<QColor>("fondo");
+        QTest::addColumn<QColor>("propio");
+        QTest::addColumn<QColor>("color");
+        const QColor negro(Qt::black), blanco(Qt::white), grisOscuro(0x40, 0x40, 0x44);
+        QTest::newRow("negro sobre blanco") << blanco << negro << negro;
+        QTest::newRow("gris oscuro sobre blanco") << blanco << grisOscuro << grisOscuro;
+        QTest::newRow("gris oscuro sobre amarillo claro") << QColor(0xFF, 0xFF, 0xC0) << grisOscuro << grisOscuro;
+        QTest::newRow("negro sobre negro") << negro << negro << blanco;
+        QTest::newRow("gris oscuro sobre negro") << negro << grisOscuro << blanco;
+        QTest::newRow("negro sobre azul marino") << QColor(0x00, 0x00, 0x80) << negro << blanco;
+        QTest::newRow("gris oscuro sobre gris medio") << QColor(0x80, 0x80, 0x80) << grisOscuro << negro;
+        QTest::newRow("negro sobre rojo") << QColor(0xFF, 0x00, 0x00) << negro << negro;
+        QTest::newRow("blanco sobre amarillo") << QColor(0xFF, 0xFF, 0x00) << blanco << negro;
+    }
+    void colorDeTexto()
+    {
+        QFETCH(QColor, fondo);
+        QFETCH(QColor, propio);
+        QFETCH(QColor, color);
+        QCOMPARE(charts::ColorDeTexto(fondo, propio), color);
+        QVERIFY(charts::Contraste(color, fondo) >= 4.5 || charts::ColorDeTexto(fondo, color) == color);
+    }
+
+    void contraste()
+    {
+        QVERIFY(Cerca(charts::Contraste(Qt::black, Qt::white), 21, 1e-9));
+        QVERIFY(Cerca(charts::Contraste(Qt::white, Qt::black), 21, 1e-9));
+        QVERIFY(Cerca(charts::Contraste(QColor(0x12, 0x34, 0x56), QColor(0x12, 0x34, 0x56)), 1, 1e-12));
+        // Green weighs most to the eye, blue least.
+        QVERIFY(charts::Contraste(QColor(0, 0xFF, 0), Qt::black) > charts::Contraste(QColor(0xFF, 0, 0), Qt::black));
+        QVERIFY(charts::Contraste(QColor(0xFF, 0, 0), Qt::black) > charts::Contraste(QColor(0, 0, 0xFF), Qt::black));
     }
 
     void tituloEnLineas()
@@ -218,9 +334,42 @@ private slots:
         QCOMPARE(lineas.join(QLatin1Char(' ')), titulo);
         for (const QString &linea : lineas)
             QVERIFY2(medida.horizontalAdvance(linea) <= largo, qPrintable(linea));
-        // A word longer than the room stays whole.
-        QCOMPARE(charts::PartirEnLineas(QStringLiteral("Nitrógeno disponible"), medida, 1),
-            (QStringList { QStringLiteral("Nitrógeno"), QStringLiteral("disponible") }));
+    }
+
+    // A word wider than the room is broken between its letters where it
+    // reaches the end of the room; the words around it keep their blanks.
+    void palabraLargaEnLineas_data()
+    {
+        QTest::addColumn<QString>("titulo");
+        QTest::addColumn<double>("largo"); // in widths of "m"
+        const QString palabra = QStringLiteral("NitrógenoDisponibleEnElSueloALaSiembraMásElAportadoPorElFertilizante"
+                                               "EnKilogramosPorHectáreaDelLoteUnoDos");
+        QTest::newRow("una palabra de 100 letras") << palabra << 12.0;
+        QTest::newRow("entre otras") << QStringLiteral("Título: ") + palabra + QStringLiteral(" (kg/ha)") << 12.0;
+        QTest::newRow("letras compuestas")
+            << (QStringLiteral("Nitro") + QChar(0x0301) + QStringLiteral("geno")).repeated(12) << 5.0;
+        QTest::newRow("más angosto que una letra") << QStringLiteral("Nitrógeno") << 0.1;
+    }
+    void palabraLargaEnLineas()
+    {
+        QFETCH(QString, titulo);
+        QFETCH(double, largo);
+        QFont fuente;
+        fuente.setPixelSize(12);
+        const QFontMetricsF medida(fuente);
+        const double ancho = largo * medida.horizontalAdvance(QLatin1Char('m'));
+        const QStringList lineas = charts::PartirEnLineas(titulo, medida, ancho);
+        QVERIFY(lineas.size() > 1);
+        QCOMPARE(lineas.join(QString()).remove(QLatin1Char(' ')), QString(titulo).remove(QLatin1Char(' ')));
+        for (const QString &linea : lineas) {
+            QVERIFY(!linea.isEmpty());
+            // Each line fits, unless it is a single letter in a room narrower than one.
+            QVERIFY2(medida.horizontalAdvance(linea) <= ancho || linea.size() == 1, qPrintable(linea));
+            QVERIFY(!linea.startsWith(QChar(0x0301)));
+        }
+        // Blanks stay where there is room: no line could have taken the next one's first word.
+        if (titulo.contains(QLatin1Char(' ')))
+            QVERIFY(lineas.first().startsWith(QStringLiteral("Título:")));
     }
 };
 

@@ -907,6 +907,11 @@ private slots:
         QVERIFY(!ampliado->isVisible());
         QVERIFY(ampliado->qchart()->series().isEmpty());
 
+        // Axes wide enough for every curve: the layer hands Qt Charts only
+        // what can be seen of a line.
+        ampliado->bottomAxis().setMinMax(0, 200);
+        ampliado->leftAxis().setMinMax(-1e4, 1e4);
+        ampliado->rightAxis().setMinMax(-1e4, 1e4);
         frmGraficoAnalisis->show();
         QVERIFY(QTest::qWaitForWindowExposed(frmGraficoAnalisis));
         const QList<QAbstractSeries *> qt = ampliado->qchart()->series();

@@ -10,14 +10,20 @@
 #include "charts/ui/Chart.h"
 #include "charts/ui/UCambioTitulo.h"
 #include "charts/ui/UGrafico.h"
+#include "charts/ui/UGraficoAmpliado.h"
+#include "charts/ui/UGraficoAmpliadoAnalisis.h"
 #include "store/Error.h"
 #include "store/Tabla.h"
 
+#include <QApplication>
+#include <QFontMetricsF>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <memory>
 
+using charts::Chart;
 using charts::TitulosAnalisis;
 
 namespace {
@@ -51,6 +57,48 @@ struct Ventana : VentanaGrafico {
         return v;
     }
 };
+
+// What is wrong with the titles as the chart draws them: a title whose
+// lines do not give its text, a line wider than its room (the chart, or the
+// side of the plot along its axis), a title past the chart or over the plot,
+// two titles or a title and the legend over each other.
+QStringList FallasDeTitulos(Chart *chart)
+{
+    const QRectF area = chart->plotArea();
+    const QRectF todo(QPointF(0, 0), QSizeF(chart->size()));
+    const struct {
+        const char *nombre;
+        Chart::TituloDibujado dibujado;
+        QString titulo;
+        double largo;
+    } titulos[] = { { "gráfico", chart->tituloDibujado(), chart->title(), todo.width() },
+        { "eje X", chart->tituloDibujado(chart->bottomAxis()), chart->bottomAxis().title(), area.width() },
+        { "eje Y", chart->tituloDibujado(chart->leftAxis()), chart->leftAxis().title(), area.height() },
+        { "eje derecho", chart->tituloDibujado(chart->rightAxis()), chart->rightAxis().title(), area.height() } };
+    QStringList fallas;
+    const QRectF leyenda = chart->leyenda()->rect();
+    for (const auto &t : titulos) {
+        const QString nombre = QLatin1String(t.nombre);
+        if (t.titulo.isEmpty())
+            continue;
+        if (t.dibujado.lineas.join(QString()).remove(QLatin1Char(' ')) != QString(t.titulo).remove(QLatin1Char(' ')))
+            fallas.append(nombre + QStringLiteral(": ") + t.dibujado.lineas.join(QLatin1Char('|')));
+        const QFontMetricsF medida(t.dibujado.fuente);
+        for (const QString &linea : t.dibujado.lineas)
+            if (medida.horizontalAdvance(linea) > t.largo)
+                fallas.append(nombre + QStringLiteral(" más ancha que su lugar: ") + linea);
+        if (!todo.contains(t.dibujado.caja))
+            fallas.append(nombre + QStringLiteral(" fuera del gráfico"));
+        if (t.dibujado.caja.intersects(area.adjusted(1, 1, -1, -1)))
+            fallas.append(nombre + QStringLiteral(" sobre las curvas"));
+        if (!leyenda.isEmpty() && t.dibujado.caja.intersects(leyenda))
+            fallas.append(nombre + QStringLiteral(" sobre la leyenda"));
+        for (const auto &otro : titulos)
+            if (&otro != &t && !otro.titulo.isEmpty() && t.dibujado.caja.intersects(otro.dibujado.caja))
+                fallas.append(nombre + QStringLiteral(" sobre ") + QLatin1String(otro.nombre));
+    }
+    return fallas;
+}
 
 QString SqlTitulos(const QStringList &titulos)
 {
@@ -272,25 +320,121 @@ private slots:
     }
 
     // What the column cannot hold is never typed, so what the chart shows is
-    // what is stored.
+    // what is stored; the count under each field shows the limit as it is reached.
     void tituloLargoSeCorta()
     {
         Ventana v;
         int largo = 0;
+        QStringList cuentas;
         Guion guion;
         guion.luego<TfrmCambioTitulo>([&](TfrmCambioTitulo *d) {
+            const auto cuenta = [d](QLineEdit *e) {
+                const auto *rotulo = d->findChild<QLabel *>(e->objectName() + QStringLiteral("Largo"));
+                return rotulo && rotulo->isVisible() ? rotulo->text() : QStringLiteral("(sin cuenta)");
+            };
+            cuentas.append(cuenta(d->edtEjex));
+            d->edtEjex->setFocus();
+            QTest::keyClicks(d->edtEjex, QStringLiteral("Nitrogeno"));
+            cuentas.append(cuenta(d->edtEjex));
             d->edtGrafico->setFocus();
             QTest::keyClicks(d->edtGrafico, QString(120, QLatin1Char('x')));
+            cuentas.append(cuenta(d->edtGrafico));
             QTest::keyClicks(d->edtEjeY2Secundario, QString(60, QLatin1Char('y')));
+            cuentas.append(cuenta(d->edtEjeY2Secundario));
             largo = d->edtGrafico->text().size();
             d->btnAceptar->click();
         });
         v.w->btnCamibarTitulo->click();
         QVERIFY(guion.completo() && guion.inesperadas().isEmpty());
         QCOMPARE(largo, 100);
+        QCOMPARE(cuentas,
+            (QStringList { "0 de 100 caracteres", "9 de 100 caracteres",
+                "100 de 100 caracteres: el título no admite más", "50 de 50 caracteres: el título no admite más" }));
         QCOMPARE(v.w->Grafico->title(), QString(100, QLatin1Char('x')));
         QCOMPARE(v.columnas().at(0).toString(), QString(100, QLatin1Char('x')));
         QCOMPARE(v.columnas().at(7).toString(), QString(50, QLatin1Char('y')));
+    }
+
+    // A long title, one word of 100 letters or words with blanks, is broken
+    // into lines that each fit, in the chart window at its smallest and at
+    // its design size and in the enlarged chart: none runs past the chart,
+    // over the plot, another title or the legend.
+    void tituloLargoSeLeeEntero_data()
+    {
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QSize>("tamanio");
+        QString palabra;
+        for (int i = 0; palabra.size() < 100; ++i)
+            palabra += QStringLiteral("NitrogenoDisponible").at(i % 19);
+        QString conBlancos;
+        while (conBlancos.size() < 120)
+            conBlancos += QStringLiteral("Nitrogeno disponible en el suelo ");
+        conBlancos.truncate(120);
+        for (const auto &[nombre, tamanio] :
+            { std::pair { "mínimo", QSize(0, 0) }, { "1045x684", QSize(1045, 684) } }) {
+            const QByteArray t(nombre);
+            QTest::newRow(t + " palabra en el título") << "edtGrafico" << palabra << tamanio;
+            QTest::newRow(t + " palabra en el eje Y") << "edtEjey" << palabra << tamanio;
+            QTest::newRow(t + " palabra en el eje X") << "edtEjex" << palabra << tamanio;
+            QTest::newRow(t + " palabra en el eje Y económico") << "edtEjey2" << palabra << tamanio;
+            QTest::newRow(t + " 120 con blancos en el eje X") << "edtEjex" << conBlancos << tamanio;
+            QTest::newRow(t + " 120 con blancos en el eje Y") << "edtEjey" << conBlancos << tamanio;
+        }
+    }
+    void tituloLargoSeLeeEntero()
+    {
+        QFETCH(QString, campo);
+        QFETCH(QString, texto);
+        QFETCH(QSize, tamanio);
+        Ventana v(SqlTitulos({ "Trigo 2026", "N (kg/ha)", "Rinde", "", "Economía", "N2", "Ingreso", "" }));
+        v.w->setWindowState(Qt::WindowNoState);
+        v.w->resize(tamanio.isEmpty() ? v.w->minimumSizeHint() : tamanio);
+        QApplication::processEvents();
+        QString escrito;
+        auto guion = std::make_unique<Guion>();
+        guion->luego<TfrmCambioTitulo>([&](TfrmCambioTitulo *d) {
+            auto *e = d->findChild<QLineEdit *>(campo);
+            e->setFocus();
+            e->selectAll();
+            QTest::keyClicks(e, texto);
+            escrito = e->text();
+            d->btnAceptar->click();
+        });
+        v.w->btnCamibarTitulo->click();
+        QVERIFY(guion->completo() && guion->inesperadas().isEmpty());
+        guion.reset();
+        const QString guardado = texto.left(100);
+        QCOMPARE(escrito, guardado);
+        const int columna = kColumnas.indexOf(QStringLiteral("AnalisisTitulo")
+            + QStringList { "Grafico", "EjeX", "EjeY", "Grafico2", "EjeX2", "EjeY2" }.at(
+                QStringList { "edtGrafico", "edtEjex", "edtEjey", "edtGrafico2", "edtEjex2", "edtEjey2" }.indexOf(
+                    campo)));
+        QCOMPARE(v.columnas().at(columna).toString(), guardado);
+        QVERIFY(v.titulos().contains(guardado));
+
+        const bool economico = campo.endsWith(QLatin1Char('2'));
+        Chart *chart = economico ? v.w->Grafico2 : v.w->Grafico;
+        QApplication::processEvents();
+        QCOMPARE(FallasDeTitulos(chart), QStringList());
+        Chart *ampliado = economico ? frmGraficoAnalisis->graficoAnalisis : frmGraficoAmpliado->graficoRendimiento;
+        QStringList fallasAmpliado;
+        Guion otra;
+        const auto revisar = [&](QDialog *d) {
+            d->resize(v.w->size());
+            QApplication::processEvents();
+            fallasAmpliado = FallasDeTitulos(ampliado);
+            d->reject();
+        };
+        if (economico) {
+            otra.luego<TfrmGraficoAnalisis>(revisar);
+            v.w->Grafico2Click();
+        } else {
+            otra.luego<TfrmGraficoAmpliado>(revisar);
+            v.w->GraficoClick();
+        }
+        QVERIFY(otra.completo() && otra.inesperadas().isEmpty());
+        QCOMPARE(fallasAmpliado, QStringList());
     }
 
     // The titles button leaves every curve as it was.

@@ -203,22 +203,164 @@ QRectF LimitesDeRecorte(std::pair<double, double> rangoX, std::pair<double, doub
     return QRectF(QPointF(x0 - mx, y0 - my), QPointF(x1 + mx, y1 + my));
 }
 
-void RecortarPuntos(QList<QPointF> &puntos, const QRectF &limites)
+namespace {
+
+bool Acotado(const QRectF &limites)
 {
-    if (!limites.isValid() || !std::isfinite(limites.width()) || !std::isfinite(limites.height()))
-        return;
-    for (qsizetype i = 0; i < puntos.size(); ++i) {
-        const QPointF &p = std::as_const(puntos)[i];
-        const double x = std::clamp(p.x(), limites.left(), limites.right());
-        const double y = std::clamp(p.y(), limites.top(), limites.bottom());
-        if (x != p.x() || y != p.y() || std::isnan(p.y()) || std::isnan(p.x()))
-            puntos[i] = QPointF(std::isnan(x) ? limites.left() : x, std::isnan(y) ? limites.top() : y);
+    return limites.isValid() && std::isfinite(limites.width()) && std::isfinite(limites.height());
+}
+
+// A coordinate that is no number taken to the bounds (NaN to the low side).
+double ANumero(double valor, double bajo, double alto)
+{
+    if (std::isnan(valor))
+        return bajo;
+    return std::isinf(valor) ? (valor < 0 ? bajo : alto) : valor;
+}
+
+// a + t (b − a) for any two finite values, even when b − a is beyond a double.
+double Interpolar(double a, double b, double t)
+{
+    return a + 2 * (t * (b * 0.5 - a * 0.5));
+}
+
+// The part [t0, t1] of the segment from p to q that lies inside the
+// rectangle (Liang and Barsky), and the side of the rectangle each end lies
+// on (-1: the segment's own end); false when none. Differences are taken by
+// halves, so that no two finite points overflow.
+struct Parte {
+    double t0 = 0, t1 = 1;
+    int lado0 = -1, lado1 = -1; // 0 left, 1 right, 2 top, 3 bottom
+};
+bool ParteDentro(const QPointF &p, const QPointF &q, const QRectF &r, Parte &parte)
+{
+    const double dx = q.x() * 0.5 - p.x() * 0.5;
+    const double dy = q.y() * 0.5 - p.y() * 0.5;
+    const double bordes[4][2] = { { -dx, p.x() * 0.5 - r.left() * 0.5 }, { dx, r.right() * 0.5 - p.x() * 0.5 },
+        { -dy, p.y() * 0.5 - r.top() * 0.5 }, { dy, r.bottom() * 0.5 - p.y() * 0.5 } };
+    parte = Parte();
+    for (int lado = 0; lado < 4; ++lado) {
+        const auto [direccion, distancia] = bordes[lado];
+        if (direccion == 0) {
+            if (distancia < 0)
+                return false;
+            continue;
+        }
+        const double t = distancia / direccion;
+        if (direccion < 0 && t > parte.t0) {
+            parte.t0 = t;
+            parte.lado0 = lado;
+        } else if (direccion > 0 && t < parte.t1) {
+            parte.t1 = t;
+            parte.lado1 = lado;
+        }
+        if (parte.t0 > parte.t1)
+            return false;
     }
+    return true;
+}
+
+// The point at t of the segment from p to q, on the given side of the
+// rectangle: there its coordinate is the side's own, whatever the rounding of
+// t (which cannot tell apart points of a segment thousands of spans long).
+QPointF PuntoEn(const QPointF &p, const QPointF &q, double t, int lado, const QRectF &r)
+{
+    if (lado < 0)
+        return t <= 0 ? p : q;
+    const double x = lado == 0 ? r.left() : lado == 1 ? r.right() : Interpolar(p.x(), q.x(), t);
+    const double y = lado == 2 ? r.top() : lado == 3 ? r.bottom() : Interpolar(p.y(), q.y(), t);
+    return QPointF(std::clamp(x, r.left(), r.right()), std::clamp(y, r.top(), r.bottom()));
+}
+
+// Where a point of the border lies along it, from the corner (left, top)
+// through (right, top), (right, bottom) and (left, bottom).
+double PosicionEnBorde(const QPointF &p, const QRectF &r)
+{
+    const double w = r.width();
+    const double h = r.height();
+    const double distancias[4] = { std::abs(p.y() - r.top()), std::abs(p.x() - r.right()), std::abs(p.y() - r.bottom()),
+        std::abs(p.x() - r.left()) };
+    const int lado = int(std::min_element(std::begin(distancias), std::end(distancias)) - std::begin(distancias));
+    switch (lado) {
+    case 0:
+        return p.x() - r.left();
+    case 1:
+        return w + (p.y() - r.top());
+    case 2:
+        return w + h + (r.right() - p.x());
+    default:
+        return 2 * w + h + (r.bottom() - p.y());
+    }
+}
+
+// The corners passed going the shorter way along the border from a to b.
+void RodearBorde(QList<QPointF> &dibujo, const QPointF &a, const QPointF &b, const QRectF &r)
+{
+    const double perimetro = 2 * (r.width() + r.height());
+    const double desde = PosicionEnBorde(a, r);
+    double hasta = PosicionEnBorde(b, r);
+    const double esquinas[4] = { 0, r.width(), r.width() + r.height(), 2 * r.width() + r.height() };
+    const QPointF puntos[4] = { r.topLeft(), r.topRight(), r.bottomRight(), r.bottomLeft() };
+    // Forwards when that way is no longer than half the border, else backwards.
+    if (hasta < desde)
+        hasta += perimetro;
+    const bool adelante = hasta - desde <= perimetro / 2;
+    if (!adelante)
+        hasta -= perimetro;
+    // Corners strictly between the two positions, in the order passed.
+    QList<QPair<double, QPointF>> pasadas;
+    for (int i = 0; i < 4; ++i)
+        for (double e : { esquinas[i] - perimetro, esquinas[i], esquinas[i] + perimetro })
+            if (adelante ? (e > desde && e < hasta) : (e < desde && e > hasta))
+                pasadas.append({ e, puntos[i] });
+    std::sort(pasadas.begin(), pasadas.end(),
+        [adelante](const auto &x, const auto &y) { return adelante ? x.first < y.first : x.first > y.first; });
+    for (const auto &esquina : pasadas)
+        dibujo.append(esquina.second);
+}
+
+} // namespace
+
+QList<QPointF> RecortarPolilinea(const QList<QPointF> &puntos, const QRectF &limites)
+{
+    if (!Acotado(limites) || puntos.isEmpty())
+        return puntos;
+    const QRectF &r = limites;
+    const auto numero = [&r](const QPointF &p) {
+        return QPointF(ANumero(p.x(), r.left(), r.right()), ANumero(p.y(), r.top(), r.bottom()));
+    };
+    QList<QPointF> dibujo;
+    dibujo.reserve(puntos.size());
+    const auto agregar = [&dibujo](const QPointF &p) {
+        if (dibujo.isEmpty() || dibujo.last() != p)
+            dibujo.append(p);
+    };
+    QPointF p = numero(puntos.first());
+    if (r.contains(p))
+        dibujo.append(p);
+    bool fuera = !r.contains(p); // the last point given lies outside: the line left the rectangle
+    for (qsizetype i = 1; i < puntos.size(); ++i) {
+        const QPointF q = numero(puntos[i]);
+        Parte parte;
+        if (ParteDentro(p, q, r, parte)) {
+            const QPointF entrada = PuntoEn(p, q, parte.t0, parte.lado0, r);
+            const QPointF salida = PuntoEn(p, q, parte.t1, parte.lado1, r);
+            if (fuera && !dibujo.isEmpty())
+                RodearBorde(dibujo, dibujo.last(), entrada, r);
+            agregar(entrada);
+            agregar(salida);
+            fuera = parte.lado1 >= 0;
+        } else {
+            fuera = true;
+        }
+        p = q;
+    }
+    return dibujo;
 }
 
 QList<QPointF> PuntosADibujar(const QList<QPointF> &puntos, const QRectF &limites)
 {
-    const bool acotado = limites.isValid() && std::isfinite(limites.width()) && std::isfinite(limites.height());
+    const bool acotado = Acotado(limites);
     const auto dentro = [&](const QPointF &p) {
         return acotado && std::isfinite(p.x()) && std::isfinite(p.y()) && limites.contains(p);
     };
@@ -247,8 +389,7 @@ QList<QPointF> PuntosADibujar(const QList<QPointF> &puntos, const QRectF &limite
         }
         dibujo.append(puntos.last());
     }
-    RecortarPuntos(dibujo, limites);
-    return dibujo;
+    return RecortarPolilinea(dibujo, limites);
 }
 
 } // namespace charts

@@ -10,8 +10,8 @@
 
 // The arithmetic of a chart's value axes, without a widget: the range an axis
 // draws for the values it keeps, the spacing and anchor of its labels, the
-// range of an automatic axis, and how far off the drawn ranges a point is
-// handed to the drawing library.
+// range of an automatic axis, and the polylines cut to the drawn ranges
+// before they are handed to the drawing library.
 namespace charts {
 
 // Beyond this many labels an axis of a window's chart gets crowded.
@@ -82,20 +82,27 @@ private:
     bool m_hay = false;
 };
 
-// The bounds beyond which a point is taken to them before it is handed to the
-// drawing library: spans times the drawn span beyond each end of both ranges.
-QRectF LimitesDeRecorte(std::pair<double, double> rangoX, std::pair<double, double> rangoY, double spans = 1000);
+// The rectangle a polyline is cut to before it is handed to the drawing
+// library: spans times the drawn span beyond each end of both ranges. Whatever
+// of the polyline lies outside it is far from the plot, and the library's
+// work on a line grows with its length.
+QRectF LimitesDeRecorte(std::pair<double, double> rangoX, std::pair<double, double> rangoY, double spans = 1);
 
-// Points beyond the bounds taken to them, each coordinate on its own; a
-// coordinate that is no number goes to the bounds' left or top. The list is
-// copied only when a point moves; an invalid or infinite bounds leaves it.
-void RecortarPuntos(QList<QPointF> &puntos, const QRectF &limites);
+// The polyline cut to the rectangle: the points inside it kept, and where a
+// segment crosses its border the crossing point, on the segment's own line;
+// a stretch outside goes along the border, round its corners, to where the
+// line comes back in, so that it stays one line and nothing of it inside the
+// rectangle changes. What lies outside before the first crossing and after the
+// last is left out. A coordinate that is no number is taken to the
+// rectangle's side (NaN to its left or top). An invalid or infinite rectangle
+// leaves the polyline as it is.
+QList<QPointF> RecortarPolilinea(const QList<QPointF> &puntos, const QRectF &limites);
 
 // The polyline as handed to the drawing library: the points inside the
 // bounds that lie on the straight line between their neighbours left out
 // (a straight run drawn from its two ends is the same line, and the library's
 // work grows with every point: a marginal-income line of 151 points is two),
-// then points beyond the bounds taken to them (RecortarPuntos).
+// then cut to the bounds (RecortarPolilinea).
 QList<QPointF> PuntosADibujar(const QList<QPointF> &puntos, const QRectF &limites);
 
 } // namespace charts

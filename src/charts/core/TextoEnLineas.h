@@ -8,7 +8,8 @@ namespace charts {
 
 // A text broken into lines at its blanks so that each line is at most largo
 // wide as measured: the text whole when it fits or when largo is not
-// positive. A single word wider than largo stays whole on its own line.
+// positive. A word wider than largo is broken between its letters where it
+// reaches the end of the room (a line holds one letter at least).
 QStringList PartirEnLineas(const QString &texto, const QFontMetricsF &medida, double largo);
 
 } // namespace charts

@@ -38,6 +38,7 @@ Chart::Chart(QWidget *padre) : QWidget(padre)
         titulo.setPointSizeF(titulo.pointSizeF() * 0.85);
         eje->setTitleFont(titulo);
     }
+    m_colorEtiquetas = m_qinferior->labelsBrush().color();
     m_qchart->addAxis(m_qinferior, Qt::AlignBottom);
     m_qchart->addAxis(m_qizquierdo, Qt::AlignLeft);
     m_qchart->addAxis(m_qderecho, Qt::AlignRight);

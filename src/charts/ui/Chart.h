@@ -44,7 +44,9 @@ class QValueAxis;
 // The titles and the legend are the layer's own, drawn in bands it keeps
 // around the plot: every title is broken into lines to read whole, and the
 // legend lists every scenario in as many rows as it needs. Nothing drawn over
-// the picture leaves the plot area.
+// the picture leaves the plot area. The texts over the background (titles,
+// labels, the legend's names) keep their colours where those read on it, and
+// are drawn black or white where they would not (ColorDeTexto).
 //
 // The layer's files, by concern: Chart.cpp (the chart, its series list and
 // properties), ChartSeries.cpp, ChartAxis.cpp (axes, ticks and labels),
@@ -104,6 +106,7 @@ public:
         QStringList lineas;
         QFont fuente;
         QRectF caja;
+        QColor color;
     };
     TituloDibujado tituloDibujado();
     TituloDibujado tituloDibujado(const Axis &eje);
@@ -187,6 +190,7 @@ private:
     Axis m_derecho { this, Axis::Tipo::Derecho };
     QString m_title;
     QColor m_fondo = Qt::white;
+    QColor m_colorEtiquetas; // the axis labels' own, drawn so on a background they read on
     bool m_leyendaVisible = true;
     Qt::Alignment m_leyendaAlineacion = Qt::AlignBottom;
 

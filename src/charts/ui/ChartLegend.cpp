@@ -24,8 +24,9 @@ public:
     explicit Entrada(QGraphicsItem *padre) : QGraphicsItem(padre) { }
 
     void poner(const EntradaLeyenda &entrada, const QString &mostrado, const QRectF &caja, const MedidasLeyenda &m,
-        const QFont &fuente)
+        const QFont &fuente, const QColor &colorTexto)
     {
+        m_colorTexto = colorTexto;
         prepareGeometryChange();
         m_entrada = entrada;
         m_mostrado = mostrado;
@@ -46,7 +47,7 @@ public:
         painter->setPen(QPen(m_entrada.color, 1));
         painter->setBrush(m_entrada.color);
         painter->drawRect(marca);
-        painter->setPen(Qt::black);
+        painter->setPen(m_colorTexto);
         painter->setFont(m_fuente);
         const double x = m_medidas.marca + m_medidas.separacionMarca;
         painter->drawText(QRectF(x, 0, m_tamanio.width() - x, m_tamanio.height()),
@@ -59,6 +60,7 @@ private:
     QSizeF m_tamanio;
     MedidasLeyenda m_medidas;
     QFont m_fuente;
+    QColor m_colorTexto;
 };
 
 // --- the legend ----------------------------------------------------------------------
@@ -79,6 +81,14 @@ void LeyendaGrafico::setFuente(const QFont &fuente)
 {
     m_fuente = fuente;
     m_fuenteDibujada = fuente;
+    disponer();
+}
+
+void LeyendaGrafico::setColorTexto(const QColor &color)
+{
+    if (color == m_colorTexto)
+        return;
+    m_colorTexto = color;
     disponer();
 }
 
@@ -197,7 +207,7 @@ void LeyendaGrafico::disponer()
     while (m_items.size() > m_entradas.size())
         delete m_items.takeLast();
     for (qsizetype i = 0; i < m_entradas.size(); ++i)
-        m_items[i]->poner(m_entradas[i], mostrados[i], m_disposicion.entradas[i], m, m_fuenteDibujada);
+        m_items[i]->poner(m_entradas[i], mostrados[i], m_disposicion.entradas[i], m, m_fuenteDibujada, m_colorTexto);
     desplazar(m_barra && m_proxy->isVisible() ? m_barra->value() : 0);
 }
 

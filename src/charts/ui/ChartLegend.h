@@ -30,6 +30,10 @@ public:
     const QFont &fuente() const { return m_fuente; }
     void setFuente(const QFont &fuente);
     const QList<EntradaLeyenda> &entradas() const { return m_entradas; }
+    // The colour the names are written in (black unless the chart's
+    // background needs another to read).
+    const QColor &colorTexto() const { return m_colorTexto; }
+    void setColorTexto(const QColor &color);
     void setEntradas(const QList<EntradaLeyenda> &entradas);
 
     // The height all the entries need in a band this wide; in a picture, the
@@ -89,6 +93,7 @@ private:
     QRectF m_rect;
     int m_desplazamiento = 0;
     bool m_enImagen = false;
+    QColor m_colorTexto = Qt::black;
 };
 
 } // namespace charts

@@ -3,6 +3,7 @@
 #include "Chart.h"
 
 #include "ChartView.h"
+#include "charts/core/ColorDeTexto.h"
 #include "charts/core/EscalaEje.h"
 
 #include <QChart>
@@ -105,6 +106,11 @@ void Chart::sincronizar(bool puntos)
 
     if (m_qchart->backgroundBrush().color() != m_fondo)
         m_qchart->setBackgroundBrush(m_fondo);
+    // The labels read on whatever background the user picked.
+    const QColor etiquetas = ColorDeTexto(m_fondo, m_colorEtiquetas);
+    for (QValueAxis *qeje : { m_qinferior, m_qizquierdo, m_qderecho })
+        if (qeje->labelsBrush().color() != etiquetas)
+            qeje->setLabelsBrush(etiquetas);
 
     // The points last, into a chart already laid out: Qt Charts computes a
     // series' geometry (and strokes its hover shape) whenever its points, its
@@ -175,10 +181,13 @@ bool Chart::ajustar(const QRectF &area)
 
 QRectF Chart::limitesDeRecorte(const Axis &vertical) const
 {
-    // A thousand spans beyond each end of the drawn ranges: nothing past that
-    // can be seen, and Qt Charts draws a point beyond an integer pixel wrongly
-    // (its line escapes the chart). The visible part of a line to such a point
-    // stays as steep as drawn.
+    // A span beyond each end of the drawn ranges, well outside the plot that
+    // Qt Charts clips the curves to: each polyline is cut there, its crossing
+    // points on the lines as drawn, so that what shows is the same while Qt
+    // never strokes a segment that runs far off (its time grows with a
+    // line's length: a price of a million would draw lines thousands of plots
+    // long), nor a point beyond an integer pixel, which it draws escaping
+    // the chart.
     const auto [x0, x1] = m_inferior.rangoDibujado();
     const auto [y0, y1] = vertical.rangoDibujado();
     return LimitesDeRecorte({ x0, x1 }, { y0, y1 });

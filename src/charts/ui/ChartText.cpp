@@ -8,6 +8,7 @@
 #include "ChartLegend.h"
 #include "ChartText.h"
 #include "ChartView.h"
+#include "charts/core/ColorDeTexto.h"
 #include "charts/core/TextoEnLineas.h"
 
 #include <QChart>
@@ -74,14 +75,15 @@ void Rotulo::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget 
 Chart::TituloDibujado Chart::tituloDibujado()
 {
     preparar();
-    return { m_rotuloTitulo->lineas(), m_rotuloTitulo->fuente(), m_rotuloTitulo->sceneBoundingRect() };
+    return { m_rotuloTitulo->lineas(), m_rotuloTitulo->fuente(), m_rotuloTitulo->sceneBoundingRect(),
+        m_rotuloTitulo->color() };
 }
 
 Chart::TituloDibujado Chart::tituloDibujado(const Axis &eje)
 {
     preparar();
     const Rotulo *rotulo = m_rotulos[int(eje.m_tipo)];
-    return { rotulo->lineas(), rotulo->fuente(), rotulo->sceneBoundingRect() };
+    return { rotulo->lineas(), rotulo->fuente(), rotulo->sceneBoundingRect(), rotulo->color() };
 }
 
 bool Chart::leyendaAbajo() const
@@ -107,7 +109,9 @@ bool Chart::sincronizarMarco(const QRectF &area)
     QStringList titulo;
     if (!m_title.isEmpty())
         titulo = PartirEnLineas(m_title, QFontMetricsF(m_qchart->titleFont()), ancho - 2 * kBorde);
-    m_rotuloTitulo->setTexto(titulo, m_qchart->titleFont(), m_qchart->titleBrush());
+    // Each text in its own colour where that reads on the background.
+    const auto legible = [this](const QBrush &propio) { return QBrush(ColorDeTexto(m_fondo, propio.color())); };
+    m_rotuloTitulo->setTexto(titulo, m_qchart->titleFont(), legible(m_qchart->titleBrush()));
 
     // Each axis title as long as its axis: the plot's side.
     const QValueAxis *qejes[3] = { m_qinferior, m_qizquierdo, m_qderecho };
@@ -117,10 +121,11 @@ bool Chart::sincronizarMarco(const QRectF &area)
         QStringList lineas;
         if (ejes[i]->m_visible && !ejes[i]->m_title.isEmpty())
             lineas = PartirEnLineas(ejes[i]->m_title, QFontMetricsF(qejes[i]->titleFont()), largo);
-        m_rotulos[i]->setTexto(lineas, qejes[i]->titleFont(), qejes[i]->titleBrush());
+        m_rotulos[i]->setTexto(lineas, qejes[i]->titleFont(), legible(qejes[i]->titleBrush()));
     }
 
     m_leyenda->setEntradas(entradasLeyenda());
+    m_leyenda->setColorTexto(ColorDeTexto(m_fondo, Qt::black));
     double altoLeyenda = 0;
     double anchoLeyenda = 0;
     if (!m_leyenda->entradas().isEmpty()) {

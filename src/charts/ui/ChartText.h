@@ -19,6 +19,7 @@ public:
     void setTexto(const QStringList &lineas, const QFont &fuente, const QBrush &pincel);
     const QStringList &lineas() const { return m_lineas; }
     const QFont &fuente() const { return m_fuente; }
+    QColor color() const { return m_pincel.color(); }
     // Its extent before rotation: the widest line by the lines' height.
     QSizeF bloque() const { return m_bloque; }
 

@@ -13,6 +13,16 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
+namespace {
+
+QString TextoDeLargo(qsizetype largo, int maximo)
+{
+    const QString cuenta = QStringLiteral("%1 de %2 caracteres").arg(largo).arg(maximo);
+    return largo < maximo ? cuenta : cuenta + QStringLiteral(": el título no admite más");
+}
+
+} // namespace
+
 TfrmCambioTitulo::TfrmCambioTitulo(TFGrafico &grafico, QWidget *parent) : QDialog(parent), m_grafico(grafico)
 {
     construir();
@@ -39,10 +49,21 @@ void TfrmCambioTitulo::construir()
             lista->addWidget(new QLabel(c.etiqueta, caja));
             auto *e = new QLineEdit(caja);
             e->setObjectName(QLatin1String(c.nombre));
-            // The column holds no more: what cannot be stored is not typed.
+            // The column holds no more: what cannot be stored is not typed,
+            // and the count under the field says so while the user types.
             e->setMaxLength(c.largo);
             e->setMinimumWidth(300);
             lista->addWidget(e);
+            auto *cuenta = new QLabel(caja);
+            cuenta->setObjectName(QLatin1String(c.nombre) + QStringLiteral("Largo"));
+            cuenta->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            QFont chica = cuenta->font();
+            chica.setPointSizeF(chica.pointSizeF() * 0.85);
+            cuenta->setFont(chica);
+            lista->addWidget(cuenta);
+            const auto contar = [e, cuenta] { cuenta->setText(TextoDeLargo(e->text().size(), e->maxLength())); };
+            connect(e, &QLineEdit::textChanged, cuenta, contar);
+            contar();
             *c.edit = e;
         }
         grupos->addWidget(caja);

@@ -10,7 +10,9 @@ class TFGrafico;
 
 // "Cambio de títulos de ejes y del gráfico": the titles of both charts of the
 // chart window's analysis and of their axes. "Aceptar" puts them on the
-// charts at once and stores them in the analysis row.
+// charts at once and stores them in the analysis row. Each field takes no
+// more than its column holds, and a count under it (named after the field,
+// with "Largo") shows how much of that it holds.
 class TfrmCambioTitulo : public QDialog {
     Q_OBJECT
 public:

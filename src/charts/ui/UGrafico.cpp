@@ -30,7 +30,6 @@ TFGrafico *FGrafico = nullptr;
 
 namespace {
 
-constexpr int kAnchoPanelDerecho = 159;
 constexpr int kAltoBarra = 41;
 
 // Typing gives decimal digits only; what the program itself puts into the edit
@@ -343,10 +342,11 @@ void TFGrafico::FormResize()
     QWidget *medio = Panel5->parentWidget();
     const int ancho = width();
     const int alto = medio->height();
-    const int anchoRendimiento = std::max(0, (ancho - kAnchoPanelDerecho) / 2);
+    const int derecho = anchoPanelDerecho();
+    const int anchoRendimiento = std::max(0, (ancho - derecho) / 2);
     Panel5->setGeometry(0, 0, anchoRendimiento, alto);
-    Panel6->setGeometry(anchoRendimiento, 0, std::max(0, ancho - kAnchoPanelDerecho - anchoRendimiento), alto);
-    sPanel1->setGeometry(ancho - kAnchoPanelDerecho, 0, kAnchoPanelDerecho, alto);
+    Panel6->setGeometry(anchoRendimiento, 0, std::max(0, ancho - derecho - anchoRendimiento), alto);
+    sPanel1->setGeometry(ancho - derecho, 0, derecho, alto);
 }
 
 bool TFGrafico::eventFilter(QObject *objeto, QEvent *evento)

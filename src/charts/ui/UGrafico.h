@@ -269,6 +269,10 @@ private:
     void construirAjustes();
     void ordenarBarra(); // the top bar's buttons in their order, once all are made
     void construirSensibilidad();
+    // The right panel: as wide as its boxes need to show their numbers whole
+    // (159 at least), and the middle area as high as the panel needs then.
+    int anchoPanelDerecho() const;
+    void ajustarPanelDerecho();
     void construirHints();
     void conectarHintsAmpliados();
     void moverSlider(QLineEdit *edit, int porcentaje, const QString &columna);

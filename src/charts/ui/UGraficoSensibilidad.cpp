@@ -11,6 +11,7 @@
 
 #include <QBoxLayout>
 #include <QCheckBox>
+#include <QFontMetricsF>
 #include <QFrame>
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -20,6 +21,8 @@
 #include <QPolygonF>
 #include <QScopeGuard>
 #include <QSlider>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <algorithm>
 #include <cmath>
 
@@ -34,6 +37,34 @@ QLabel *Rotulo(const QString &texto, QWidget *padre, Qt::Alignment alineacion = 
     return rotulo;
 }
 
+// The right panel's width as designed; it grows only where a number needs it.
+constexpr int kAnchoPanelDerecho = 159;
+// A box of the sensitivity view as designed; it grows with a longer number.
+constexpr int kAnchoCaja = 40;
+
+// The width a box needs to show its whole text: the text as the box's own
+// font measures it, with the room the box keeps around it (its frame and
+// margins as the style draws them, and the cursor's pixel), so that it is
+// never scrolled out of sight.
+int AnchoParaTexto(const QLineEdit *edit)
+{
+    QStyleOptionFrame opcion;
+    opcion.initFrom(edit);
+    opcion.lineWidth = edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opcion, edit) : 0;
+    opcion.state |= QStyle::State_Sunken;
+    if (edit->isReadOnly())
+        opcion.state |= QStyle::State_ReadOnly;
+    // What the style leaves around the text, measured on a box of any width.
+    constexpr int kReferencia = 200;
+    opcion.rect = QRect(0, 0, kReferencia, std::max(edit->height(), 20)).marginsRemoved(edit->contentsMargins());
+    const QRect texto
+        = edit->style()->subElementRect(QStyle::SE_LineEditContents, &opcion, edit).marginsRemoved(edit->textMargins());
+    constexpr int kMargenDelTexto = 2; // QLineEdit's own, at each side
+    const int cursor = edit->style()->pixelMetric(QStyle::PM_TextCursorWidth, &opcion, edit);
+    const int alrededor = kReferencia - texto.width() + 2 * kMargenDelTexto + 1 + cursor;
+    return int(std::ceil(QFontMetricsF(edit->font()).horizontalAdvance(edit->text()))) + alrededor;
+}
+
 QLineEdit *EditPorcentaje(const char *nombre, const QString &texto, QWidget *padre)
 {
     auto *edit = new QLineEdit(texto, padre);
@@ -41,7 +72,7 @@ QLineEdit *EditPorcentaje(const char *nombre, const QString &texto, QWidget *pad
     edit->setReadOnly(true);
     edit->setFocusPolicy(Qt::NoFocus);
     edit->setAlignment(Qt::AlignRight);
-    edit->setFixedWidth(40);
+    edit->setFixedWidth(std::max(kAnchoCaja, AnchoParaTexto(edit)));
     return edit;
 }
 
@@ -164,7 +195,9 @@ void TFGrafico::construirSensibilidad()
         bloque->addWidget(c.max, 0, c.columna);
         bloque->addWidget(Rotulo(QStringLiteral("%"), sPanel1), 0, c.columna + 1);
         bloque->addWidget(c.sMax, 1, c.columna, Qt::AlignHCenter);
-        bloque->addWidget(c.med, 2, c.columna);
+        // The current price or cost may be longer than a percentage: its
+        // box reaches over the "%" column beside it, empty on its row.
+        bloque->addWidget(c.med, 2, c.columna, 1, 2);
         bloque->addWidget(c.sMin, 3, c.columna, Qt::AlignHCenter);
         bloque->addWidget(c.min, 4, c.columna);
         bloque->addWidget(Rotulo(QStringLiteral("%"), sPanel1), 4, c.columna + 1);
@@ -188,10 +221,22 @@ void TFGrafico::construirSensibilidad()
 
     for (QSlider *slider : { rxSMax1, rxSMin1, rxSMax2, rxSMin2 })
         slider->installEventFilter(this);
-    // The middle area is never lower than the inputs need: below that the
-    // panel's controls would cover each other and the charts have no room,
-    // so that is the smallest the window can be made.
-    Panel5->parentWidget()->setMinimumHeight(sPanel1->minimumSizeHint().height());
+
+    // Every box shows its whole number: one that needs more room than it was
+    // given takes it, and the panel grows with it.
+    for (QLineEdit *edit : { edtMax1, edtMed1, edtMin1, edtMax2, edtMed2, edtMin2 })
+        connect(edit, &QLineEdit::textChanged, this, [this, edit] {
+            edit->setFixedWidth(std::max(kAnchoCaja, AnchoParaTexto(edit)));
+            ajustarPanelDerecho();
+        });
+    for (QLineEdit *edit : { ECostoFert, EPrecio, ENDispRef }) {
+        const auto ajustar = [this, edit] {
+            edit->setMinimumWidth(AnchoParaTexto(edit));
+            ajustarPanelDerecho();
+        };
+        connect(edit, &QLineEdit::textChanged, this, ajustar);
+        ajustar();
+    }
 
     connect(chkarea, &QCheckBox::toggled, this, ui::Protegido([this] { chkareaClick(); }));
     connect(rxSMax1, &QSlider::valueChanged, this, ui::Protegido(this, &TFGrafico::rxSMax1Change));
@@ -203,6 +248,29 @@ void TFGrafico::construirSensibilidad()
     connect(EPrecio, &QLineEdit::textChanged, this, ui::Protegido(this, &TFGrafico::EPrecioChange));
 
     construirHints();
+}
+
+// --- the panel's room ---------------------------------------------------------------
+
+int TFGrafico::anchoPanelDerecho() const
+{
+    return std::max(kAnchoPanelDerecho, sPanel1->minimumSizeHint().width());
+}
+
+void TFGrafico::ajustarPanelDerecho()
+{
+    // The middle area is never lower than the inputs need at the panel's
+    // width, its labels broken into lines as they are there: below that the
+    // panel's controls would cover each other and the charts have no room,
+    // so that is the smallest the window can be made.
+    QLayout *disposicion = sPanel1->layout();
+    // A box that has just grown is measured now, not at the next turn of the
+    // event loop.
+    disposicion->activate();
+    const int alto = disposicion->hasHeightForWidth() ? disposicion->totalMinimumHeightForWidth(anchoPanelDerecho())
+                                                      : sPanel1->minimumSizeHint().height();
+    Panel5->parentWidget()->setMinimumHeight(std::max(alto, sPanel1->minimumSizeHint().height()));
+    FormResize();
 }
 
 // --- the show handler's steps ------------------------------------------------------
