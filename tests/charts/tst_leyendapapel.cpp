@@ -15,6 +15,7 @@
 
 #include <QPageSize>
 #include <QPdfDocument>
+#include <QPdfSelection>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -103,19 +104,19 @@ Leido LeerLeyendas(QPdfDocument &pdf, const QStringList &lista)
     static const QRegularExpression cortado(QStringLiteral("(\\d+)\\. ([^\\r\\n\\x{2026}]*)\\x{2026}"));
     static const QRegularExpression banda(QStringLiteral("Escenario:\\s*$"));
     for (int p = 0; p < pdf.pageCount(); ++p) {
-        const QString texto = pdf.getAllText(p).text();
+        // Every letter of the page inside the sheet, the legends' among them:
+        // one look at the page's whole text, as asking for each name's place
+        // (a search through the page each time) would take minutes.
+        const QPdfSelection todo = pdf.getAllText(p);
+        const QString texto = todo.text();
         const QRectF hoja = QRectF(QPointF(0, 0), pdf.pagePointSize(p)).adjusted(-1, -1, 1, 1);
-        const auto enLaHoja = [&](qsizetype i, qsizetype largo) {
-            if (!hoja.contains(pdf.getSelectionAtIndex(p, int(i), int(largo)).boundingRectangle()))
-                leido.problemas.append(
-                    QStringLiteral("página %1: «%2» fuera de la hoja").arg(p + 1).arg(texto.mid(i, largo)));
-        };
+        if (!hoja.contains(todo.boundingRectangle()))
+            leido.problemas.append(QStringLiteral("página %1: texto fuera de la hoja").arg(p + 1));
         for (const QString &nombre : lista + QStringList { kCostoDelN }) {
             for (qsizetype i = texto.indexOf(nombre); i >= 0; i = texto.indexOf(nombre, i + 1)) {
                 // The report's band names the scenario after "Escenario:".
                 if (banda.match(texto.left(i)).hasMatch())
                     continue;
-                enLaHoja(i, nombre.size());
                 ++leido.veces[nombre];
             }
         }
@@ -128,7 +129,6 @@ Leido LeerLeyendas(QPdfDocument &pdf, const QStringList &lista)
                     QStringLiteral("página %1: «%2» no es de su escenario").arg(p + 1).arg(c.captured()));
                 continue;
             }
-            enLaHoja(c.capturedStart(), c.capturedLength());
             ++leido.veces[lista[n - 1]];
         }
     }
