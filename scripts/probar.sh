@@ -62,4 +62,4 @@ cmake --build build-asan -j"$nucleos"
 # The desktop furthest from the developer's: a decimal comma, and fonts of
 # another format (Type 1 and CFF) for Arial.
 # shellcheck disable=SC2086
-probar build-asan ${escritorios[2]} --timeout 900
+probar build-asan ${escritorios[2]}
