@@ -190,26 +190,6 @@ private slots:
         QVERIFY(r.ejes[charts::EjeY4].sinFijar());
     }
 
-    void esNumero_data()
-    {
-        QTest::addColumn<QString>("texto");
-        QTest::addColumn<bool>("numero");
-        QTest::newRow("entero") << QStringLiteral("12") << true;
-        QTest::newRow("blancos") << QStringLiteral("  -12 ") << true;
-        QTest::newRow("coma decimal") << QStringLiteral("1,5") << true;
-        QTest::newRow("exponente") << QStringLiteral("1e3") << true;
-        QTest::newRow("letras") << QStringLiteral("abc") << false;
-        QTest::newRow("vacío") << QString() << false;
-        QTest::newRow("signo solo") << QStringLiteral("-") << false;
-        QTest::newRow("miles") << QStringLiteral("1.000") << false;
-    }
-    void esNumero()
-    {
-        QFETCH(QString, texto);
-        QFETCH(bool, numero);
-        QCOMPARE(charts::EsNumero(texto), numero);
-    }
-
     void columnasIdaYVuelta()
     {
         BaseDePrueba base(BaseDePrueba::Contenido::Vacia, datos::Analisis(1, QStringLiteral("Trigo")));
@@ -507,20 +487,23 @@ private slots:
         QCOMPARE(Eje(v.w->Grafico->bottomAxis()), QStringLiteral("20..180/20"));
     }
 
-    // Leaving a Y edit that holds no number puts the focus back, text selected;
-    // a number in the locale's format is let go.
+    // Leaving a Y edit that holds no number puts the focus back, text selected,
+    // and says why; an empty one is asked for without a word; a number in the
+    // locale's format is let go.
     void salirDeYSinNumero_data()
     {
         QTest::addColumn<QString>("texto");
         QTest::addColumn<bool>("vuelve");
-        QTest::newRow("letras") << QStringLiteral("abc") << true;
-        QTest::newRow("vacío") << QString() << true;
-        QTest::newRow("coma decimal") << QStringLiteral("1,5") << false;
+        QTest::addColumn<QString>("mensaje");
+        QTest::newRow("letras") << QStringLiteral("abc") << true << QStringLiteral("\"abc\" no es un número válido.");
+        QTest::newRow("vacío") << QString() << true << QString();
+        QTest::newRow("coma decimal") << QStringLiteral("1,5") << false << QString();
     }
     void salirDeYSinNumero()
     {
         QFETCH(QString, texto);
         QFETCH(bool, vuelve);
+        QFETCH(QString, mensaje);
         Ventana v;
         Respondedor respondedor;
         QString conFoco, seleccion;
@@ -540,27 +523,96 @@ private slots:
         QCOMPARE(conFoco, vuelve ? QStringLiteral("edtMaximoEjeY") : QStringLiteral("edtLimiteY"));
         if (vuelve)
             QCOMPARE(seleccion, texto);
-        QVERIFY(respondedor.pedidos().isEmpty());
+        QCOMPARE(respondedor.textos(), mensaje.isEmpty() ? QStringList() : QStringList { mensaje });
     }
 
-    void edicionesDeDigitos()
+    void tecleadoEnLosEjes_data()
     {
-        Ventana v;
-        QString x, y;
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<QString>("tecleado");
+        QTest::addColumn<QString>("mensaje"); // empty: taken
+        const QString enteros = QStringLiteral(" Se admiten solo números enteros, sin signo ni decimales.");
+        const auto no
+            = [](const char *t) { return QStringLiteral("\"%1\" no es un número válido.").arg(QLatin1String(t)); };
+        QTest::newRow("X con decimales") << "edtMaximoEjeX"
+                                         << "12,5" << no("12,5") + enteros;
+        QTest::newRow("X con punto") << "edtMaximoEjeX"
+                                     << "12.5" << no("12.5") + enteros;
+        QTest::newRow("X negativo") << "edtMinimoEjeX"
+                                    << "-3" << no("-3") + enteros;
+        QTest::newRow("intervalo con decimales") << "edtLimiteY"
+                                                 << "2,5" << no("2,5") + enteros;
+        QTest::newRow("X del económico con letras") << "edtMaximoEjeX2"
+                                                    << "15a2" << no("15a2") + enteros;
+        QTest::newRow("X entero") << "edtMaximoEjeX"
+                                  << "150" << QString();
+        QTest::newRow("Y negativo") << "edtMinimoEjeY3"
+                                    << "-10" << QString();
+        QTest::newRow("Y con punto") << "edtMaximoEjeY"
+                                     << "12.5" << no("12.5") + QStringLiteral(" El separador decimal es \",\".");
+    }
+    // Every key typed stays in the edit; leaving it judges the whole entry. A
+    // refused one keeps the focus, its text selected for correcting, and the
+    // other edits as typed; "Aceptar" does nothing with it, "Cancelar" leaves.
+    void tecleadoEnLosEjes()
+    {
+        QFETCH(QString, edit);
+        QFETCH(QString, tecleado);
+        QFETCH(QString, mensaje);
+        Ventana v(SqlEjes(kEjesCompletos));
+        const QList<int> antes = v.columnas();
+        Respondedor respondedor;
+        QString texto, conFoco, seleccion, otro;
+        QStringList mensajes, trasAceptar;
+        bool abierto = false, cerrado = false;
         Guion guion;
         guion.luego<TfrmEjes>([&](TfrmEjes *d) {
-            d->edtMaximoEjeX->clear();
-            QTest::keyClicks(d->edtMaximoEjeX, QStringLiteral("-1,5a2"));
-            d->edtMaximoEjeY->clear();
-            QTest::keyClicks(d->edtMaximoEjeY, QStringLiteral("-1,5"));
-            x = d->edtMaximoEjeX->text();
-            y = d->edtMaximoEjeY->text();
-            d->Button1->click();
+            d->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(d));
+            d->edtMaximoEjeY2->setText(QStringLiteral("11"));
+            auto *e = d->findChild<QLineEdit *>(edit);
+            e->setFocus();
+            e->selectAll();
+            QTest::keyClicks(e, tecleado);
+            texto = e->text();
+            QTest::keyClick(e, Qt::Key_Tab);
+            QTest::qWait(20);
+            mensajes = respondedor.textos();
+            conFoco = d->focusWidget()->objectName();
+            seleccion = e->selectedText();
+            if (mensaje.isEmpty()) {
+                d->Button1->click();
+                return;
+            }
+            respondedor.limpiar();
+            const QPoint centro = d->btnCambiarX->mapTo(d, d->btnCambiarX->rect().center());
+            QTest::mouseClick(d->windowHandle(), Qt::LeftButton, {}, centro);
+            QTest::qWait(20);
+            trasAceptar = respondedor.textos();
+            abierto = d->isVisible();
+            otro = d->edtMaximoEjeY2->text();
+            QTest::mouseClick(d->windowHandle(), Qt::LeftButton, {}, d->Button1->mapTo(d, d->Button1->rect().center()));
+            cerrado = !d->isVisible();
         });
         v.w->btnAjustesEjes->click();
         QVERIFY(guion.completo() && guion.inesperadas().isEmpty());
-        QCOMPARE(x, QStringLiteral("152"));
-        QCOMPARE(y, QStringLiteral("-1,5"));
+        QCOMPARE(texto, tecleado);
+        QCOMPARE(v.columnas(), antes);
+        if (mensaje.isEmpty()) {
+            QVERIFY(mensajes.isEmpty());
+            QVERIFY(conFoco != edit);
+            return;
+        }
+        QCOMPARE(mensajes, QStringList { mensaje });
+        QCOMPARE(conFoco, edit);
+        QCOMPARE(seleccion, tecleado);
+        // "Aceptar" left the edit: the same refusal, nothing applied or stored.
+        QCOMPARE(trasAceptar, QStringList { mensaje });
+        QVERIFY(abierto);
+        QCOMPARE(otro, QStringLiteral("11"));
+        QVERIFY(cerrado);
+        QCOMPARE(respondedor.textos().size(), 1);
+        QCOMPARE(Eje(v.w->Grafico->bottomAxis()), QStringLiteral("20..180/20"));
     }
 };
 

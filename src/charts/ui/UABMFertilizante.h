@@ -20,7 +20,11 @@ class Database;
 class TfrmFertilizante : public QDialog {
     Q_OBJECT
 public:
-    explicit TfrmFertilizante(store::Database &db, QWidget *parent = nullptr);
+    // fertilizante: the opener's own, on which the list opens (the first
+    // fertiliser when it is none or no longer in the catalogue), so that
+    // looking at the catalogue and leaving it changes nothing for the opener.
+    explicit TfrmFertilizante(
+        store::Database &db, std::optional<qint64> fertilizante = std::nullopt, QWidget *parent = nullptr);
 
     // The fertiliser of the current row as stored; empty when the catalogue is
     // empty or a new one is being entered.
@@ -39,6 +43,12 @@ public:
     void btnAceptarClick();
     void btnEliminarClick();
     void btnSalirClick();
+    // The percentage and the cost, judged as they are left: true when what
+    // the field holds is empty or a number (the percentage's range is checked
+    // on "Confirmar cambios"); otherwise it is refused with a word and the
+    // focus goes back to it, everything else typed staying as it is.
+    bool dbePorcentajeExit();
+    bool dbeCostoExit();
 
     QTableWidget *SMDBGrid1 = nullptr;
     QLineEdit *dbeDescripcion = nullptr;
@@ -64,6 +74,7 @@ private:
     int filaActual() const;
 
     store::Database &m_db;
+    std::optional<qint64> m_inicial; // the opener's fertiliser
     QList<charts::Fertilizante> m_filas;
     Modo m_modo = Modo::Consulta;
     int m_filaMarcada = -1;

@@ -4,17 +4,15 @@
 #include "ui/Dialogos.h"
 #include "ui/GuardarCambios.h"
 #include "ui/Protegido.h"
+#include "ui/SalidaDeCampos.h"
 
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QShowEvent>
-#include <QTimer>
 #include <QVBoxLayout>
 
 using charts::IndiceEje;
@@ -39,7 +37,7 @@ void TfrmEjes::construir()
     setWindowTitle(QStringLiteral("Cambio de ejes"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
-    auto *digitos = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), this);
+    auto *salidas = new ui::SalidaDeCampos(this);
     const auto nuevo = [&](const char *nombre, QWidget *padre) {
         auto *e = new QLineEdit(QStringLiteral("0"), padre);
         e->setObjectName(QLatin1String(nombre));
@@ -92,11 +90,8 @@ void TfrmEjes::construir()
                 grilla->addWidget(e, f * 2 + 1, c);
                 *fila.edits[c] = e;
                 m_edits[fila.eje][c] = e;
-                const bool esY = fila.eje != charts::EjeX && fila.eje != charts::EjeX2;
-                if (esY && c < 2)
-                    e->installEventFilter(this); // checked when left
-                else
-                    e->setValidator(digitos);
+                const store::Admitido admitido = charts::AdmitidoEnEje(fila.eje, c);
+                salidas->vigilar(e, [this, e, admitido] { return salirDe(e, admitido); });
             }
         }
         grupos->addWidget(caja);
@@ -116,6 +111,8 @@ void TfrmEjes::construir()
     botones->addWidget(Button1);
     columna->addLayout(botones);
     columna->setSizeConstraint(QLayout::SetFixedSize);
+    // "Cancelar" throws the values away: leaving a field for it judges nothing.
+    salidas->sinJuzgarHacia(Button1);
 
     connect(btnCambiarX, &QPushButton::clicked, this, ui::Protegido(this, &TfrmEjes::btnCambiarXClick));
     connect(Button1, &QPushButton::clicked, this, ui::Protegido(this, &TfrmEjes::Button1Click));
@@ -153,26 +150,20 @@ charts::TextosEjes TfrmEjes::textos() const
     return t;
 }
 
-bool TfrmEjes::eventFilter(QObject *objeto, QEvent *evento)
+bool TfrmEjes::salirDe(QLineEdit *edit, store::Admitido admitido)
 {
-    if (evento->type() == QEvent::FocusOut) {
-        const Qt::FocusReason razon = static_cast<QFocusEvent *>(evento)->reason();
-        if (razon != Qt::PopupFocusReason && razon != Qt::ActiveWindowFocusReason && isVisible())
-            salirDeY(static_cast<QLineEdit *>(objeto));
+    const store::NumeroTecleado n = ui::LeerCampo(edit, admitido);
+    if (n.estado == store::NumeroTecleado::Estado::NoValido) {
+        ui::RechazarEntrada(edit, n.mensaje);
+        return false;
     }
-    return QDialog::eventFilter(objeto, evento);
-}
-
-// Leaving a Y edit that holds no number puts the user back into it, its
-// whole text selected, without a message.
-void TfrmEjes::salirDeY(QLineEdit *edit)
-{
-    if (charts::EsNumero(edit->text()))
-        return;
-    QTimer::singleShot(0, edit, [edit] {
-        edit->setFocus(Qt::OtherFocusReason);
-        edit->selectAll();
-    });
+    // A Y value left empty is asked for where it is; an empty X value or
+    // interval is told of on "Aceptar".
+    if (n.estado == store::NumeroTecleado::Estado::Vacio && admitido == store::Admitido::Real) {
+        ui::DevolverFoco(edit);
+        return false;
+    }
+    return true;
 }
 
 void TfrmEjes::btnCambiarXClick()
@@ -199,10 +190,12 @@ void TfrmEjes::btnCambiarXClick()
     case R::Valido:
         break;
     }
-    // Axes that cannot be stored are not applied either: the dialog stays, for
-    // the user to leave with "Cancelar".
-    if (!ui::PuedeGuardar(m_grafico.baseDatos()))
+    // Axes that cannot be stored are not applied either: the dialog stays,
+    // showing the stored values, for the user to leave with "Cancelar".
+    if (!ui::PuedeGuardar(m_grafico.baseDatos())) {
+        FormShow();
         return;
+    }
 
     // Applied by the chart window's own rules, so that the charts show now
     // what every rebuild will show from the stored values.

@@ -36,11 +36,11 @@ public:
 
 protected:
     void showEvent(QShowEvent *evento) override;
-    bool eventFilter(QObject *objeto, QEvent *evento) override;
 
 private:
     void construir();
-    void salirDeY(QLineEdit *edit);
+    // Leaving an edit: whether what it holds is taken (see charts::AdmitidoEnEje).
+    bool salirDe(QLineEdit *edit, store::Admitido admitido);
 
     TFGrafico &m_grafico;
     std::array<std::array<QLineEdit *, 3>, charts::kCantidadEjes> m_edits {};

@@ -7,6 +7,7 @@
 #include "store/Database.h"
 #include "ui/GuardarCambios.h"
 #include "ui/Protegido.h"
+#include "ui/SalidaDeCampos.h"
 
 #include <QAction>
 #include <QApplication>
@@ -14,15 +15,12 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCursor>
-#include <QDoubleValidator>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QScopeGuard>
 #include <QSlider>
 #include <QTableWidget>
@@ -34,57 +32,6 @@ namespace {
 
 constexpr int kAnchoPanelDerecho = 159;
 constexpr int kAltoBarra = 41;
-
-// Typing gives decimal digits only; what the program itself puts into the edit
-// (a stored cost with decimals) is left alone. A pasted text must be a number.
-class SoloDigitos : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject *objeto, QEvent *evento) override
-    {
-        if (evento->type() == QEvent::KeyPress) {
-            const auto *tecla = static_cast<QKeyEvent *>(evento);
-            const QString texto = tecla->text();
-            if (!texto.isEmpty() && texto.at(0).isPrint() && !texto.at(0).isDigit()
-                && !(tecla->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
-                return true;
-        }
-        return QObject::eventFilter(objeto, evento);
-    }
-};
-
-// Whole texts that are numbers of no sign in the locale (or nothing): a paste
-// of words or of a negative number into a digits-only edit is refused where it
-// is typed.
-class ValidadorNumero : public QValidator {
-public:
-    using QValidator::QValidator;
-    State validate(QString &texto, int &) const override
-    {
-        if (texto.trimmed().isEmpty())
-            return Acceptable;
-        const std::optional<double> valor = charts::LeerNumero(texto);
-        if (valor && *valor >= 0 && !texto.contains(QLatin1Char('-')) && !texto.contains(QLatin1Char('+')))
-            return Acceptable;
-        return Invalid;
-    }
-};
-
-// The price takes the characters of a real number; one that does not read
-// as a number yet (a lone sign, "1e", the other decimal separator) is kept so
-// that leaving the edit can say what is wrong with it.
-class ValidadorPrecio : public QValidator {
-public:
-    using QValidator::QValidator;
-    State validate(QString &texto, int &) const override
-    {
-        if (texto.trimmed().isEmpty() || charts::LeerNumero(texto))
-            return Acceptable;
-        return charts::CaracteresDeNumero(texto) ? Intermediate : Invalid;
-    }
-};
 
 QLabel *Etiqueta(const QString &texto, QWidget *padre, bool negrita = false)
 {
@@ -213,15 +160,17 @@ void TFGrafico::construir()
     derecha->addWidget(ENDispRef);
     derecha->addStretch(1);
 
-    auto *soloDigitos = new SoloDigitos(this);
-    for (QLineEdit *edit : { ECostoFert, ENDispRef }) {
-        edit->setAlignment(Qt::AlignRight);
-        edit->installEventFilter(soloDigitos);
-        edit->setValidator(new ValidadorNumero(edit));
-    }
-    EPrecio->setValidator(new ValidadorPrecio(EPrecio));
-    for (QLineEdit *edit : { ECostoFert, EPrecio, ENDispRef })
-        edit->installEventFilter(this);
+    // Each input takes whatever is typed; leaving it, or Enter, judges the
+    // whole entry (UGraficoEconomia.cpp).
+    ECostoFert->setAlignment(Qt::AlignRight);
+    ENDispRef->setAlignment(Qt::AlignRight);
+    m_salidas = new ui::SalidaDeCampos(this);
+    m_salidas->vigilar(
+        ECostoFert, [this] { return ECostoFertExit(); }, [this] { return ECostoFertKeyPress(); });
+    m_salidas->vigilar(
+        EPrecio, [this] { return EPrecioExit(); }, [this] { return EPrecioKeyPress(); });
+    m_salidas->vigilar(
+        ENDispRef, [this] { return EdtMargenExit(); }, [this] { return ENDispRefKeyPress(); });
 
     // Bottom area: the scenario grid and its buttons.
     prepararGrilla();
@@ -310,10 +259,11 @@ void TFGrafico::closeEvent(QCloseEvent *evento)
 
 void TFGrafico::done(int resultado)
 {
-    m_cerrando = true;
+    // Hiding the window moves the focus out of an input: that is no leaving it.
+    m_salidas->setActiva(false);
     FormClose();
     QDialog::done(resultado);
-    m_cerrando = false;
+    m_salidas->setActiva(true);
 }
 
 void TFGrafico::FormClose()
@@ -354,34 +304,6 @@ bool TFGrafico::eventFilter(QObject *objeto, QEvent *evento)
     }
     if (auto *slider = qobject_cast<QSlider *>(objeto))
         return sliderSinCambios(slider, evento) || QDialog::eventFilter(objeto, evento);
-    auto *edit = qobject_cast<QLineEdit *>(objeto);
-    if (!edit || m_cerrando || !isVisible())
-        return QDialog::eventFilter(objeto, evento);
-    if (evento->type() == QEvent::FocusOut) {
-        // A menu popping up or the window losing activation does not leave the edit.
-        const Qt::FocusReason razon = static_cast<QFocusEvent *>(evento)->reason();
-        if (razon == Qt::PopupFocusReason || razon == Qt::ActiveWindowFocusReason)
-            return false;
-        if (edit == ECostoFert)
-            ECostoFertExit();
-        else if (edit == EPrecio)
-            EPrecioExit();
-        else if (edit == ENDispRef)
-            EdtMargenExit();
-        return false;
-    }
-    if (evento->type() == QEvent::KeyPress) {
-        const int tecla = static_cast<QKeyEvent *>(evento)->key();
-        if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
-            if (edit == ECostoFert)
-                ECostoFertKeyPress();
-            else if (edit == EPrecio)
-                EPrecioKeyPress();
-            else if (edit == ENDispRef)
-                ENDispRefKeyPress();
-            return true; // Enter is the edit's, never the dialog's default button
-        }
-    }
     return QDialog::eventFilter(objeto, evento);
 }
 

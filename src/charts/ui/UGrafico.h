@@ -35,6 +35,10 @@ class Chart;
 class LineSeries;
 } // namespace charts
 
+namespace ui {
+class SalidaDeCampos;
+} // namespace ui
+
 namespace charts {
 struct EjesAnalisis;
 struct TitulosAnalisis;
@@ -147,12 +151,18 @@ public:
     void GraficarCostoN();
     void CBFertilizantesClick();
     void CBFertilizantesChange();
-    void ECostoFertExit();
-    void ECostoFertKeyPress(); // Enter
-    void EPrecioExit();
-    void EPrecioKeyPress(); // Enter
-    void EdtMargenExit(); // leaving ENDispRef
-    void ENDispRefKeyPress(); // Enter
+    // The inputs' handlers, run when the input is left and on Enter in it.
+    // Each returns whether the entry was taken (stored, unchanged, or given
+    // way to the stored value on a store that can only be read); one that
+    // refuses it has said why, shows the stored value again (or, for an
+    // empty cost or price, nothing) and has put the focus back into the
+    // input with its text selected: nothing was stored.
+    bool ECostoFertExit();
+    bool ECostoFertKeyPress(); // Enter
+    bool EPrecioExit();
+    bool EPrecioKeyPress(); // Enter
+    bool EdtMargenExit(); // leaving ENDispRef
+    bool ENDispRefKeyPress(); // Enter
 
     // What a mouse click on a grid cell does: the row becomes current, the
     // cell-click handler runs, then the grid inverts a clicked switch.
@@ -308,8 +318,8 @@ private:
     // store that can only be read (the edit shows the stored price), or no number.
     enum class Precio { Escrito, Rechazado, NoEsNumero };
     Precio escribirPrecio();
-    bool validarNDispRef();
-    void devolverFoco(QLineEdit *edit);
+    // A typed price that is no number: said, and the stored price shown again.
+    bool rechazarPrecioIlegible();
     void copiarAlPortapapeles(charts::Chart *chart);
     void construirSalidas();
     void construirEscenarios();
@@ -327,8 +337,7 @@ private:
     int m_salidasPrecio = 0; // the same for EPrecioExit
     bool m_enFormShow = false;
     charts::SelectorAnalisis m_selectorAnalisis; // the entries of dbComboAnalisis
-    bool m_validando = false;
-    bool m_cerrando = false;
+    ui::SalidaDeCampos *m_salidas = nullptr; // the inputs judged when left
 };
 
 // The chart window that is open, if any.
