@@ -358,8 +358,10 @@ void TstABMFertilizante::entradaQueNoEsNumero_data()
 }
 
 // A percentage or cost that is no number is refused as the field is left, and
-// again by "Confirmar cambios", naming the decimal separator; whatever else
-// was typed stays, so the user corrects that one field and confirms.
+// on "Confirmar cambios" as the click leaves it, naming the decimal separator:
+// the field shows the stored value again (nothing for a new fertiliser), the
+// click does nothing else, and whatever else was typed stays, so the user
+// corrects that one field and confirms.
 void TstABMFertilizante::entradaQueNoEsNumero()
 {
     QFETCH(bool, nuevo);
@@ -378,6 +380,8 @@ void TstABMFertilizante::entradaQueNoEsNumero()
     auto *edit = w.findChild<QLineEdit *>(campo);
 
     Clic(nuevo ? w.btnNuevo : w.btnModificar);
+    // As stored: amoníaco anhidro, 82 %, 700.
+    const QString guardado = nuevo ? QString() : campo == QLatin1String("dbeCosto") ? "700" : "82";
     Escribir(w.dbeDescripcion, QStringLiteral("Sulfato de amonio"));
     Escribir(w.dbePorcentaje, QStringLiteral("21"));
     Escribir(w.dbeCosto, QStringLiteral("380"));
@@ -387,18 +391,18 @@ void TstABMFertilizante::entradaQueNoEsNumero()
     QTest::keyClick(edit, Qt::Key_Tab);
     QTRY_COMPARE(r.textos(), QStringList { mensaje });
     QCOMPARE(w.focusWidget(), edit);
-    QCOMPARE(edit->selectedText(), tecleado);
+    QCOMPARE(edit->text(), guardado);
+    QCOMPARE(edit->selectedText(), guardado);
 
-    // The click on "Confirmar cambios" leaves the field: refused again, and
-    // the click does nothing.
     r.limpiar();
+    Escribir(edit, tecleado);
     QTest::mouseClick(w.windowHandle(), Qt::LeftButton, {}, w.btnAceptar->mapTo(&w, w.btnAceptar->rect().center()));
     QTRY_COMPARE(r.textos(), QStringList { mensaje });
     QCOMPARE(Tabla(base.db), antes);
     QVERIFY(EdicionesHabilitadas(w));
     QCOMPARE(w.modo(), nuevo ? TfrmFertilizante::Modo::Alta : TfrmFertilizante::Modo::Modificacion);
     QCOMPARE(w.dbeDescripcion->text(), QStringLiteral("Sulfato de amonio"));
-    QCOMPARE(edit->text(), tecleado);
+    QCOMPARE(edit->text(), guardado);
     QCOMPARE(w.focusWidget(), edit);
 
     // Corrected, the fertiliser is stored with everything typed.

@@ -495,18 +495,21 @@ private slots:
         QTest::addColumn<QString>("texto");
         QTest::addColumn<bool>("vuelve");
         QTest::addColumn<QString>("mensaje");
-        QTest::newRow("letras") << QStringLiteral("abc") << true << QStringLiteral("\"abc\" no es un número válido.");
-        QTest::newRow("vacío") << QString() << true << QString();
-        QTest::newRow("coma decimal") << QStringLiteral("1,5") << false << QString();
+        QTest::addColumn<QString>("queda"); // what the edit then holds
+        QTest::newRow("letras") << QStringLiteral("abc") << true << QStringLiteral("\"abc\" no es un número válido.")
+                                << QStringLiteral("0");
+        QTest::newRow("vacío") << QString() << true << QString() << QString();
+        QTest::newRow("coma decimal") << QStringLiteral("1,5") << false << QString() << QStringLiteral("1,5");
     }
     void salirDeYSinNumero()
     {
         QFETCH(QString, texto);
         QFETCH(bool, vuelve);
         QFETCH(QString, mensaje);
+        QFETCH(QString, queda);
         Ventana v;
         Respondedor respondedor;
-        QString conFoco, seleccion;
+        QString conFoco, seleccion, texto2;
         Guion guion;
         guion.luego<TfrmEjes>([&](TfrmEjes *d) {
             d->activateWindow();
@@ -516,13 +519,15 @@ private slots:
             QTest::qWait(20);
             conFoco = d->focusWidget() ? d->focusWidget()->objectName() : QString();
             seleccion = d->edtMaximoEjeY->selectedText();
+            texto2 = d->edtMaximoEjeY->text();
             d->Button1->click();
         });
         v.w->btnAjustesEjes->click();
         QVERIFY(guion.completo() && guion.inesperadas().isEmpty());
         QCOMPARE(conFoco, vuelve ? QStringLiteral("edtMaximoEjeY") : QStringLiteral("edtLimiteY"));
+        QCOMPARE(texto2, queda);
         if (vuelve)
-            QCOMPARE(seleccion, texto);
+            QCOMPARE(seleccion, queda);
         QCOMPARE(respondedor.textos(), mensaje.isEmpty() ? QStringList() : QStringList { mensaje });
     }
 
@@ -531,44 +536,52 @@ private slots:
         QTest::addColumn<QString>("edit");
         QTest::addColumn<QString>("tecleado");
         QTest::addColumn<QString>("mensaje"); // empty: taken
+        QTest::addColumn<QString>("queda"); // what the edit holds once left
         const QString enteros = QStringLiteral(" Se admiten solo números enteros, sin signo ni decimales.");
         const auto no
             = [](const char *t) { return QStringLiteral("\"%1\" no es un número válido.").arg(QLatin1String(t)); };
         QTest::newRow("X con decimales") << "edtMaximoEjeX"
-                                         << "12,5" << no("12,5") + enteros;
+                                         << "12,5" << no("12,5") + enteros << "180";
         QTest::newRow("X con punto") << "edtMaximoEjeX"
-                                     << "12.5" << no("12.5") + enteros;
+                                     << "12.5" << no("12.5") + enteros << "180";
         QTest::newRow("X negativo") << "edtMinimoEjeX"
-                                    << "-3" << no("-3") + enteros;
+                                    << "-3" << no("-3") + enteros << "20";
         QTest::newRow("intervalo con decimales") << "edtLimiteY"
-                                                 << "2,5" << no("2,5") + enteros;
+                                                 << "2,5" << no("2,5") + enteros << "500";
         QTest::newRow("X del económico con letras") << "edtMaximoEjeX2"
-                                                    << "15a2" << no("15a2") + enteros;
-        QTest::newRow("X entero") << "edtMaximoEjeX"
-                                  << "150" << QString();
-        QTest::newRow("Y negativo") << "edtMinimoEjeY3"
-                                    << "-10" << QString();
+                                                    << "15a2" << no("15a2") + enteros << "170";
         QTest::newRow("Y con punto") << "edtMaximoEjeY"
-                                     << "12.5" << no("12.5") + QStringLiteral(" El separador decimal es \",\".");
+                                     << "12.5" << no("12.5") + QStringLiteral(" El separador decimal es \",\".")
+                                     << "8000";
+        QTest::newRow("X entero") << "edtMaximoEjeX"
+                                  << "150" << QString() << "150";
+        QTest::newRow("Y negativo") << "edtMinimoEjeY3"
+                                    << "-10" << QString() << "-10";
     }
     // Every key typed stays in the edit; leaving it judges the whole entry. A
-    // refused one keeps the focus, its text selected for correcting, and the
-    // other edits as typed; "Aceptar" does nothing with it, "Cancelar" leaves.
+    // refused one is said, the edit shows the stored value again and keeps
+    // the focus with it selected; the other edits keep what was typed. A click
+    // on "Aceptar" that leaves a refused entry does nothing else; the next one
+    // stores what the dialog shows.
     void tecleadoEnLosEjes()
     {
         QFETCH(QString, edit);
         QFETCH(QString, tecleado);
         QFETCH(QString, mensaje);
+        QFETCH(QString, queda);
         Ventana v(SqlEjes(kEjesCompletos));
-        const QList<int> antes = v.columnas();
+        QList<int> esperadas = v.columnas();
         Respondedor respondedor;
-        QString texto, conFoco, seleccion, otro;
-        QStringList mensajes, trasAceptar;
-        bool abierto = false, cerrado = false;
+        QString texto, alSalir, conFoco, seleccion, trasAceptar;
+        QStringList mensajes, mensajesAlAceptar;
+        bool abierto = false;
         Guion guion;
         guion.luego<TfrmEjes>([&](TfrmEjes *d) {
             d->activateWindow();
             QVERIFY(QTest::qWaitForWindowActive(d));
+            const auto clic = [d](QWidget *w) {
+                QTest::mouseClick(d->windowHandle(), Qt::LeftButton, {}, w->mapTo(d, w->rect().center()));
+            };
             d->edtMaximoEjeY2->setText(QStringLiteral("11"));
             auto *e = d->findChild<QLineEdit *>(edit);
             e->setFocus();
@@ -578,26 +591,26 @@ private slots:
             QTest::keyClick(e, Qt::Key_Tab);
             QTest::qWait(20);
             mensajes = respondedor.textos();
+            alSalir = e->text();
             conFoco = d->focusWidget()->objectName();
             seleccion = e->selectedText();
-            if (mensaje.isEmpty()) {
-                d->Button1->click();
-                return;
+            if (!mensaje.isEmpty()) {
+                respondedor.limpiar();
+                e->selectAll();
+                QTest::keyClicks(e, tecleado);
+                clic(d->btnCambiarX);
+                QTest::qWait(20);
+                mensajesAlAceptar = respondedor.textos();
+                abierto = d->isVisible();
+                trasAceptar = e->text();
             }
-            respondedor.limpiar();
-            const QPoint centro = d->btnCambiarX->mapTo(d, d->btnCambiarX->rect().center());
-            QTest::mouseClick(d->windowHandle(), Qt::LeftButton, {}, centro);
-            QTest::qWait(20);
-            trasAceptar = respondedor.textos();
-            abierto = d->isVisible();
-            otro = d->edtMaximoEjeY2->text();
-            QTest::mouseClick(d->windowHandle(), Qt::LeftButton, {}, d->Button1->mapTo(d, d->Button1->rect().center()));
-            cerrado = !d->isVisible();
+            clic(d->btnCambiarX);
         });
         v.w->btnAjustesEjes->click();
         QVERIFY(guion.completo() && guion.inesperadas().isEmpty());
         QCOMPARE(texto, tecleado);
-        QCOMPARE(v.columnas(), antes);
+        QCOMPARE(alSalir, queda);
+        esperadas[10] = 11; // AnalisisGraficoMaximoEjeY2
         if (mensaje.isEmpty()) {
             QVERIFY(mensajes.isEmpty());
             QVERIFY(conFoco != edit);
@@ -605,14 +618,37 @@ private slots:
         }
         QCOMPARE(mensajes, QStringList { mensaje });
         QCOMPARE(conFoco, edit);
-        QCOMPARE(seleccion, tecleado);
-        // "Aceptar" left the edit: the same refusal, nothing applied or stored.
-        QCOMPARE(trasAceptar, QStringList { mensaje });
+        QCOMPARE(seleccion, queda);
+        QCOMPARE(mensajesAlAceptar, QStringList { mensaje });
         QVERIFY(abierto);
-        QCOMPARE(otro, QStringLiteral("11"));
-        QVERIFY(cerrado);
+        QCOMPARE(trasAceptar, queda);
         QCOMPARE(respondedor.textos().size(), 1);
-        QCOMPARE(Eje(v.w->Grafico->bottomAxis()), QStringLiteral("20..180/20"));
+        QCOMPARE(v.columnas(), esperadas);
+    }
+
+    // "Cancelar" throws away what was typed, a refused entry too, without a word.
+    void cancelarConUnValorRechazado()
+    {
+        Ventana v(SqlEjes(kEjesCompletos));
+        const QList<int> antes = v.columnas();
+        Respondedor respondedor;
+        bool cerrado = false;
+        Guion guion;
+        guion.luego<TfrmEjes>([&](TfrmEjes *d) {
+            d->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(d));
+            d->edtMaximoEjeX->setFocus();
+            d->edtMaximoEjeX->selectAll();
+            QTest::keyClicks(d->edtMaximoEjeX, QStringLiteral("12,5"));
+            QTest::mouseClick(d->windowHandle(), Qt::LeftButton, {}, d->Button1->mapTo(d, d->Button1->rect().center()));
+            cerrado = !d->isVisible();
+        });
+        v.w->btnAjustesEjes->click();
+        QVERIFY(guion.completo() && guion.inesperadas().isEmpty());
+        QVERIFY(cerrado);
+        QTest::qWait(20);
+        QVERIFY(respondedor.pedidos().isEmpty());
+        QCOMPARE(v.columnas(), antes);
     }
 };
 

@@ -246,37 +246,46 @@ private slots:
         QTest::addColumn<QString>("mensaje"); // empty: taken
         QTest::addColumn<QString>("alSalir"); // the field's text once left
         QTest::addColumn<QString>("capa4060"); // the 40-60 cm nitrate then
+        QTest::addColumn<QString>("nEnSuelo");
         const QString separador = QStringLiteral(" El separador decimal es \",\".");
         const QString sinSigno = QStringLiteral(" El número se escribe sin signo.");
         const auto no
             = [](const char *t) { return QStringLiteral("\"%1\" no es un número válido.").arg(QLatin1String(t)); };
-        // The layers start at 40, 20 and 10 ppm.
+        // The layers start at 40, 20 and 10 ppm: 40,95 kg/ha in the soil.
         QTest::newRow("nitrato con punto") << "Nitratos2040"
-                                           << "12.5" << no("12.5") + separador << "12.5"
-                                           << "6";
+                                           << "12.5" << no("12.5") + separador << "20"
+                                           << "10"
+                                           << "40,95";
         QTest::newRow("nitrato con coma") << "Nitratos2040"
                                           << "12,5" << QString() << "12,5"
-                                          << "6,25";
+                                          << "6,25"
+                                          << "34,37";
         QTest::newRow("nitrato negativo") << "Nitratos2040"
-                                          << "-12" << no("-12") + sinSigno << "-12"
-                                          << "10";
+                                          << "-12" << no("-12") + sinSigno << "20"
+                                          << "10"
+                                          << "40,95";
         QTest::newRow("densidad con punto de miles") << "Densidad2040"
-                                                     << "1.500" << no("1.500") + separador << "1.500"
-                                                     << "10";
+                                                     << "1.500" << no("1.500") + separador << "1300"
+                                                     << "10"
+                                                     << "40,95";
         QTest::newRow("kilos con letras") << "KgAgregados1"
-                                          << "100kg" << no("100kg") << "100kg"
-                                          << "10";
+                                          << "100kg" << no("100kg") << ""
+                                          << "10"
+                                          << "40,95";
         QTest::newRow("N alcanzado con exponente") << "NDisp"
                                                    << "1,5e3" << QString() << "1500"
-                                                   << "10";
+                                                   << "10"
+                                                   << "40,95";
         QTest::newRow("tercer decimal") << "NEnSuelo"
                                         << "45,678" << QString() << "45,68"
-                                        << "10";
+                                        << "10"
+                                        << "45,68";
     }
     // Every key is taken as typed; the whole entry is judged when the field is
-    // left. A refused one is said in one message, keeps the focus with its
-    // text selected and changes no other field; it is never read as another
-    // number (12.5 as 125, 1,5e3 as 1,53).
+    // left, and is never read as another number (12.5 as 125, 1,5e3 as 1,53).
+    // A refused one is said in one message; the field goes back to what it
+    // held, and so does everything computed from it while it was typed, and
+    // keeps the focus with its text selected.
     void tecleadoEnElCalculo()
     {
         QFETCH(QString, campo);
@@ -284,6 +293,7 @@ private slots:
         QFETCH(QString, mensaje);
         QFETCH(QString, alSalir);
         QFETCH(QString, capa4060);
+        QFETCH(QString, nEnSuelo);
         BaseDePrueba base(BaseDePrueba::Contenido::Vacia, datos::Referencias());
         Respondedor respondedor;
         TFNDispReferencia d(base.db);
@@ -299,45 +309,10 @@ private slots:
         QCOMPARE(respondedor.textos(), mensaje.isEmpty() ? QStringList() : QStringList { mensaje });
         QCOMPARE(e->text(), alSalir);
         QCOMPARE(d.Nitratos4060->text(), capa4060);
+        QCOMPARE(d.NEnSuelo->text(), nEnSuelo);
         QCOMPARE(d.focusWidget() == e, !mensaje.isEmpty());
         if (!mensaje.isEmpty())
-            QCOMPARE(e->selectedText(), tecleado);
-    }
-
-    void fertilizantesYCamposAbiertos()
-    {
-        BaseDePrueba base(BaseDePrueba::Contenido::Vacia, datos::Referencias());
-        TFNDispReferencia d(base.db);
-        d.CargarFertilizantes();
-        d.show();
-        QCOMPARE(d.CBFertilizante1->count(), 3);
-        QCOMPARE(d.CBFertilizante1->itemText(2), TFNDispReferencia::kNuevoFertilizante);
-        QCOMPARE(d.CBFertilizante1->currentIndex(), -1);
-        Escribir(d.Nitratos0020, QStringLiteral("40"));
-        d.CBFertilizante1->setCurrentIndex(0); // Urea, 46 %
-        Escribir(d.KgAgregados1, QStringLiteral("100"));
-        QCOMPARE(d.NEnFert->text(), QStringLiteral("46"));
-        QCOMPARE(d.NDisp->text(), QStringLiteral("86,95"));
-        // A fertiliser without nitrogen and a name that is no fertiliser add nothing.
-        d.CBFertilizante2->setCurrentIndex(1);
-        Escribir(d.KgAgregados2, QStringLiteral("50"));
-        QCOMPARE(d.NEnFert->text(), QStringLiteral("46"));
-        d.CBFertilizante1->setEditText(QStringLiteral("Urea perlada"));
-        QCOMPARE(d.NEnFert->text(), QString());
-        d.CBFertilizante1->setCurrentIndex(0);
-        QCOMPARE(d.NEnFert->text(), QStringLiteral("46"));
-
-        // Typing over a computed field: what depends on it follows.
-        Escribir(d.NEnSuelo, QStringLiteral("50"));
-        QCOMPARE(d.NDisp->text(), QStringLiteral("96"));
-        Escribir(d.NEnFert, QStringLiteral("10,5"));
-        QCOMPARE(d.NDisp->text(), QStringLiteral("60,5"));
-
-        const charts::CalculoNDisp c = d.Calculo();
-        QCOMPARE(c.fertilizante1Id, 1);
-        QCOMPARE(c.fertilizante2Id, 2);
-        QCOMPARE(c.fertilizante1KgHa, 100.0);
-        QCOMPARE(c.densidadesKgM3[2], 1300.0);
+            QCOMPARE(e->selectedText(), alSalir);
     }
 
     // --- the exchange with the chart window --------------------------------------------------

@@ -294,6 +294,8 @@ bool TfrmFertilizante::dbePorcentajeExit()
     const charts::ValorIngresado porcentaje = charts::LeerPorcentajeNitrogeno(dbePorcentaje->text());
     if (porcentaje.estado != charts::ValorIngresado::Estado::NoNumero)
         return true;
+    const std::optional<charts::Fertilizante> f = fertilizanteActual();
+    dbePorcentaje->setText(f ? Texto(f->porcentajeNitrogeno) : QString());
     ui::RechazarEntrada(dbePorcentaje, porcentaje.mensaje);
     return false;
 }
@@ -303,6 +305,8 @@ bool TfrmFertilizante::dbeCostoExit()
     const charts::ValorIngresado costo = charts::LeerCosto(dbeCosto->text());
     if (costo.estado != charts::ValorIngresado::Estado::NoNumero)
         return true;
+    const std::optional<charts::Fertilizante> f = fertilizanteActual();
+    dbeCosto->setText(f ? Texto(f->costo) : QString());
     ui::RechazarEntrada(dbeCosto, costo.mensaje);
     return false;
 }

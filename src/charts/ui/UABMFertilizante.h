@@ -45,8 +45,9 @@ public:
     void btnSalirClick();
     // The percentage and the cost, judged as they are left: true when what
     // the field holds is empty or a number (the percentage's range is checked
-    // on "Confirmar cambios"); otherwise it is refused with a word and the
-    // focus goes back to it, everything else typed staying as it is.
+    // on "Confirmar cambios"). Otherwise it is refused with a word: the field
+    // shows the stored value again (nothing for a new fertiliser) and keeps
+    // the focus, and everything else typed stays as it is.
     bool dbePorcentajeExit();
     bool dbeCostoExit();
 

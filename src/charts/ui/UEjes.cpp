@@ -90,8 +90,7 @@ void TfrmEjes::construir()
                 grilla->addWidget(e, f * 2 + 1, c);
                 *fila.edits[c] = e;
                 m_edits[fila.eje][c] = e;
-                const store::Admitido admitido = charts::AdmitidoEnEje(fila.eje, c);
-                salidas->vigilar(e, [this, e, admitido] { return salirDe(e, admitido); });
+                salidas->vigilar(e, [this, eje = fila.eje, c] { return salirDe(eje, c); });
             }
         }
         grupos->addWidget(caja);
@@ -136,8 +135,10 @@ void TfrmEjes::FormShow()
     for (int i = 0; i < charts::kCantidadEjes; ++i) {
         const charts::RangoEje &r = ejes.ejes[i];
         const double valores[3] = { r.minimo, r.maximo, r.intervalo };
-        for (int j = 0; j < 3; ++j)
-            m_edits[i][j]->setText(QString::number(qint64(valores[j])));
+        for (int j = 0; j < 3; ++j) {
+            m_guardados[i][j] = QString::number(qint64(valores[j]));
+            m_edits[i][j]->setText(m_guardados[i][j]);
+        }
     }
 }
 
@@ -150,10 +151,14 @@ charts::TextosEjes TfrmEjes::textos() const
     return t;
 }
 
-bool TfrmEjes::salirDe(QLineEdit *edit, store::Admitido admitido)
+bool TfrmEjes::salirDe(IndiceEje eje, int valor)
 {
+    QLineEdit *edit = m_edits[eje][valor];
+    const store::Admitido admitido = charts::AdmitidoEnEje(eje, valor);
     const store::NumeroTecleado n = ui::LeerCampo(edit, admitido);
     if (n.estado == store::NumeroTecleado::Estado::NoValido) {
+        // Back to the stored value: no scale on screen is one that cannot be used.
+        edit->setText(m_guardados[eje][valor]);
         ui::RechazarEntrada(edit, n.mensaje);
         return false;
     }

@@ -39,9 +39,11 @@ protected:
 
 private:
     void construir();
-    // Leaving an edit: whether what it holds is taken (see charts::AdmitidoEnEje).
-    bool salirDe(QLineEdit *edit, store::Admitido admitido);
+    // Leaving an axis's edit: whether what it holds is taken (see
+    // charts::AdmitidoEnEje); refused, the edit shows the stored value again.
+    bool salirDe(charts::IndiceEje eje, int valor);
 
     TFGrafico &m_grafico;
     std::array<std::array<QLineEdit *, 3>, charts::kCantidadEjes> m_edits {};
+    charts::TextosEjes m_guardados; // the stored values as FormShow put them
 };

@@ -6,6 +6,7 @@
 #include "ui/SalidaDeCampos.h"
 
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -34,10 +35,22 @@ std::optional<double> EditNumerico::valor() const
 bool EditNumerico::juzgarEntrada()
 {
     const store::NumeroTecleado n = ui::LeerCampo(this, store::Admitido::SinSigno);
-    if (n.estado != store::NumeroTecleado::Estado::NoValido)
+    if (n.estado != store::NumeroTecleado::Estado::NoValido) {
+        m_anterior = n.estado == store::NumeroTecleado::Estado::Vacio ? QString() : Texto(n.valor);
         return true;
+    }
+    // Through its change rule: what was computed from the refused text while
+    // it was typed is computed again from the text the field goes back to.
+    setText(m_anterior);
     ui::RechazarEntrada(this, n.mensaje);
     return false;
+}
+
+void EditNumerico::focusInEvent(QFocusEvent *evento)
+{
+    QLineEdit::focusInEvent(evento);
+    if (evento->reason() != Qt::ActiveWindowFocusReason && evento->reason() != Qt::PopupFocusReason && !isModified())
+        m_anterior = text();
 }
 
 double EditNumerico::value() const
@@ -69,6 +82,7 @@ QString EditNumerico::Texto(double valor)
 void EditNumerico::setValue(double valor)
 {
     const QString texto = Texto(valor);
+    m_anterior = texto;
     if (texto != text()) // the same text is no change: its rule does not run
         setText(texto);
 }
@@ -232,8 +246,8 @@ void TFNDispReferencia::siguienteNitrato(EditNumerico *origen, EditNumerico *inf
 {
     if (origen->text().isEmpty()) {
         if (inferior)
-            inferior->clear();
-        nitrogeno->clear();
+            inferior->clearValue();
+        nitrogeno->clearValue();
         return;
     }
     const std::optional<double> ppm = origen->valor();

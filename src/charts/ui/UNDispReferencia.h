@@ -34,14 +34,19 @@ public:
     // zero before the separator, empty for 0.
     static QString Texto(double valor);
     // Leaving the field: true when it holds a number that is not negative, or
-    // nothing; otherwise what was typed is refused with a word and the focus
-    // goes back to it, its text selected, for the user to correct.
+    // nothing. Otherwise what was typed is refused with a word: the field
+    // goes back to what it held before (the fields computed from it follow)
+    // and keeps the focus, its text selected.
     bool juzgarEntrada();
 
 protected:
+    void focusInEvent(QFocusEvent *evento) override;
     // What the user typed is written again as the program writes values,
     // without running the field's change rule: its value is the same.
     void focusOutEvent(QFocusEvent *evento) override;
+
+private:
+    QString m_anterior; // the text before the user typed over it
 };
 
 // "Calculo de N": the reference available nitrogen from the soil nitrate of
