@@ -23,7 +23,11 @@ namespace ui {
 // ("Exportar Excel", "Aceptar") never acts while the field holds what it
 // refused. Nothing is dropped as it is typed: a key the field cannot take
 // would vanish without a word.
+//
+// One per window, a child of it: a window's closing can find it
+// (findChild<ui::SalidaDeCampos *>()) to judge the field the focus is in.
 class SalidaDeCampos : public QObject {
+    Q_OBJECT
 public:
     using Manejador = std::function<bool()>;
 
