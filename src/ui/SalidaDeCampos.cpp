@@ -17,6 +17,12 @@ void SalidaDeCampos::vigilar(QLineEdit *campo, Manejador alSalir, Manejador alEn
 {
     m_campos.append({ campo, std::move(alSalir), std::move(alEnter) });
     campo->installEventFilter(this);
+    // A field destroyed before its window: its address may come back as another's.
+    connect(campo, &QObject::destroyed, this, [this, campo] {
+        m_campos.removeIf([campo](const Campo &c) { return c.edit == campo; });
+        if (m_conFoco == campo)
+            m_conFoco = nullptr;
+    });
     if (campo->hasFocus())
         m_conFoco = campo;
 }
@@ -26,10 +32,10 @@ void SalidaDeCampos::sinJuzgarHacia(QWidget *destino)
     m_sinJuicio.append(destino);
 }
 
-const SalidaDeCampos::Campo *SalidaDeCampos::campo(const QObject *objeto) const
+const SalidaDeCampos::Campo *SalidaDeCampos::campo(const QLineEdit *edit) const
 {
     for (const Campo &c : m_campos)
-        if (c.edit == objeto)
+        if (edit && c.edit == edit)
             return &c;
     return nullptr;
 }
@@ -46,13 +52,15 @@ bool SalidaDeCampos::Ejecutar(const Manejador &manejador)
 
 bool SalidaDeCampos::salirDelCampoConFoco()
 {
-    const Campo *c = campo(QApplication::focusWidget());
+    const Campo *c = campo(qobject_cast<QLineEdit *>(QApplication::focusWidget()));
     return !c || Ejecutar(c->alSalir);
 }
 
 bool SalidaDeCampos::eventFilter(QObject *objeto, QEvent *evento)
 {
-    const Campo *c = campo(objeto);
+    // A field being destroyed (its focus taken away on the way) is a field no
+    // longer: nothing is judged.
+    const Campo *c = campo(qobject_cast<QLineEdit *>(objeto));
     if (!c)
         return false;
     switch (evento->type()) {

@@ -51,11 +51,11 @@ protected:
 
 private:
     struct Campo {
-        QPointer<QLineEdit> edit;
+        QLineEdit *edit; // watched while it lives: its events come through here
         Manejador alSalir;
         Manejador alEnter;
     };
-    const Campo *campo(const QObject *objeto) const;
+    const Campo *campo(const QLineEdit *edit) const;
     // The handler's answer; one that failed has told its error and takes the entry.
     static bool Ejecutar(const Manejador &manejador);
 
@@ -64,7 +64,7 @@ private:
     QList<QPointer<QWidget>> m_sinJuicio;
     // The field the focus really entered: leaving one it never reached (the
     // focus taken back into a refused field on its way there) is no leaving.
-    QPointer<QLineEdit> m_conFoco;
+    const QObject *m_conFoco = nullptr;
     bool m_activa = true;
 };
 
