@@ -152,11 +152,13 @@ public:
     void CBFertilizantesClick();
     void CBFertilizantesChange();
     // The inputs' handlers, run when the input is left and on Enter in it.
-    // Each returns whether the entry was taken (stored, unchanged, or given
-    // way to the stored value on a store that can only be read); one that
-    // refuses it has said why, shows the stored value again (or, for an
-    // empty cost or price, nothing) and has put the focus back into the
-    // input with its text selected: nothing was stored.
+    // Each returns whether the entry was taken: stored, unchanged, or given
+    // way to the stored value on a store that can only be read. A refused
+    // entry (no number, a reference below 40 kg/ha) has been told in a
+    // message and the input shows the stored value again; a cost or a price
+    // left empty is asked for again without a word (an empty price empties
+    // the stored one). Either way the focus is back in the input, its text
+    // selected, and the entry refused was not stored.
     bool ECostoFertExit();
     bool ECostoFertKeyPress(); // Enter
     bool EPrecioExit();
