@@ -1,6 +1,7 @@
 #include "Ayuda.h"
 
 #include "UManual.h"
+#include "ui/TemaDeAyuda.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -9,15 +10,20 @@
 namespace {
 
 struct Contexto {
-    const char *clase;
+    const char *nombre; // a window class, or a topic
     int contexto;
 };
 
 // The nearest window that is listed gives the chapter or section: a message
-// box, a file dialog or a dialog opened from a window takes its owner's.
+// box, a file dialog or a dialog opened from a window takes its owner's,
+// unless the command that shows it names a topic of its own.
 constexpr Contexto kContextos[] = {
     { "TFMain", 30 },
-    { "TfrmAcercaDe", 30 },
+    { "TfrmAcercaDe", 31 },
+    { temas::kRespaldo, 221 },
+    { temas::kRestauracion, 222 },
+    { temas::kCompactacion, 223 },
+    { temas::kImportacion, 220 },
     { "TFNuevoAnalisis", 40 },
     { "TFABMAnalisis", 50 },
     { "TFEscenario", 180 },
@@ -42,8 +48,9 @@ int Ayuda::ContextoDe(const QWidget *ventana)
 {
     for (const QWidget *w = ventana; w; w = w->parentWidget()) {
         const QWidget *v = w->window();
+        const QByteArray tema = ui::TemaDeAyuda::de(v);
         for (const Contexto &c : kContextos)
-            if (v->inherits(c.clase))
+            if (tema == c.nombre || v->inherits(c.nombre))
                 return c.contexto;
         w = v;
     }

@@ -12,6 +12,39 @@
 
 namespace {
 
+// The rows a message names, one per line; a long list ends with how many more.
+QString Lista(const QStringList &filas)
+{
+    constexpr qsizetype kMostradas = 20;
+    QString texto = filas.mid(0, kMostradas).join(QLatin1Char('\n'));
+    if (filas.size() > kMostradas)
+        texto += QStringLiteral("\n… y %1 más.").arg(filas.size() - kMostradas);
+    return texto;
+}
+
+// What a backup left out, said once it is written; nothing when it holds everything.
+QString TextoDeRespaldoIncompleto(const QString &nombre, const store::ResultadoRespaldo &r)
+{
+    QString texto = QStringLiteral("El respaldo se guardó en el archivo \"%1\", pero no con todo lo que tiene la base "
+                                   "de datos.")
+                        .arg(nombre);
+    if (!r.sinAnalisis.isEmpty())
+        texto += QStringLiteral("\n\nSe dejaron fuera estos escenarios, cuyo análisis ya no está en la base de datos "
+                                "(se borró desde otra copia de Surcador u otro programa) y que ninguna ventana "
+                                "muestra:\n")
+            + Lista(r.sinAnalisis);
+    if (!r.fueraDeIntervalo.isEmpty())
+        texto += QStringLiteral("\n\nSe dejaron fuera estos análisis y escenarios, numerados fuera del intervalo de "
+                                "1 a %1 que el programa admite:\n")
+                     .arg(store::kMaximoIdentificador)
+            + Lista(r.fueraDeIntervalo);
+    if (!r.sinFecha.isEmpty())
+        texto += QStringLiteral("\n\nEstos escenarios se guardaron sin su fecha de siembra, que ninguna curva tiene; "
+                                "elija una de la lista con \"Modificar Escenario\":\n")
+            + Lista(r.sinFecha);
+    return texto;
+}
+
 using Restauracion = store::ResultadoRestauracion (*)(store::Database &, store::Estado &, const QString &);
 
 void Restaurar(
@@ -44,8 +77,13 @@ void Restaurar(
             return;
         }
     }
-    if (resultado.completa)
+    if (resultado.completa && resultado.apartados.isEmpty())
         ui::Dialogos::informacion(padre, QStringLiteral("Se han recuperado los datos"));
+    else if (resultado.completa)
+        ui::Dialogos::atencion(padre,
+            QStringLiteral("Se han recuperado los datos, salvo estos escenarios del respaldo, que pertenecen a un "
+                           "análisis que el respaldo no tiene; se dejaron aparte, sin guardarlos:\n")
+                + Lista(resultado.apartados));
     else
         ui::Dialogos::error(padre,
             QStringLiteral("No se han recuperado los datos del archivo \"%1\"; los datos guardados quedan como "
@@ -74,10 +112,14 @@ void Guardardatos1Click(QWidget *padre, store::Database &db, store::Estado &)
         && !ui::Dialogos::preguntar(padre, QStringLiteral("Atención"),
             QStringLiteral("El archivo \"%1\" ya existe. ¿Desea reemplazarlo por el respaldo?").arg(nombre)))
         return;
-    const QString fallo = TextoDeFallo([&] { store::GuardarRespaldo(db, zip); });
+    store::ResultadoRespaldo resultado;
+    const QString fallo = TextoDeFallo([&] { resultado = store::GuardarRespaldo(db, zip); });
     if (!fallo.isEmpty())
         Aplicacion::MostrarError(
             QStringLiteral("No se pudo guardar el respaldo en el archivo \"%1\". %2").arg(nombre, fallo));
+    else if (!resultado.completo())
+        // Said on the day of the backup, not on the day it is needed.
+        ui::Dialogos::atencion(padre, TextoDeRespaldoIncompleto(nombre, resultado));
 }
 
 void Agregaraexistentes1Click(QWidget *padre, store::Database &db, store::Estado &estado)

@@ -11,7 +11,8 @@ class Estado;
 // analyses up and bring a backup back. padre: the window the dialogs belong to.
 
 // "Guardar datos": asks for the archive's name and writes the backup; says
-// nothing when it ends. An error is reported as the default handler does.
+// nothing when it ends, unless it left rows out (store::ResultadoRespaldo),
+// which it names. An error is reported as the default handler does.
 void Guardardatos1Click(QWidget *padre, store::Database &db, store::Estado &estado);
 
 // "Recuperar datos" / "Agregar a existentes": adds a backup's analyses to the

@@ -1,6 +1,7 @@
 #include "MantenimientoNucleos.h"
 
 #include "OperacionLarga.h"
+#include "UManual.h"
 #include "UProgreso.h"
 #include "store/Compactacion.h"
 #include "store/Consulta.h"
@@ -24,7 +25,8 @@ namespace {
 // While the import runs the windows keep painting, but only the progress
 // window takes clicks and keys: the import holds a transaction open on the
 // one connection, and a second command started meanwhile (another import, an
-// edit) would write into it.
+// edit) would write into it. The manual, which starts no command, takes its
+// own, so that what F1 opened over the progress can be read.
 class SoloProgreso : public QObject {
 public:
     explicit SoloProgreso(const QWidget *progreso) : m_progreso(progreso) { qApp->installEventFilter(this); }
@@ -46,9 +48,9 @@ protected:
         case QEvent::Close: {
             // Input reaches the window system's window first, then the widget.
             if (const auto *w = qobject_cast<const QWidget *>(objeto))
-                return w->window() != m_progreso;
+                return w->window() != m_progreso && w->window() != FManual;
             if (const auto *v = qobject_cast<const QWindow *>(objeto))
-                return v != m_progreso->windowHandle();
+                return v != m_progreso->windowHandle() && !(FManual && v == FManual->windowHandle());
             return true; // a shortcut of some other window
         }
         default:

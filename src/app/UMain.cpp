@@ -1,5 +1,6 @@
 #include "UMain.h"
 
+#include "Ayuda.h"
 #include "Fondo.h"
 #include "Mantenimiento.h"
 #include "MantenimientoNucleos.h"
@@ -13,6 +14,7 @@
 #include "store/ImportacionNucleos.h"
 #include "ui/Dialogos.h"
 #include "ui/Protegido.h"
+#include "ui/TemaDeAyuda.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -61,28 +63,33 @@ TFMain::TFMain(const QString &carpeta, QWidget *padre) : QWidget(padre), m_carpe
         return accion;
     };
     // Each maintenance command runs on the one connection and the Estado row.
-    auto comando = [this](QAction *accion, void (*orden)(QWidget *, store::Database &, store::Estado &)) {
-        connect(
-            accion, &QAction::triggered, this, ui::Protegido([this, orden] { orden(this, BDSurcador, tabEstado); }));
+    // Its boxes and dialogs, its failure's included, open the manual at its
+    // own section: the failure is told before the topic ends.
+    auto comando = [this](auto *origen, auto senial, void (*orden)(QWidget *, store::Database &, store::Estado &),
+                       const char *tema) {
+        connect(origen, senial, this, ui::Protegido([this, orden, tema] {
+            const ui::TemaDeAyuda enTema(tema);
+            ui::Protegido([&] { orden(this, BDSurcador, tabEstado); })();
+        }));
     };
     Compactardatos1 = item(menuSistema, QStringLiteral("Compactar datos"), "Compactardatos1");
-    comando(Compactardatos1, Compactardatos1Click);
+    comando(Compactardatos1, &QAction::triggered, Compactardatos1Click, temas::kCompactacion);
     Guardardatos1 = item(menuSistema, QStringLiteral("Guardar datos"), "Guardardatos1");
-    comando(Guardardatos1, Guardardatos1Click);
+    comando(Guardardatos1, &QAction::triggered, Guardardatos1Click, temas::kRespaldo);
     auto *recuperar = menuSistema->addMenu(QStringLiteral("Recuperar datos"));
     recuperar->setObjectName(QStringLiteral("Recuperardatos1"));
     Agregaraexistentes1 = item(recuperar, QStringLiteral("Agregar a existentes"), "Agregaraexistentes1");
-    comando(Agregaraexistentes1, Agregaraexistentes1Click);
+    comando(Agregaraexistentes1, &QAction::triggered, Agregaraexistentes1Click, temas::kRestauracion);
     Reemplazartodoslosexistentes1
         = item(recuperar, QStringLiteral("Reemplazar todos los existentes"), "Reemplazartodoslosexistentes1");
-    comando(Reemplazartodoslosexistentes1, Reemplazartodoslosexistentes1Click);
+    comando(
+        Reemplazartodoslosexistentes1, &QAction::triggered, Reemplazartodoslosexistentes1Click, temas::kRestauracion);
     menuSistema->addSeparator()->setObjectName(QStringLiteral("N1"));
     Vermanual1 = item(menuSistema, QStringLiteral("Ver manual"), "Vermanual1");
     connect(Vermanual1, &QAction::triggered, this, ui::Protegido(this, &TFMain::Vermanual1Click));
     Acercade1 = item(menuSistema, QStringLiteral("Acerca de"), "Acercade1");
     connect(Acercade1, &QAction::triggered, this, ui::Protegido(this, &TFMain::Acercade1Click));
-    connect(
-        imgImportar, &ZonaClic::clicked, this, ui::Protegido([this] { Button3Click(this, BDSurcador, tabEstado); }));
+    comando(imgImportar, &ZonaClic::clicked, Button3Click, temas::kImportacion);
     connect(imgSistema, &ZonaClic::clicked, this, ui::Protegido(this, &TFMain::Button5Click));
     connect(imgNuevo, &ZonaClic::clicked, this, ui::Protegido(this, &TFMain::AdvSmoothButton1Click));
     connect(imgAnteriores, &ZonaClic::clicked, this, ui::Protegido(this, &TFMain::AdvSmoothButton4Click));
@@ -131,8 +138,25 @@ void TFMain::Conectar()
 {
     BDSurcador.conectar();
     tabEstado.open();
-    // A shared install may let the user read the store but not write it. Said
-    // once here; each change asked for later is refused with its own word.
+    // Two copies changing one store would each act on rows the other has
+    // deleted: the second one started only reads, through the same road as a
+    // store the user may not write. Said once here; each change asked for
+    // later is refused with its own word.
+    if (m_bloqueo.tomar(BDSurcador.archivo()) == store::BloqueoDeCopia::Resultado::OtraCopia) {
+        const QString archivo = QDir::toNativeSeparators(BDSurcador.archivo());
+        BDSurcador.setSoloLectura(QStringLiteral("La base de datos \"%1\" está abierta en otra copia de Surcador, "
+                                                 "la única que puede guardar cambios en ella mientras siga abierta")
+                                      .arg(archivo));
+        QTimer::singleShot(0, this, [this, archivo] {
+            ui::Dialogos::atencion(this,
+                QStringLiteral("La base de datos \"%1\" ya está abierta en otra copia de Surcador.\n\n"
+                               "En esta copia podrá consultar los análisis guardados, pero no agregar ni modificar "
+                               "datos. Para hacer cambios, use la otra copia, o ciérrela y vuelva a abrir Surcador.")
+                    .arg(archivo));
+        });
+        return;
+    }
+    // A shared install may let the user read the store but not write it.
     const QString motivo = BDSurcador.motivoSinEscritura();
     if (motivo.isEmpty())
         return;

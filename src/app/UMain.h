@@ -1,5 +1,6 @@
 #pragma once
 
+#include "store/BloqueoDeCopia.h"
 #include "store/Database.h"
 #include "store/Estado.h"
 
@@ -54,14 +55,17 @@ protected:
     void resizeEvent(QResizeEvent *evento) override;
 
 private:
-    // Connects, opens Estado and tells once of a store that can only be read.
-    // Throws ErrorBD; store::BaseEnUso while another program holds the store.
+    // Connects, opens Estado and tells once of a store that can only be read,
+    // or that another copy of the program has open. Throws ErrorBD;
+    // store::BaseEnUso while another program holds the store.
     void Conectar();
     // Asks to try again or leave while another program holds the store.
     void PreguntarPorBaseEnUso(QString texto);
 
     QString m_carpeta;
     bool m_mostrada = false;
+    // Held for the whole run by the copy of the program that changes the store.
+    store::BloqueoDeCopia m_bloqueo;
 };
 
 // The one main window, made first at start-up.

@@ -18,6 +18,7 @@
 #include <QScreen>
 #include <QShowEvent>
 #include <QVBoxLayout>
+#include <QWindow>
 
 TFManual *FManual = nullptr;
 
@@ -103,14 +104,6 @@ void TFManual::showEvent(QShowEvent *evento)
         FormShow();
 }
 
-void TFManual::hideEvent(QHideEvent *evento)
-{
-    QWidget::hideEvent(evento);
-    // Shown over a dialog by F1 it was modal; from the menu it is not.
-    if (!evento->spontaneous())
-        setWindowModality(Qt::NonModal);
-}
-
 void TFManual::FormShow()
 {
     documento->close();
@@ -133,36 +126,58 @@ void TFManual::Mostrar()
     if (isVisible()) {
         raise();
         activateWindow();
-        return;
+    } else {
+        showMaximized();
     }
-    showMaximized();
+    acompaniarModal();
 }
 
 void TFManual::MostrarCapitulo(int contexto)
 {
-    // Over a modal dialog the viewer must be modal too, or the dialog would
-    // keep it from taking a click, its close box or a key. A window takes its
-    // modality when shown, so one already shown in the other mode is shown
-    // again.
-    const Qt::WindowModality modalidad = QApplication::activeModalWidget() ? Qt::ApplicationModal : Qt::NonModal;
-    if (isVisible() && windowModality() != modalidad)
-        hide();
-    if (!isVisible()) {
-        setWindowModality(modalidad);
-        showMaximized();
-    } else {
-        raise();
-        activateWindow();
-    }
+    Mostrar();
     if (paginas() > 0)
         irA(leerCapitulos().value(contexto, 1));
 }
 
+bool TFManual::event(QEvent *evento)
+{
+    const bool atendido = QWidget::event(evento);
+    // A modal window blocks every window outside its own family, and the
+    // dialogs that the manual explains are modal. Each time one blocks the
+    // viewer, the viewer joins its family, where nothing blocks it; only
+    // Qt's family changes, so the desktop keeps the viewer a window of its
+    // own, neither above nor below the dialog, with its page and its place.
+    if (evento->type() == QEvent::WindowBlocked)
+        acompaniarModal();
+    return atendido;
+}
+
+void TFManual::acompaniarModal()
+{
+    QWindow *propia = windowHandle();
+    if (!propia)
+        return; // never shown: it joins when it is
+    QWindow *modal = QGuiApplication::modalWindow();
+    if (modal == propia)
+        modal = nullptr;
+    if (propia->transientParent() == modal)
+        return;
+    disconnect(m_cierreModal);
+    propia->setTransientParent(modal);
+    // When that window closes, the viewer goes over to the modal window under
+    // it, or to none. Qt forgets a modal window after it has said it is
+    // hidden: the move waits for that.
+    if (modal)
+        m_cierreModal = connect(modal, &QWindow::visibleChanged, this, [this](bool visible) {
+            if (!visible)
+                QMetaObject::invokeMethod(this, &TFManual::acompaniarModal, Qt::QueuedConnection);
+        });
+}
+
 void TFManual::keyPressEvent(QKeyEvent *evento)
 {
-    // Shown over a dialog it stands in the dialog's way: Esc puts it aside,
-    // as it would the dialog.
-    if (evento->key() == Qt::Key_Escape && evento->modifiers() == Qt::NoModifier && isModal()) {
+    // Esc puts the viewer aside, as it does a dialog.
+    if (evento->key() == Qt::Key_Escape && evento->modifiers() == Qt::NoModifier) {
         close();
         return;
     }

@@ -9,8 +9,9 @@ class QPdfView;
 class QPushButton;
 
 // The manual viewer: the user manual (Ayuda/MANUAL SURCADOR.pdf beside the
-// program), page by page. Made once at start-up; shown without blocking the
-// main window, or over the dialog from which F1 asked for a chapter.
+// program), page by page. Made once at start-up; shown without blocking any
+// window, and blocked by none: the user reads it beside the window or dialog
+// being worked in, and both take clicks and keys.
 class TFManual : public QWidget {
     Q_OBJECT
 public:
@@ -43,13 +44,17 @@ public:
     void gtViewerCurrentPageChanged();
 
 protected:
+    bool event(QEvent *evento) override;
     void showEvent(QShowEvent *evento) override;
-    void hideEvent(QHideEvent *evento) override;
     void keyPressEvent(QKeyEvent *evento) override;
 
 private:
     void irA(int pagina); // from 1
     QHash<int, int> leerCapitulos() const;
+    // Keeps the viewer out of the modal windows' blocking (see event()).
+    void acompaniarModal();
+
+    QMetaObject::Connection m_cierreModal;
 };
 
 // The manual's file and the chapter index beside it, relative to the program.

@@ -2,6 +2,7 @@
 
 #include "Database.h"
 #include "Error.h"
+#include "ErrorMotor.h"
 #include "Estado.h"
 #include "ReemplazarArchivo.h"
 
@@ -22,7 +23,8 @@ namespace {
 // A connection of its own to one file, closed when it goes out of scope.
 class Archivo {
 public:
-    explicit Archivo(const QString &ruta, int modo) : m_ruta(ruta)
+    // It waits for other programs as the store's own connection does.
+    Archivo(Database &db, const QString &ruta, int modo) : m_ruta(ruta)
     {
         const QByteArray r = QFile::encodeName(ruta);
         if (sqlite3_open_v2(r.constData(), &m_db, modo, nullptr) != SQLITE_OK) {
@@ -30,7 +32,7 @@ public:
             sqlite3_close(m_db);
             throw error;
         }
-        sqlite3_busy_timeout(m_db, 5000);
+        db.compartirEspera(m_db);
     }
     ~Archivo() { sqlite3_close(m_db); }
     Archivo(const Archivo &) = delete;
@@ -42,42 +44,14 @@ public:
     }
     [[noreturn]] void fallar(const QString &que) const { throw errorDe(que); }
 
-    // What SQLite says, the usual causes in Spanish, its own text after them.
+    // What SQLite says, in the user's words where there are some.
     QString causa() const
     {
         if (!m_db)
             return QStringLiteral("no hay memoria suficiente");
-        const QString propio = QString::fromUtf8(sqlite3_errmsg(m_db));
-        QString texto;
-        switch (sqlite3_errcode(m_db) & 0xff) {
-        case SQLITE_FULL:
-            texto = QStringLiteral("el disco está lleno");
-            break;
-        case SQLITE_IOERR:
-            texto = QStringLiteral("error de lectura o escritura en el disco");
-            break;
-        case SQLITE_CORRUPT:
-        case SQLITE_NOTADB:
-            texto = QStringLiteral("el archivo está dañado");
-            break;
-        case SQLITE_CANTOPEN:
-            texto = QStringLiteral("no se puede abrir el archivo");
-            break;
-        case SQLITE_READONLY:
-        case SQLITE_PERM:
-            texto = QStringLiteral("no se permite escribir");
-            break;
-        case SQLITE_BUSY:
-        case SQLITE_LOCKED:
-            texto = QStringLiteral("otro programa está usando la base de datos");
-            break;
-        case SQLITE_NOMEM:
-            texto = QStringLiteral("no hay memoria suficiente");
-            break;
-        default:
-            return propio;
-        }
-        return QStringLiteral("%1 (%2)").arg(texto, propio);
+        const FallaMotor falla { sqlite3_extended_errcode(m_db), QString::fromUtf8(sqlite3_errmsg(m_db)), {}, {} };
+        const QString texto = CausaDeFalla(falla, m_ruta, Operacion::Leer);
+        return texto.isEmpty() ? falla.mensaje : texto;
     }
 
     // Runs one statement with its text values bound in order and returns the
@@ -154,7 +128,10 @@ void CompactarBaseDeDatos(Database &db, Estado &estado)
             QStringLiteral("No se encuentra la base de datos \"%1\".").arg(QDir::toNativeSeparators(archivo)));
     const QString temporal = QFileInfo(archivo).absoluteDir().filePath(QLatin1String(kArchivoTemporalCompactacion));
 
-    // Nothing may hold the file while its copy takes its place.
+    // Nothing may hold the file while its copy takes its place. Another
+    // program that holds it now is told before the store is let go, which
+    // leaves the user where they were.
+    db.esperarEscritura();
     estado.close();
     db.desconectar();
 
@@ -167,14 +144,14 @@ void CompactarBaseDeDatos(Database &db, Estado &estado)
 
         QMap<QString, QString> filasOriginal;
         {
-            Archivo original(archivo, SQLITE_OPEN_READWRITE);
+            Archivo original(db, archivo, SQLITE_OPEN_READWRITE);
             filasOriginal = original.filasPorTabla();
             // The original is only read here; what fails is the writing of the copy.
             original.columna("VACUUM INTO ?", { temporal },
                 QStringLiteral("no se pudo escribir la copia compactada %1 de").arg(QFileInfo(temporal).fileName()));
         }
         {
-            Archivo copia(temporal, SQLITE_OPEN_READONLY);
+            Archivo copia(db, temporal, SQLITE_OPEN_READONLY);
             const QStringList integridad = copia.columna("PRAGMA integrity_check");
             if (integridad != QStringList { QStringLiteral("ok") })
                 throw ErrorBD(QStringLiteral("la copia compactada no pasó la verificación de integridad (%1)")

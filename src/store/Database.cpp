@@ -1,112 +1,53 @@
 #include "Database.h"
 
 #include "Error.h"
+#include "ErrorMotor.h"
 #include "Plegado.h"
 
-#include <QDir>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QHash>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QUuid>
-#include <cerrno>
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <sqlite3.h>
-#include <unistd.h>
 #include <vector>
 
 namespace store {
 
 namespace {
 
-QString TextoError(const QSqlError &error)
+// What the engine reported of a statement that failed through Qt's driver.
+FallaMotor FallaDe(const QSqlError &error, const QString &sql = {}, const QVariantList &valores = {})
 {
-    QString texto = error.databaseText().trimmed();
-    if (texto.isEmpty())
-        texto = error.text().trimmed();
-    return texto;
+    QString mensaje = error.databaseText().trimmed();
+    if (mensaje.isEmpty())
+        mensaje = error.text().trimmed();
+    return { error.nativeErrorCode().toInt(), mensaje, sql, valores };
 }
 
-// Why a change cannot be stored, naming what is at fault. SQLite writes a
-// journal beside the file before every change, so a folder the user cannot
-// write keeps every change out although the file itself may be writable.
-QString CausaSinEscritura(const QString &archivo, int codigo)
+// The same, read from the connection itself.
+FallaMotor FallaDe(sqlite3 *handle, const QString &sql = {})
 {
-    const QFileInfo info(archivo);
-    const QByteArray ruta = QFile::encodeName(info.absoluteFilePath());
-    const QByteArray carpeta = QFile::encodeName(info.absolutePath());
-    const QString nombreCarpeta = QDir::toNativeSeparators(info.absolutePath());
-    const bool archivoEscribible = access(ruta.constData(), W_OK) == 0;
-    const int errorArchivo = errno;
-    const bool carpetaEscribible = access(carpeta.constData(), W_OK | X_OK) == 0;
-    const int errorCarpeta = errno;
-    if ((!archivoEscribible && errorArchivo == EROFS) || (!carpetaEscribible && errorCarpeta == EROFS))
-        return QStringLiteral("la carpeta \"%1\" está en un disco o una unidad de sólo lectura").arg(nombreCarpeta);
-    if (!archivoEscribible)
-        return QStringLiteral("el archivo es de sólo lectura o no tiene permiso para modificarlo");
-    if (!carpetaEscribible || codigo == SQLITE_READONLY_DIRECTORY)
-        return QStringLiteral("no tiene permiso para crear archivos en la carpeta \"%1\", donde Surcador anota "
-                              "cada cambio antes de guardarlo")
-            .arg(nombreCarpeta);
-    if ((codigo & 0xff) == SQLITE_CANTOPEN)
-        return QStringLiteral("no se pudo abrir el archivo o crear su diario en la carpeta");
-    return QStringLiteral("el archivo es de sólo lectura o no tiene permiso para modificarlo");
+    return { sqlite3_extended_errcode(handle), QString::fromUtf8(sqlite3_errmsg(handle)), sql, {} };
 }
 
-// What the engine says of a failed statement, inside a sentence in the user's
-// language that names the store and what could not be done. The engine's own
-// words stay at the end, for whoever must look into it.
-QString TextoFalla(const QSqlError &error, const QString &archivo, bool escritura)
-{
-    const QString motor = TextoError(error);
-    const int codigo = error.nativeErrorCode().toInt();
-    QString causa;
-    switch (codigo & 0xff) {
-    case SQLITE_READONLY:
-        causa = CausaSinEscritura(archivo, codigo);
-        break;
-    case SQLITE_CANTOPEN:
-        causa = escritura ? CausaSinEscritura(archivo, codigo)
-                          : QStringLiteral("no se pudo abrir el archivo o crear su diario en la carpeta");
-        break;
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-        causa = QStringLiteral("otro programa la está usando");
-        break;
-    case SQLITE_FULL:
-        causa = QStringLiteral("el disco está lleno");
-        break;
-    case SQLITE_IOERR:
-        causa = QStringLiteral("falló la lectura o la escritura en el disco");
-        break;
-    case SQLITE_CORRUPT:
-    case SQLITE_NOTADB:
-        causa = QStringLiteral("el archivo está dañado");
-        break;
-    case SQLITE_PERM:
-    case SQLITE_AUTH:
-        causa = QStringLiteral("no tiene permiso para esta operación");
-        break;
-    default:
-        break;
-    }
-    const QString accion = escritura ? QStringLiteral("No se pudieron guardar los cambios en la base de datos")
-                                     : QStringLiteral("No se pudieron leer los datos de la base de datos");
-    if (causa.isEmpty())
-        return QStringLiteral("%1 \"%2\" (%3)").arg(accion, archivo, motor);
-    return QStringLiteral("%1 \"%2\": %3 (%4)").arg(accion, archivo, causa, motor);
-}
-
-bool EsEscritura(const QString &sql)
+Operacion OperacionDe(const QString &sql)
 {
     const QString inicio = sql.trimmed().section(QLatin1Char(' '), 0, 0).toUpper();
-    return inicio != QStringLiteral("SELECT") && inicio != QStringLiteral("WITH") && inicio != QStringLiteral("PRAGMA");
+    return inicio != QStringLiteral("SELECT") && inicio != QStringLiteral("WITH") && inicio != QStringLiteral("PRAGMA")
+        ? Operacion::Guardar
+        : Operacion::Leer;
 }
 
-// A statement waits this long for another program's lock before it fails; the
-// opening of the store waits less, so that the user hears of that program soon.
-constexpr int kEsperaMs = 5000;
-constexpr int kEsperaAlConectarMs = 1000;
+// What one action of the user waits, in all, for another program's lock: the
+// window the user clicked stays as it was meanwhile, and they hear soon that
+// the store is in use.
+constexpr int kEsperaMs = 1000;
 
 sqlite3 *Manejador(const QSqlDatabase &db)
 {
@@ -142,7 +83,43 @@ struct Database::Cambios {
     sqlite3_int64 disparadores = 0;
 };
 
+// The wait for another program's lock, one per store. The first statement
+// that finds the store held starts the action's second; the statements after
+// it wait only for what is left of it, so a handler that reads and writes
+// several times still answers within about a second. The action is over when
+// the event loop runs again: the next click has its own second.
+struct Database::Espera : std::enable_shared_from_this<Database::Espera> {
+    QElapsedTimer desde; // invalid while the action has not waited
+};
+
 namespace {
+
+int AlEncontrarEnUso(void *datos, int veces)
+{
+    auto &espera = *static_cast<Database::Espera *>(datos);
+    QCoreApplication *aplicacion = QCoreApplication::instance();
+    if (!aplicacion && veces == 0)
+        espera.desde.invalidate(); // with no event loop, each statement is an action
+    if (!espera.desde.isValid()) {
+        espera.desde.start();
+        if (aplicacion)
+            QMetaObject::invokeMethod(
+                aplicacion,
+                [yo = espera.weak_from_this()] {
+                    if (const auto e = yo.lock())
+                        e->desde.invalidate();
+                },
+                Qt::QueuedConnection);
+    }
+    const qint64 resta = kEsperaMs - espera.desde.elapsed();
+    if (resta <= 0)
+        return 0;
+    // Short naps first: most locks are let go within milliseconds.
+    static constexpr int kSiestas[] = { 1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100 };
+    const int siesta = kSiestas[std::min<size_t>(size_t(veces), std::size(kSiestas) - 1)];
+    sqlite3_sleep(int(std::min<qint64>(siesta, resta)));
+    return 1;
+}
 
 void FuncionCambio(sqlite3_context *contexto, int, sqlite3_value **argv)
 {
@@ -197,7 +174,8 @@ QString Literal(QString texto, QChar comilla)
 } // namespace
 
 Database::Database()
-    : m_nombreConexion(QStringLiteral("surcador-") + QUuid::createUuid().toString(QUuid::WithoutBraces))
+    : m_nombreConexion(QStringLiteral("surcador-") + QUuid::createUuid().toString(QUuid::WithoutBraces)),
+      m_espera(std::make_shared<Espera>())
 {
 }
 
@@ -235,10 +213,12 @@ void Database::conectar()
     if (!m_db.isValid())
         m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_nombreConexion);
     m_db.setDatabaseName(m_archivo);
-    m_db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kEsperaMs));
-    if (!m_db.open())
+    if (!m_db.open()) {
+        const FallaMotor falla = FallaDe(m_db.lastError());
+        const QString causa = CausaDeFalla(falla, m_archivo, Operacion::Abrir);
         throw ErrorBD(QStringLiteral("No se pudo abrir la base de datos \"%1\": %2")
-                          .arg(m_archivo, TextoError(m_db.lastError())));
+                          .arg(m_archivo, causa.isEmpty() ? falla.mensaje : causa));
+    }
     sqlite3 *handle = Manejador(m_db);
     if (!handle) {
         m_db.close();
@@ -247,19 +227,16 @@ void Database::conectar()
     // The engine's detailed codes tell a folder that refuses the journal from
     // a file that refuses the change.
     sqlite3_extended_result_codes(handle, 1);
-    // Another program holding the store is told soon, not after the wait that
-    // a statement allows later on.
-    sqlite3_busy_timeout(handle, kEsperaAlConectarMs);
+    // Another program holding the store is told soon, here as later on.
+    sqlite3_busy_handler(handle, AlEncontrarEnUso, m_espera.get());
 
     const auto fallar = [this](const QSqlError &error, bool leyendo) {
         m_db.close();
-        const int codigo = error.nativeErrorCode().toInt() & 0xff;
-        if (codigo == SQLITE_BUSY || codigo == SQLITE_LOCKED)
-            throw BaseEnUso(QStringLiteral("Otro programa está usando la base de datos \"%1\" y Surcador no puede "
-                                           "abrirla ahora (%2).")
-                                .arg(m_archivo, TextoError(error)));
-        if (leyendo && codigo != SQLITE_NOTADB)
-            throw ErrorBD(TextoFalla(error, m_archivo, false));
+        const FallaMotor falla = FallaDe(error);
+        if (EnUso(falla.codigo))
+            FallarEnLaBase(falla, m_archivo, Operacion::Abrir);
+        if (leyendo && (falla.codigo & 0xff) != SQLITE_NOTADB)
+            FallarEnLaBase(falla, m_archivo, Operacion::Leer);
         throw ErrorBD(QStringLiteral("El archivo \"%1\" no es una base de datos de Surcador.").arg(m_archivo));
     };
     {
@@ -277,12 +254,10 @@ void Database::conectar()
     }
     const QSqlError escritura = probarEscritura();
     if (escritura.type() != QSqlError::NoError) {
-        const int codigo = escritura.nativeErrorCode().toInt() & 0xff;
-        if (codigo == SQLITE_BUSY || codigo == SQLITE_LOCKED)
+        if (EnUso(escritura.nativeErrorCode().toInt()))
             fallar(escritura, true);
-        m_motivoSinEscritura = TextoFalla(escritura, m_archivo, true);
+        m_motivoSinEscritura = TextoDeFalla(FallaDe(escritura), m_archivo, Operacion::Guardar);
     }
-    sqlite3_busy_timeout(handle, kEsperaMs);
 
     auto cambios = std::make_shared<Cambios>(m_reloj);
     // A new connection may see another file: nothing derived before holds.
@@ -348,9 +323,10 @@ quint64 Database::vigilar(const QList<QPair<QString, QStringList>> &vigiladas)
         const int rc = sqlite3_step(c.estado);
         version = sqlite3_column_int64(c.estado, 0);
         disparadores = sqlite3_column_int64(c.estado, 1);
+        const FallaMotor falla = rc == SQLITE_ROW ? FallaMotor() : FallaDe(handle);
         sqlite3_reset(c.estado);
         if (rc != SQLITE_ROW)
-            throw ErrorBD(QString::fromUtf8(sqlite3_errmsg(handle)));
+            FallarEnLaBase(falla, m_archivo, Operacion::Leer);
     };
     sqlite3_int64 version = 0, disparadores = 0;
     leer(version, disparadores);
@@ -387,12 +363,8 @@ quint64 Database::vigilar(const QList<QPair<QString, QStringList>> &vigiladas)
                            .arg(nombre, operacion, Literal(tabla, QLatin1Char('"')))
                            .arg(numero);
             }
-            char *error = nullptr;
-            if (sqlite3_exec(handle, sql.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK) {
-                const QString texto = QString::fromUtf8(error ? error : sqlite3_errmsg(handle));
-                sqlite3_free(error);
-                throw ErrorBD(texto);
-            }
+            if (sqlite3_exec(handle, sql.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
+                FallarEnLaBase(FallaDe(handle), m_archivo, Operacion::Leer);
             // Nothing older is known of a table watched from now on.
             c.sellos.push_back(++m_reloj);
             it = c.numeros.insert(clave, numero);
@@ -417,11 +389,11 @@ QSqlQuery Database::ejecutar(const QString &sql, const QVariantList &valores)
     QSqlQuery q(conexion());
     q.setForwardOnly(true);
     if (!q.prepare(sql))
-        throw ErrorBD(TextoFalla(q.lastError(), m_archivo, EsEscritura(sql)));
+        FallarEnLaBase(FallaDe(q.lastError(), sql, valores), m_archivo, OperacionDe(sql));
     for (const QVariant &v : valores)
         q.addBindValue(v);
     if (!q.exec())
-        throw ErrorBD(TextoFalla(q.lastError(), m_archivo, EsEscritura(sql)));
+        FallarEnLaBase(FallaDe(q.lastError(), sql, valores), m_archivo, OperacionDe(sql));
     return q;
 }
 
@@ -460,7 +432,7 @@ void Database::recorrer(const QString &sql, const std::function<void(const FilaC
     sqlite3_stmt *sentencia = nullptr;
     const QByteArray texto = sql.toUtf8();
     if (sqlite3_prepare_v2(handle, texto.constData(), int(texto.size()), &sentencia, nullptr) != SQLITE_OK)
-        throw ErrorBD(QString::fromUtf8(sqlite3_errmsg(handle)));
+        FallarEnLaBase(FallaDe(handle, sql), m_archivo, Operacion::Leer);
     const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)> final(sentencia, sqlite3_finalize);
     FilaCruda cruda;
     cruda.m_sentencia = sentencia;
@@ -468,7 +440,7 @@ void Database::recorrer(const QString &sql, const std::function<void(const FilaC
     while ((rc = sqlite3_step(sentencia)) == SQLITE_ROW)
         fila(cruda);
     if (rc != SQLITE_DONE)
-        throw ErrorBD(QString::fromUtf8(sqlite3_errmsg(handle)));
+        FallarEnLaBase(FallaDe(handle, sql), m_archivo, Operacion::Leer);
 }
 
 QVariant Database::escalar(const QString &sql, const QVariantList &valores)
@@ -480,6 +452,23 @@ QVariant Database::escalar(const QString &sql, const QVariantList &valores)
 qint64 Database::ultimoId()
 {
     return escalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
+}
+
+void Database::esperarLectura()
+{
+    escalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+}
+
+void Database::esperarEscritura()
+{
+    // The lock every change takes, let go at once: nothing is written.
+    EjecutarConsulta(QStringLiteral("BEGIN IMMEDIATE"));
+    EjecutarConsulta(QStringLiteral("ROLLBACK"));
+}
+
+void Database::compartirEspera(sqlite3 *otra)
+{
+    sqlite3_busy_handler(otra, AlEncontrarEnUso, m_espera.get());
 }
 
 QSqlError Database::probarEscritura()
@@ -511,20 +500,23 @@ QString Database::revisarEscritura()
 {
     conectar();
     const QSqlError error = probarEscritura();
-    m_motivoSinEscritura = error.type() == QSqlError::NoError ? QString() : TextoFalla(error, m_archivo, true);
-    return m_motivoSinEscritura;
+    if (EnUso(error.nativeErrorCode().toInt()))
+        FallarEnLaBase(FallaDe(error), m_archivo, Operacion::Guardar); // held for now, not unwritable
+    m_motivoSinEscritura
+        = error.type() == QSqlError::NoError ? QString() : TextoDeFalla(FallaDe(error), m_archivo, Operacion::Guardar);
+    return motivoSinEscritura();
 }
 
 void Database::comenzar()
 {
     if (!conexion().transaction())
-        throw ErrorBD(TextoFalla(m_db.lastError(), m_archivo, true));
+        FallarEnLaBase(FallaDe(m_db.lastError()), m_archivo, Operacion::Guardar);
 }
 
 void Database::confirmar()
 {
     if (!conexion().commit())
-        throw ErrorBD(TextoFalla(m_db.lastError(), m_archivo, true));
+        FallarEnLaBase(FallaDe(m_db.lastError()), m_archivo, Operacion::Guardar);
 }
 
 void Database::deshacer()

@@ -14,6 +14,8 @@
 #include <typeindex>
 #include <unordered_map>
 
+struct sqlite3;
+
 namespace store {
 
 // The one connection to surcador2.db (the Parts' BDSurcador). It is given its
@@ -30,7 +32,9 @@ public:
     void setArchivo(const QString &archivo);
     QString archivo() const { return m_archivo; }
 
-    // Throws ErrorBD; BaseEnUso while another program holds the store.
+    // Throws ErrorBD; BaseEnUso while another program holds the store. Here
+    // as in every statement, one action of the user waits about a second in
+    // all for another program to let the store go (see Espera).
     void conectar();
     void desconectar();
     bool conectado() const;
@@ -66,15 +70,31 @@ public:
 
     qint64 ultimoId();
 
+    // Waits, within the action's second, until another program lets the
+    // store be read (a window is about to show what it holds) or changed (a
+    // command is about to replace it); throws BaseEnUso when it does not.
+    void esperarLectura();
+    void esperarEscritura();
+    // A connection of the caller's own to the same file (the compaction's)
+    // waits for other programs as this one does, within the same second.
+    void compartirEspera(sqlite3 *otra);
+
     // Whether changes can be stored, found when the store connects by a real
     // change of the file that is undone at once: a file the user may only
     // read opens all the same, and so does one in a folder where SQLite cannot
     // write the journal every change needs. Empty when changes can be stored,
     // else why not, naming the file or the folder at fault.
-    const QString &motivoSinEscritura() const { return m_motivoSinEscritura; }
-    bool soloLectura() const { return !m_motivoSinEscritura.isEmpty(); }
+    const QString &motivoSinEscritura() const
+    {
+        return m_motivoImpuesto.isEmpty() ? m_motivoSinEscritura : m_motivoImpuesto;
+    }
+    bool soloLectura() const { return !motivoSinEscritura().isEmpty(); }
     // The same try again (the permissions may have changed); the answer is kept.
     QString revisarEscritura();
+    // Stores nothing for the rest of the run, whatever the file allows, for
+    // the reason given (another copy of the program changes this store); it
+    // holds across connections, so the compaction's reconnecting keeps it.
+    void setSoloLectura(const QString &motivo) { m_motivoImpuesto = motivo; }
 
     void comenzar();
     void confirmar();
@@ -106,6 +126,7 @@ public:
     }
 
     struct Cambios; // the watch behind generacion, one per connection
+    struct Espera; // the wait for another program's lock, one per store
 
 private:
     void olvidarCambios();
@@ -115,8 +136,10 @@ private:
     QString m_nombreConexion;
     QString m_archivo;
     QString m_motivoSinEscritura;
+    QString m_motivoImpuesto; // setSoloLectura's, before what the file allows
     QSqlDatabase m_db;
     std::shared_ptr<Cambios> m_cambios;
+    std::shared_ptr<Espera> m_espera;
     quint64 m_reloj = 0; // the last number handed out; never goes back
     std::unordered_map<std::type_index, std::shared_ptr<void>> m_adjuntos;
 };

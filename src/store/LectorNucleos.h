@@ -36,7 +36,9 @@ using CadaFila = std::function<void(const QVariantList &fila)>;
 // they are read, in the table's order of reading, with the asked columns in
 // the asked order. A value that the file holds as NULL comes as a null
 // QVariant (the caller decides what NULL means for the column), a number as
-// a qlonglong or a double, anything else as a QString.
+// a qlonglong or a double, anything else as a QString. Neither gives a value
+// longer than 16 KiB: the Access reader cuts it there (libmdb's buffer), the
+// SQLite reader refuses it (LectorSqlite.h).
 class LectorNucleos {
 public:
     virtual ~LectorNucleos() = default;
@@ -93,7 +95,8 @@ enum class FormatoNucleos { Desconocido, Sqlite, Jet };
 FormatoNucleos DetectarFormatoNucleos(const QByteArray &cabecera);
 
 // Opens the file for reading with the reader its header asks for: SQLite
-// files in this process (read-only, real tables only), Access files through
+// files in this process (read-only, real tables only, within the bounds of
+// LectorSqlite.h), Access files through
 // the reader program. Throws ErrorBD when the file is missing or is no
 // database either reader opens.
 std::unique_ptr<LectorNucleos> AbrirLectorNucleos(const QString &archivo, ControlLectura control = {});
@@ -107,6 +110,10 @@ std::unique_ptr<LectorNucleos> AbrirLectorMdbDirecto(const QString &archivo);
 // table's order of reading.
 QString ValorRechazado(const QString &valor, const QString &porque, const QString &columna, qint64 fila,
     const QString &tabla, const QString &archivo);
+
+// The same for a value too long to show, named by its place alone.
+QString ValorRechazado(
+    const QString &porque, const QString &columna, qint64 fila, const QString &tabla, const QString &archivo);
 
 // The message for a value of a number column that is no number of the kind
 // the column holds (entero: a whole number).

@@ -1,14 +1,12 @@
 #include "Respaldo.h"
 
-#include "ArchivoZip.h"
-#include "Consulta.h"
-#include "Database.h"
 #include "Error.h"
 #include "NumerosEnArchivos.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 namespace store {
 
@@ -59,32 +57,6 @@ CampoRespaldo L(const char *c)
 CampoRespaldo T(const char *c)
 {
     return { QString::fromLatin1(c), ClaseCampo::Texto };
-}
-
-QStringList LineasDe(Database &db, const QString &sql, const QList<CampoRespaldo> &campos)
-{
-    Consulta consulta(db);
-    AbrirConsulta(consulta, sql);
-    QStringList lineas;
-    lineas.reserve(consulta.recordCount());
-    if (consulta.eof())
-        return lineas;
-    // Each column found once by its name, not once per row.
-    QList<int> indices;
-    for (const CampoRespaldo &campo : campos) {
-        const int indice = consulta.fieldIndex(campo.columna);
-        if (indice < 0)
-            throw ErrorBD(QStringLiteral("La tabla no tiene la columna %1.").arg(campo.columna));
-        indices.append(indice);
-    }
-    QStringList textos;
-    for (; !consulta.eof(); consulta.next()) {
-        textos.clear();
-        for (qsizetype i = 0; i < campos.size(); ++i)
-            textos.append(TextoCampo(consulta.value(indices[i]), campos[i].clase));
-        lineas.append(LineaRespaldo(textos));
-    }
-    return lineas;
 }
 
 } // namespace
@@ -163,7 +135,10 @@ QString TextoRealRespaldo(double valor)
     cifras[0] = cientifico[0];
     for (int i = 1; i < 15; ++i)
         cifras[i] = cientifico[i + 1];
-    if (cientifico[16] >= '5') {
+    // Rounded up, the values nearest the largest double would be written past
+    // it, where no reader takes them back: those are cut instead.
+    const bool sobreElMaximo = exponente == 308 && std::memcmp(cifras, "179769313486231", 15) >= 0;
+    if (cientifico[16] >= '5' && !sobreElMaximo) {
         int i = 14;
         while (i >= 0 && cifras[i] == '9')
             cifras[i--] = '0';
@@ -222,7 +197,10 @@ QString TextoCampo(const QVariant &valor, ClaseCampo clase)
             || tipo == QMetaType::UInt)
             return QString::number(valor.toLongLong());
         const double d = valor.toDouble(&ok);
-        return ok ? QString::number(qRound64(d)) : QString();
+        // A real beyond 64 bits (a store edited by hand) has no whole value.
+        if (!ok || !std::isfinite(d) || std::fabs(d) >= 9223372036854775808.0)
+            return QString();
+        return QString::number(qRound64(d));
     }
     case ClaseCampo::Real: {
         const double d = valor.toDouble(&ok);
@@ -454,48 +432,6 @@ QList<FilaRespaldo> LeerFilasRespaldo(const QByteArray &contenido, const QString
                               .arg(fila.campos.size())
                               .arg(campos));
     return std::move(lectura.filas);
-}
-
-QStringList LineasAnalisis(Database &db)
-{
-    return LineasDe(db, QStringLiteral("SELECT * FROM Analisis ORDER BY AnalisisID"), CamposAnalisis());
-}
-
-QStringList LineasEscenarios(Database &db)
-{
-    return LineasDe(db, QStringLiteral("SELECT * FROM Escenarios ORDER BY EscenarioID"), CamposEscenarios());
-}
-
-QStringList LineasEstado(Database &db)
-{
-    return LineasDe(db, QStringLiteral("SELECT * FROM Estado ORDER BY rowid"), CamposEstado());
-}
-
-QStringList LineasFechas(Database &db)
-{
-    return LineasDe(db,
-        QStringLiteral("SELECT EscenarioID, EscenarioFechaSiembra FROM Escenarios ORDER BY EscenarioID"),
-        CamposFechas());
-}
-
-QString NombreArchivoRespaldo(const QString &elegido)
-{
-    // The archive is always a .zip; a name that already says so is kept,
-    // rather than written as "copia.zip.zip".
-    if (elegido.endsWith(QStringLiteral(".zip"), Qt::CaseInsensitive))
-        return elegido;
-    return elegido + QStringLiteral(".zip");
-}
-
-void GuardarRespaldo(Database &db, const QString &archivoZip)
-{
-    // Everything is read before the archive is written, so a failing query
-    // leaves nothing behind.
-    CrearZip(archivoZip,
-        { { kArchivoAnalisis, CodificarRespaldo(LineasAnalisis(db)) },
-            { kArchivoEscenarios, CodificarRespaldo(LineasEscenarios(db)) },
-            { kArchivoEstado, CodificarRespaldo(LineasEstado(db)) },
-            { kArchivoFechas, CodificarRespaldo(LineasFechas(db)) } });
 }
 
 } // namespace store

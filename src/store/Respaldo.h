@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -15,8 +16,8 @@ class Database;
 
 // The backup archive: a zip of three delimited text files, one line per row
 // of Analisis, Escenarios and Estado, and a fourth, fechas.txt, one line per
-// scenario with its identifier and sowing date ("EscenarioID";
-// "EscenarioFechaSiembra"). The sowing date picks a scenario's curves, so a
+// scenario that has a sowing date, with its identifier and that date
+// ("EscenarioID";"EscenarioFechaSiembra"). The sowing date picks a scenario's curves, so a
 // backup without it would bring analyses back with other results; it lies
 // in a member of its own so that escenario.txt stays as programs that read
 // only the first three members expect it, and those programs ignore the
@@ -28,13 +29,16 @@ class Database;
 // - each field between double quotes, fields separated by ";" alone;
 // - whole numbers in decimal digits, floating-point numbers in the short
 //   general form with "." whatever the locale (TextoRealRespaldo), booleans
-//   "True" or "False", texts unchanged, NULL as the empty text.
+//   "True" or "False", texts unchanged, NULL as the empty text (so a NULL
+//   text comes back as the empty one, which every window reads alike; the
+//   sowing date alone tells them apart, by a line of fechas.txt or none).
 // The format has no escape. So that a text comes back whole, a double quote
 // inside it is written doubled (old readers read "" inside quotes as one)
 // and a line break is written as it is, inside the quotes, where the reader
 // goes on to the next line. A text outside Windows-1252 makes its file UTF-8
 // with a byte-order mark, which the reader tells apart; any other text is
-// written exactly as before.
+// written exactly as before. Respaldo.cpp writes and reads the format;
+// RespaldoDeLaBase.cpp takes from the store the rows that go into it.
 
 inline const QString kArchivoAnalisis = QStringLiteral("analisis.txt");
 inline const QString kArchivoEscenarios = QStringLiteral("escenario.txt");
@@ -60,8 +64,10 @@ const QList<CampoRespaldo> &CamposFechas(); // 2 fields
 
 // A floating-point value as the files hold it: at most 15 significant digits,
 // no trailing zeros, "." as decimal separator, scientific form ("1E-6",
-// "1.5E20") below 0.00001 or from 10^15 up. An infinite value, which no
-// reader takes back, is written as none (the empty text, NULL).
+// "1.5E20") below 0.00001 or from 10^15 up; the nearest such value, but
+// never one beyond the largest double, which no reader would take back. An
+// infinite value, which no reader takes back either, is written as none (the
+// empty text, NULL).
 QString TextoRealRespaldo(double valor);
 
 // The text form of a stored value in a field of the given class.
@@ -101,22 +107,40 @@ struct FilaRespaldo {
 // the file and the line.
 QList<FilaRespaldo> LeerFilasRespaldo(const QByteArray &contenido, const QString &archivo, qsizetype campos);
 
-// The lines of one table's file, its rows in the order of their key.
-QStringList LineasAnalisis(Database &db);
-QStringList LineasEscenarios(Database &db);
-QStringList LineasEstado(Database &db);
-QStringList LineasFechas(Database &db);
+// The sowing dates the curves hold (NULL is none). A scenario's date, in a
+// backup as in the store, is one of them or empty: any other would find no
+// curve, and the scenario would be drawn nowhere.
+QSet<QString> FechasDeSiembraDeCurvas(Database &db);
+bool FechaDeSiembraAdmitida(const QString &fecha, const QSet<QString> &conocidas);
 
 // The archive's name for the name chosen in the save dialog: ".zip" is added
 // unless the name already ends in it.
 QString NombreArchivoRespaldo(const QString &elegido);
 
+// What a backup left out of its archive, or wrote otherwise than the store
+// holds it, so that whatever the store holds both restores take the archive
+// back whole. Each line names one row for the user.
+struct ResultadoRespaldo {
+    // Scenarios whose analysis is not stored (deleted by another program, or
+    // never there in a store edited by hand), which no window shows: left
+    // out, with their dates.
+    QStringList sinAnalisis;
+    // Analyses and scenarios numbered outside 1..kMaximoIdentificador (a
+    // store made before the schema refused them): left out.
+    QStringList fueraDeIntervalo;
+    // Scenarios whose sowing date no curve of the store holds: written
+    // without it.
+    QStringList sinFecha;
+    bool completo() const;
+};
+
 // Backs Analisis, Escenarios, Estado and the scenarios' sowing dates up into
 // the archive archivoZip (an archive of that name is replaced as a whole, once
 // the new one is complete; the caller asks first; through a symbolic link, the
-// file it points to).
-// The members are made in memory: no file but the archive is written.
+// file it points to). The rows go in the order of their key; a scenario with
+// no date (NULL) has no line in fechas.txt, so that it comes back without
+// one. The members are made in memory: no file but the archive is written.
 // Nothing in the database changes. Throws ErrorBD.
-void GuardarRespaldo(Database &db, const QString &archivoZip);
+ResultadoRespaldo GuardarRespaldo(Database &db, const QString &archivoZip);
 
 } // namespace store

@@ -24,14 +24,15 @@ namespace {
 // both restores take and refuse the same archives.
 struct Respaldo {
     QList<FilaRespaldo> analisis;
-    QList<FilaRespaldo> escenarios;
+    QList<FilaRespaldo> escenarios; // those that come back
     QList<FilaRespaldo> estado;
     QList<qlonglong> idAnalisis; // by line of analisis.txt
-    QList<qlonglong> idEscenarios; // by line of escenario.txt
+    QList<qlonglong> idEscenarios; // by row of escenarios
     QList<qlonglong> analisisDeEscenarios; // the same, their analysis
     // Sowing dates by the archive's scenario identifier; empty when the
     // archive has no fechas.txt (it was made before the backup kept them).
     QHash<qlonglong, QString> fechas;
+    QStringList apartados; // the scenarios set aside, named for the user
 };
 
 // A field that holds no value of its kind, named by file, line and column.
@@ -107,12 +108,25 @@ QList<qlonglong> IdentificadoresUnicos(
     return ids;
 }
 
+// The dates a scenario may have, for the message that refuses another.
+QString FechasAdmitidas(const QSet<QString> &conocidas)
+{
+    QStringList fechas;
+    for (const QString &fecha : conocidas)
+        if (!fecha.isEmpty())
+            fechas.append(QLatin1Char('"') + fecha + QLatin1Char('"'));
+    if (fechas.isEmpty())
+        return QStringLiteral("las curvas no tienen ninguna, y el escenario debe quedar sin fecha");
+    fechas.sort();
+    return QStringLiteral("%1, o ninguna").arg(fechas.join(QStringLiteral(", ")));
+}
+
 // The members, read from the archive into memory: nothing is written into
 // the application folder, so no file of the user's of the same name is ever
 // replaced or removed, and none left there is taken for the archive's. Every
 // reference inside the archive is checked here: a scenario whose analysis is
 // not in the archive, or a date of a scenario that is not, is refused.
-Respaldo LeerRespaldoCompleto(QMap<QString, QByteArray> &miembros)
+Respaldo LeerRespaldoCompleto(QMap<QString, QByteArray> &miembros, const QSet<QString> &fechasConocidas)
 {
     // Each member's bytes go as soon as its rows are read.
     auto leer = [&](const QString &nombre, qsizetype campos) {
@@ -129,20 +143,33 @@ Respaldo LeerRespaldoCompleto(QMap<QString, QByteArray> &miembros)
     r.estado = leer(kArchivoEstado, CamposEstado().size());
 
     r.idAnalisis = IdentificadoresUnicos(r.analisis, CamposAnalisis(), kArchivoAnalisis, QStringLiteral("análisis"));
-    r.idEscenarios
+    const QList<qlonglong> idEscenarios
         = IdentificadoresUnicos(r.escenarios, CamposEscenarios(), kArchivoEscenarios, QStringLiteral("escenario"));
     const QSet<qlonglong> analisis(r.idAnalisis.cbegin(), r.idAnalisis.cend());
-    r.analisisDeEscenarios.reserve(r.escenarios.size());
-    for (const FilaRespaldo &fila : r.escenarios) {
-        const qlonglong id = Identificador(fila, CamposEscenarios(), 1, kArchivoEscenarios);
-        if (!analisis.contains(id))
-            throw ErrorBD(QStringLiteral("En la línea %1 de \"%2\", el escenario \"%3\" pertenece al análisis %4, "
-                                         "que no está en el respaldo.")
-                              .arg(fila.linea)
-                              .arg(kArchivoEscenarios, fila.campos[2])
-                              .arg(id));
+    // A scenario of no analysis of the archive (backups of earlier versions
+    // took them from stores where another program had deleted the analysis)
+    // is set aside, named, and the rest comes back: no window could show it.
+    QList<FilaRespaldo> escenarios;
+    QSet<qlonglong> apartados;
+    for (qsizetype i = 0; i < r.escenarios.size(); ++i) {
+        const FilaRespaldo &fila = r.escenarios[i];
+        const bool sinAnalisis = fila.campos[1].trimmed().isEmpty();
+        const qlonglong id = sinAnalisis ? 0 : Identificador(fila, CamposEscenarios(), 1, kArchivoEscenarios);
+        if (sinAnalisis || !analisis.contains(id)) {
+            r.apartados.append(
+                QStringLiteral("\"%1\" (línea %2 de \"%3\", %4)")
+                    .arg(fila.campos[2])
+                    .arg(fila.linea)
+                    .arg(kArchivoEscenarios,
+                        sinAnalisis ? QStringLiteral("sin análisis") : QStringLiteral("del análisis %1").arg(id)));
+            apartados.insert(idEscenarios[i]);
+            continue;
+        }
+        escenarios.append(fila);
+        r.idEscenarios.append(idEscenarios[i]);
         r.analisisDeEscenarios.append(id);
     }
+    r.escenarios = std::move(escenarios);
     for (const FilaRespaldo &fila : r.estado)
         if (!fila.campos[0].trimmed().isEmpty())
             Identificador(fila, CamposEstado(), 0, kArchivoEstado, 0);
@@ -154,6 +181,8 @@ Respaldo LeerRespaldoCompleto(QMap<QString, QByteArray> &miembros)
         const QSet<qlonglong> escenarios(r.idEscenarios.cbegin(), r.idEscenarios.cend());
         r.fechas.reserve(filas.size());
         for (qsizetype i = 0; i < filas.size(); ++i) {
+            if (apartados.contains(ids[i]))
+                continue;
             if (!escenarios.contains(ids[i]))
                 throw ErrorBD(QStringLiteral("La línea %1 de \"%2\" da la fecha de siembra del escenario %3, que no "
                                              "está en \"%4\".")
@@ -161,7 +190,16 @@ Respaldo LeerRespaldoCompleto(QMap<QString, QByteArray> &miembros)
                                   .arg(kArchivoFechas)
                                   .arg(ids[i])
                                   .arg(kArchivoEscenarios));
-            r.fechas.insert(ids[i], ValorCampo(filas[i].campos[1], ClaseCampo::Texto).toString());
+            const QString fecha = ValorCampo(filas[i].campos[1], ClaseCampo::Texto).toString();
+            // Any other date would find no curve: the scenario would vanish
+            // from the charts without a word.
+            if (!FechaDeSiembraAdmitida(fecha, fechasConocidas))
+                throw ErrorBD(
+                    QStringLiteral("En la línea %1 de \"%2\", el campo 2 (%3) tiene \"%4\", que no es una "
+                                   "fecha de siembra de las curvas: %5.")
+                        .arg(filas[i].linea)
+                        .arg(kArchivoFechas, CamposFechas()[1].columna, fecha, FechasAdmitidas(fechasConocidas)));
+            r.fechas.insert(ids[i], fecha);
         }
     }
     return r;
@@ -195,22 +233,24 @@ ResultadoRestauracion Restaurar(Database &db, Estado &estado, const QString &arc
 {
     // An archive that cannot be read ends here, before the database is touched.
     QMap<QString, QByteArray> miembros = LeerDeZip(archivoZip, ArchivosRespaldo(), kLimitesRespaldo);
+    QStringList apartados;
     try {
-        const Respaldo respaldo = LeerRespaldoCompleto(miembros);
+        const Respaldo respaldo = LeerRespaldoCompleto(miembros, FechasDeSiembraDeCurvas(db));
         Transaccion transaccion(db);
         pasos(respaldo);
         transaccion.confirmar();
+        apartados = respaldo.apartados;
     } catch (const ErrorBD &e) {
-        return { false, e.texto() };
+        return { false, e.texto(), {} };
     } catch (const std::bad_alloc &) {
-        return { false, QStringLiteral("No hay memoria suficiente para leer el archivo.") };
+        return { false, QStringLiteral("No hay memoria suficiente para leer el archivo."), {} };
     } catch (const std::exception &e) {
-        return { false, QString::fromLocal8Bit(e.what()) };
+        return { false, QString::fromLocal8Bit(e.what()), {} };
     }
     // The open Estado row follows the stored one, which the restore rewrote.
     estado.close();
     estado.open();
-    return { true, QString() };
+    return { true, QString(), apartados };
 }
 
 const QStringList kColumnaFecha = { QStringLiteral("EscenarioFechaSiembra") };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace store {
 
@@ -11,6 +12,9 @@ class Estado;
 struct ResultadoRestauracion {
     bool completa = false;
     QString error; // why it failed; the database is then as it was before
+    // The archive's scenarios of no analysis of the archive, which a
+    // completed restore set aside (did not store), each named for the user.
+    QStringList apartados;
 };
 
 // Both restores read the member files of a backup archive into memory
@@ -21,9 +25,12 @@ struct ResultadoRestauracion {
 // each field a value of its kind (numbers as files write them: no "nan",
 // "inf", "12,5" or 104.6 in a whole-number field); every identifier must lie
 // between 1 and kMaximoIdentificador, none may repeat within its file, and
-// every scenario's analysis must be in the archive; anything else is refused
-// with the file's name, the line and the field. The scenarios take their
-// sowing dates from fechas.txt, when the archive has it. Each restore works
+// every sowing date must be empty or one the store's curves hold; anything
+// else is refused with the file's name, the line and the field. A scenario
+// whose analysis is not in the archive (backups of earlier versions hold
+// such rows) is set aside with its date, and named in the result. The
+// scenarios take their sowing dates from fechas.txt, when the archive has
+// it; a scenario without a line there comes back without one (NULL). Each restore works
 // in one transaction: it completes or leaves Analisis, Escenarios, Estado
 // and analisistemporal as they were. The open Estado row is read again
 // after a completed restore.

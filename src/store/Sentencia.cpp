@@ -2,6 +2,7 @@
 
 #include "Database.h"
 #include "Error.h"
+#include "ErrorMotor.h"
 
 #include <QSqlDriver>
 #include <sqlite3.h>
@@ -23,15 +24,21 @@ sqlite3 *Manija(Database &db)
 
 } // namespace
 
-Sentencia::Sentencia(Database &db, const QString &sql) : m_db(Manija(db))
+Sentencia::Sentencia(Database &db, const QString &sql) : m_db(Manija(db)), m_archivo(db.archivo())
 {
     const QByteArray texto = sql.toUtf8();
     if (sqlite3_prepare_v3(m_db, texto.constData(), int(texto.size()), SQLITE_PREPARE_PERSISTENT, &m_st, nullptr)
         != SQLITE_OK) {
-        const QString error = QString::fromUtf8(sqlite3_errmsg(m_db));
+        const FallaMotor falla = fallaDe({});
         sqlite3_finalize(m_st);
-        throw ErrorBD(error);
+        FallarConCausa(falla, m_archivo, Operacion::Guardar);
     }
+}
+
+FallaMotor Sentencia::fallaDe(const QVariantList &valores) const
+{
+    return { sqlite3_extended_errcode(m_db), QString::fromUtf8(sqlite3_errmsg(m_db)),
+        m_st ? QString::fromUtf8(sqlite3_sql(m_st)) : QString(), valores };
 }
 
 Sentencia::~Sentencia()
@@ -68,7 +75,7 @@ QVariant Sentencia::ejecutar(const QVariantList &valores)
             }
         }
         if (rc != SQLITE_OK)
-            throw ErrorBD(QString::fromUtf8(sqlite3_errmsg(m_db)));
+            FallarConCausa(fallaDe(valores), m_archivo, Operacion::Guardar);
     }
     const int rc = sqlite3_step(m_st);
     if (rc == SQLITE_ROW) {
@@ -91,9 +98,9 @@ QVariant Sentencia::ejecutar(const QVariantList &valores)
         return valor;
     }
     if (rc != SQLITE_DONE) {
-        const QString error = QString::fromUtf8(sqlite3_errmsg(m_db));
+        const FallaMotor falla = fallaDe(valores);
         sqlite3_reset(m_st);
-        throw ErrorBD(error);
+        FallarConCausa(falla, m_archivo, Operacion::Guardar);
     }
     return QVariant();
 }

@@ -10,6 +10,7 @@ struct sqlite3_stmt;
 namespace store {
 
 class Database;
+struct FallaMotor;
 
 // One statement prepared once on the store's connection and run many times
 // with its values bound by position, straight through SQLite. The restores
@@ -27,11 +28,16 @@ public:
     // Runs it with these values: a null QVariant binds NULL, whole numbers
     // and booleans an integer, a double a real, anything else its text.
     // Returns the first column of the first row, or an invalid QVariant when
-    // there is none. Throws ErrorBD with SQLite's own text.
+    // there is none. Throws ErrorBD with the cause in the user's words (an
+    // identifier repeated names the table and the value bound), BaseEnUso
+    // while another program holds the store.
     QVariant ejecutar(const QVariantList &valores);
 
 private:
+    FallaMotor fallaDe(const QVariantList &valores) const;
+
     sqlite3 *m_db = nullptr;
+    QString m_archivo;
     sqlite3_stmt *m_st = nullptr;
 };
 

@@ -1,5 +1,7 @@
 #include "Dialogos.h"
 
+#include "TemaDeAyuda.h"
+
 #include <QApplication>
 #include <QColorDialog>
 #include <QDir>
@@ -72,6 +74,7 @@ QMessageBox::StandardButton Dialogos::mensaje(QWidget *padre, QMessageBox::Icon 
         return respondedor()(p).boton;
     }
     QMessageBox caja(icono, titulo, texto, botones, padre);
+    TemaDeAyuda::marcar(&caja);
     if (botones.testFlag(QMessageBox::Yes))
         caja.setDefaultButton(QMessageBox::Yes);
     return QMessageBox::StandardButton(caja.exec());
@@ -88,6 +91,7 @@ struct MensajeDiferido {
     QMessageBox::Icon icono;
     QString titulo;
     QString texto;
+    const char *tema; // of the command that met it, which has ended when it is shown
 };
 
 // The message waiting for the mouse button, or shown; at most one.
@@ -105,6 +109,7 @@ void MostrarCuandoSuelte(const MensajeDiferido &m, int esperaMs)
             return;
         }
         const auto fin = qScopeGuard([] { HayMensajeDiferido() = false; });
+        const TemaDeAyuda enTema(m.tema);
         Dialogos::mensaje(QApplication::activeWindow(), m.icono, m.titulo, m.texto);
     });
 }
@@ -116,7 +121,12 @@ void Dialogos::mensajeAlSoltar(QMessageBox::Icon icono, const QString &titulo, c
     if (HayMensajeDiferido())
         return;
     HayMensajeDiferido() = true;
-    MostrarCuandoSuelte({ icono, titulo, texto }, 0);
+    MostrarCuandoSuelte({ icono, titulo, texto, TemaDeAyuda::actual() }, 0);
+}
+
+bool Dialogos::hayMensajeAlSoltar()
+{
+    return HayMensajeDiferido();
 }
 
 void Dialogos::falloAlSoltar(const QString &texto)
@@ -157,6 +167,7 @@ bool Dialogos::reintentar(QWidget *padre, const QString &titulo, const QString &
     if (respondedor())
         return mensaje(padre, QMessageBox::Warning, titulo, texto, botones) == QMessageBox::Retry;
     QMessageBox caja(QMessageBox::Warning, titulo, texto, botones, padre);
+    TemaDeAyuda::marcar(&caja);
     caja.button(QMessageBox::Retry)->setText(QStringLiteral("Reintentar"));
     caja.button(QMessageBox::Close)->setText(QStringLiteral("Salir"));
     caja.setDefaultButton(QMessageBox::Retry);
@@ -177,6 +188,7 @@ QString Dialogos::abrirArchivo(QWidget *padre, const QString &titulo, const QStr
     // A name typed without an extension is completed with the caller's
     // before the dialog looks for the file, so "copia" finds "copia.dat".
     QFileDialog dialogo(padre, titulo, UltimaCarpeta(), filtro);
+    TemaDeAyuda::marcar(&dialogo);
     dialogo.setOption(QFileDialog::DontUseNativeDialog);
     dialogo.setAcceptMode(QFileDialog::AcceptOpen);
     dialogo.setFileMode(QFileDialog::ExistingFile);
@@ -198,17 +210,21 @@ QString Dialogos::guardarArchivo(QWidget *padre, const QString &titulo, const QS
         p.archivo = propuesto;
         return ConExtension(respondedor()(p).archivo, extension);
     }
-    // Qt's own dialog, not the desktop's: its texts follow the program's
-    // language, not the desktop's.
-    QFileDialog::Options opciones = QFileDialog::DontUseNativeDialog;
-    if (!confirmarReemplazo)
-        opciones |= QFileDialog::DontConfirmOverwrite;
     // A name without a folder is proposed in the last one used.
     const QString inicial = propuesto.isEmpty() || QFileInfo(propuesto).isRelative()
         ? QDir(UltimaCarpeta()).filePath(propuesto)
         : propuesto;
-    return Recordar(
-        ConExtension(QFileDialog::getSaveFileName(padre, titulo, inicial, filtro, nullptr, opciones), extension));
+    // Qt's own dialog, not the desktop's: its texts follow the program's
+    // language, not the desktop's.
+    QFileDialog dialogo(padre, titulo, inicial, filtro);
+    TemaDeAyuda::marcar(&dialogo);
+    dialogo.setOption(QFileDialog::DontUseNativeDialog);
+    dialogo.setOption(QFileDialog::DontConfirmOverwrite, !confirmarReemplazo);
+    dialogo.setAcceptMode(QFileDialog::AcceptSave);
+    dialogo.setFileMode(QFileDialog::AnyFile);
+    if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty())
+        return QString();
+    return Recordar(ConExtension(dialogo.selectedFiles().constFirst(), extension));
 }
 
 std::optional<QColor> Dialogos::elegirColor(QWidget *padre, const QColor &inicial)

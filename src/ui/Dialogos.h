@@ -12,7 +12,8 @@ namespace ui {
 
 // Every message box, file dialog and colour dialog of the program goes through
 // here. A test installs a Respondedor that answers in place of the person and
-// keeps what was asked; the program shows the real dialogs.
+// keeps what was asked; the program shows the real dialogs. A message box or a
+// file dialog carries the help topic in force (TemaDeAyuda).
 struct Pedido {
     enum class Tipo { Mensaje, AbrirArchivo, GuardarArchivo, Color };
     Tipo tipo = Tipo::Mensaje;
@@ -54,6 +55,8 @@ public:
     // the mouse button is up, over the window active then. While one waits or
     // is shown, another is dropped: one action, one box.
     static void mensajeAlSoltar(QMessageBox::Icon icono, const QString &titulo, const QString &texto);
+    // Whether such a message waits or is shown.
+    static bool hayMensajeAlSoltar();
     // The text shown for an error: a full stop is added unless the text already
     // ends in one or in a character that sorts before it.
     static QString textoDeError(const QString &texto);

@@ -14,8 +14,10 @@ void MostrarError(const QString &texto)
     try {
         // An error met while a mouse button is down (a field left for a click
         // elsewhere) is told once it is up: a box now would swallow the
-        // release, and the click would be lost.
-        if (QGuiApplication::mouseButtons() != Qt::NoButton)
+        // release, and the click would be lost. One told that way for this
+        // action already (the field could not be stored, then the click's
+        // handler failed on the same store) stands for both: one action, one box.
+        if (QGuiApplication::mouseButtons() != Qt::NoButton || Dialogos::hayMensajeAlSoltar())
             Dialogos::falloAlSoltar(texto);
         else
             Dialogos::fallo(QApplication::activeWindow(), texto);

@@ -49,6 +49,22 @@ int Contar(store::Database &db, const QString &sql, const QVariantList &valores 
     return db.escalar(sql, valores).toInt();
 }
 
+// What another copy of the program, or the sqlite3 tool, does to the store
+// while a window shows it.
+void OtroProgramaEjecuta(const QString &archivo, const QStringList &sentencias)
+{
+    store::Database otro;
+    otro.setArchivo(archivo);
+    for (const QString &sql : sentencias)
+        otro.EjecutarConsulta(sql);
+}
+
+const QStringList kBorrarLote4 = { QStringLiteral("DELETE FROM Escenarios WHERE EscenarioAnalisisID = 1"),
+    QStringLiteral("DELETE FROM Analisis WHERE AnalisisID = 1") };
+
+const QString kBorradoFuera = QStringLiteral(
+    "ya no está en la base de datos: se borró fuera de esta ventana, desde otra copia de Surcador u otro programa.");
+
 void SeleccionarFila(TFABMAnalisis &lista, const QString &nombre)
 {
     const int fila = int(Columna(lista.dbgAnalisis, TFABMAnalisis::colNombre).indexOf(nombre));
@@ -71,6 +87,10 @@ private slots:
     void modificar();
     void graficoSinEscenariosNoHaceNada();
     void graficoAbreLaVentana();
+    void analisisBorradoFueraEnLaLista_data();
+    void analisisBorradoFueraEnLaLista();
+    void editorDeUnAnalisisBorradoFuera_data();
+    void editorDeUnAnalisisBorradoFuera();
     void ventanaPrincipalAbreElEditor();
     void ventanaPrincipalAbreLaLista();
 };
@@ -280,6 +300,101 @@ void TestABMAnalisis::graficoAbreLaVentana()
     });
     QTest::mouseClick(lista.btnGrafico, Qt::LeftButton);
     QVERIFY2(guion.completo() && guion.inesperadas().isEmpty(), qPrintable(guion.inesperadas().join(',')));
+    QVERIFY(!FGrafico);
+}
+
+void TestABMAnalisis::analisisBorradoFueraEnLaLista_data()
+{
+    QTest::addColumn<bool>("grafico"); // "Gráfico", else "Modificar Análisis"
+    QTest::newRow("modificar") << false;
+    QTest::newRow("grafico") << true;
+}
+
+void TestABMAnalisis::analisisBorradoFueraEnLaLista()
+{
+    // The analysis listed was deleted since the list was read: no empty
+    // editor and no empty chart window open on it; the user is told, and the
+    // list shows what is stored.
+    QFETCH(bool, grafico);
+    BaseDePrueba base(BaseDePrueba::Contenido::Vacia, SqlReferencias() + kTresAnalisis);
+    Respondedor respuestas;
+    TFABMAnalisis lista(base.db, base.estado);
+    lista.show();
+    SeleccionarFila(lista, QStringLiteral("Lote 4"));
+    OtroProgramaEjecuta(base.archivo(), kBorrarLote4);
+    Guion guion; // nothing may open
+    QTest::mouseClick(grafico ? lista.btnGrafico : lista.Button4, Qt::LeftButton);
+    QVERIFY2(guion.inesperadas().isEmpty(), qPrintable(guion.inesperadas().join(',')));
+    QCOMPARE(respuestas.textos(),
+        QStringList { QStringLiteral("El análisis \"Lote 4\" ") + kBorradoFuera
+            + QStringLiteral(" La lista muestra ahora los análisis guardados.") });
+    QCOMPARE(respuestas.pedidos().first().titulo, QStringLiteral("Atención"));
+    QCOMPARE(Columna(lista.dbgAnalisis, TFABMAnalisis::colNombre), (QStringList { "Álamos", "zona" }));
+    QCOMPARE(base.estado.analisisId(), 0);
+    QVERIFY(!FGrafico);
+}
+
+void TestABMAnalisis::editorDeUnAnalisisBorradoFuera_data()
+{
+    QTest::addColumn<QString>("boton"); // of the editor
+    QTest::addColumn<bool>("soloUnEscenario"); // "E1" deleted, else the whole analysis
+    QTest::addColumn<QString>("aviso");
+    const QString analisis = QStringLiteral("El análisis \"Lote 4\" ") + kBorradoFuera;
+    QTest::newRow("agregar escenario") << "BAgregar" << false
+                                       << QStringLiteral("El análisis ") + kBorradoFuera
+            + QStringLiteral(" No se guardó nada.");
+    QTest::newRow("modificar escenario") << "BModificar" << false << analisis;
+    QTest::newRow("grafico") << "BGrafico" << false << analisis;
+    QTest::newRow("modificar un escenario borrado")
+        << "BModificar" << true << QStringLiteral("El escenario \"E1\" ") + kBorradoFuera;
+}
+
+void TestABMAnalisis::editorDeUnAnalisisBorradoFuera()
+{
+    // Two copies of the program on one store: in the first the analysis is
+    // open in the editor, the second deletes it. The editor then stores no
+    // scenario of it (no window could show one, and every backup would carry
+    // it): it says so and closes, and the list drops the analysis.
+    QFETCH(QString, boton);
+    QFETCH(bool, soloUnEscenario);
+    QFETCH(QString, aviso);
+    BaseDePrueba base(BaseDePrueba::Contenido::Vacia, SqlReferencias() + kTresAnalisis);
+    Respondedor respuestas;
+    TFABMAnalisis lista(base.db, base.estado);
+    lista.show();
+    SeleccionarFila(lista, QStringLiteral("Lote 4"));
+    Guion guion;
+    guion.luego<TFNuevoAnalisis>([&](TFNuevoAnalisis *e) {
+        QCOMPARE(e->dbgEscenarios->rowCount(), 2);
+        OtroProgramaEjecuta(base.archivo(),
+            soloUnEscenario ? QStringList { QStringLiteral("DELETE FROM Escenarios WHERE EscenarioID = 1") }
+                            : kBorrarLote4);
+        e->dbgEscenarios->setCurrentCell(0, TFNuevoAnalisis::colNombre);
+        QTest::mouseClick(e->findChild<QPushButton *>(boton), Qt::LeftButton);
+        QCOMPARE(e->isVisible(), soloUnEscenario);
+        if (soloUnEscenario) {
+            // The window goes on, showing what is stored.
+            QCOMPARE(e->dbgEscenarios->rowCount(), 1);
+            QCOMPARE(e->dbgEscenarios->item(0, TFNuevoAnalisis::colNombre)->text(), QStringLiteral("E2"));
+            QTest::mouseClick(e->BCancelar, Qt::LeftButton);
+        }
+    });
+    if (boton == QStringLiteral("BAgregar"))
+        guion.luego<TFEscenario>([](TFEscenario *d) {
+            d->TomarNucleo(1);
+            d->TomarSerie(100, 10, 0, QStringLiteral("Loma alta"));
+            d->CBCultivares->setCurrentIndex(0);
+            d->CBCondHidrica->setCurrentIndex(0);
+            QTest::mouseClick(d->Button2, Qt::LeftButton);
+        });
+    QTest::mouseClick(lista.Button4, Qt::LeftButton);
+    QVERIFY2(guion.completo() && guion.inesperadas().isEmpty(), qPrintable(guion.inesperadas().join(',')));
+    QCOMPARE(respuestas.textos(), QStringList { aviso });
+    QCOMPARE(Contar(base.db, QStringLiteral("SELECT count(*) FROM Escenarios WHERE EscenarioAnalisisID = 1")),
+        soloUnEscenario ? 1 : 0);
+    const QStringList listados
+        = soloUnEscenario ? QStringList { "Álamos", "Lote 4", "zona" } : QStringList { "Álamos", "zona" };
+    QCOMPARE(Columna(lista.dbgAnalisis, TFABMAnalisis::colNombre), listados);
     QVERIFY(!FGrafico);
 }
 

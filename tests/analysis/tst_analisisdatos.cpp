@@ -23,6 +23,8 @@ private slots:
     void fechasDeSiembraPorNombreLiteral();
     void borrarAnalisisConSusEscenarios();
     void borrarAnalisisEsTodoONada();
+    void escenarioDeUnAnalisisBorradoFuera_data();
+    void escenarioDeUnAnalisisBorradoFuera();
     void textosDeCodigos();
     void textoHorizonte_data();
     void textoHorizonte();
@@ -117,10 +119,9 @@ void TestAnalisisDatos::propuestaDeEscenario()
     segundo.modAzufre = 1;
     segundo.fechaSiembra = QStringLiteral("15/06");
     const int idSegundo = analisis::InsertarEscenario(base.db, segundo);
-    // A scenario with no analysis is nobody's.
-    analisis::Escenario huerfano;
-    huerfano.nombre = QStringLiteral("Huérfano");
-    analisis::InsertarEscenario(base.db, huerfano);
+    // A scenario with no analysis (a store edited by hand) is nobody's.
+    base.db.EjecutarConsulta(
+        QStringLiteral("INSERT INTO Escenarios (EscenarioAnalisisID, EscenarioNombre) VALUES (0, 'Huérfano')"));
 
     QCOMPARE(analisis::NombrePropuestoEscenario(base.db, id), QStringLiteral("Escenario 3"));
     QCOMPARE(analisis::NombrePropuestoEscenario(base.db, 0), QStringLiteral("Escenario 1"));
@@ -222,6 +223,76 @@ UPDATE Estado SET AnalisisId = 1;
     analisis::BorrarAnalisis(base.db, base.estado, 3);
     QCOMPARE(base.estado.analisisId(), 2);
     QCOMPARE(base.db.escalar(QStringLiteral("SELECT AnalisisId FROM Estado")).toInt(), 2);
+}
+
+void TestAnalisisDatos::escenarioDeUnAnalisisBorradoFuera_data()
+{
+    // What another program runs after the window read the scenario, before it stores it.
+    QTest::addColumn<QString>("borrado");
+    QTest::addColumn<bool>("alta"); // an addition, else a modification of scenario 3
+    QTest::addColumn<int>("fila"); // int(analisis::BorradoFuera::Fila)
+    const int analisis = int(analisis::BorradoFuera::Fila::Analisis);
+    const int escenario = int(analisis::BorradoFuera::Fila::Escenario);
+    // What "Borrar Análisis" does in another copy of the program.
+    const QString conEscenarios = QStringLiteral(
+        "DELETE FROM Escenarios WHERE EscenarioAnalisisID = 1; DELETE FROM Analisis WHERE AnalisisID = 1");
+    // What the sqlite3 tool may do, leaving the scenarios behind.
+    const QString soloAnalisis = QStringLiteral("DELETE FROM Analisis WHERE AnalisisID = 1");
+    QTest::newRow("alta tras borrar el analisis") << conEscenarios << true << analisis;
+    QTest::newRow("alta tras borrar solo la fila del analisis") << soloAnalisis << true << analisis;
+    QTest::newRow("cambio tras borrar el analisis") << conEscenarios << false << analisis;
+    QTest::newRow("cambio de un escenario que quedo sin analisis") << soloAnalisis << false << analisis;
+    QTest::newRow("cambio de un escenario borrado")
+        << QStringLiteral("DELETE FROM Escenarios WHERE EscenarioID = 3") << false << escenario;
+}
+
+void TestAnalisisDatos::escenarioDeUnAnalisisBorradoFuera()
+{
+    // No scenario is ever stored without its analysis: no window could show
+    // it, and every backup would carry it.
+    QFETCH(QString, borrado);
+    QFETCH(bool, alta);
+    QFETCH(int, fila);
+    BaseDePrueba base(BaseDePrueba::Contenido::Vacia,
+        QStringLiteral("INSERT INTO Analisis (AnalisisID, AnalisisNombre) VALUES (1, 'Lote'), (2, 'Otro');"
+                       "INSERT INTO Escenarios (EscenarioID, EscenarioAnalisisID, EscenarioNombre) "
+                       "VALUES (3, 1, 'Escenario 1'), (4, 2, 'Escenario 1');"));
+    analisis::Escenario escenario = *analisis::LeerEscenario(base.db, 3);
+    {
+        store::Database otro;
+        otro.setArchivo(base.archivo());
+        for (const QString &sql : borrado.split(QLatin1Char(';')))
+            otro.EjecutarConsulta(sql);
+    }
+    const QString sql = QStringLiteral("SELECT * FROM Escenarios ORDER BY EscenarioID");
+    store::Consulta antes(base.db);
+    store::AbrirConsulta(antes, sql);
+    const QList<QVariantList> filas = antes.rows();
+
+    escenario.nombre = QStringLiteral("Escenario 2");
+    escenario.fechaSiembra = QStringLiteral("Temprana");
+    try {
+        if (alta)
+            analisis::InsertarEscenario(base.db, escenario);
+        else
+            analisis::ModificarEscenario(base.db, escenario);
+        QFAIL("the scenario was stored");
+    } catch (const analisis::BorradoFuera &e) {
+        QCOMPARE(int(e.fila()), fila);
+        QVERIFY2(e.texto().endsWith(QStringLiteral(
+                     "ya no está en la base de datos: se borró fuera de esta ventana, desde otra copia de Surcador "
+                     "u otro programa. No se guardó nada.")),
+            qPrintable(e.texto()));
+    }
+    store::Consulta despues(base.db);
+    store::AbrirConsulta(despues, sql);
+    QCOMPARE(despues.rows(), filas);
+    // The analysis still there takes both as before.
+    escenario.analisisId = 2;
+    escenario.id = analisis::InsertarEscenario(base.db, escenario);
+    escenario.nombre = QStringLiteral("Escenario 3");
+    analisis::ModificarEscenario(base.db, escenario);
+    QCOMPARE(analisis::LeerEscenario(base.db, escenario.id)->nombre, QStringLiteral("Escenario 3"));
 }
 
 void TestAnalisisDatos::borrarAnalisisEsTodoONada()

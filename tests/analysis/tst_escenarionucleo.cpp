@@ -1,4 +1,5 @@
 // The nucleus choice on the region map, driven by the pointer.
+#include "CuadroDeCierre.h"
 #include "Fixture.h"
 #include "MapasDePrueba.h"
 #include "Respondedor.h"
@@ -6,11 +7,9 @@
 #include "analysis/ui/mapimg.h"
 #include "app/Aplicacion.h"
 
-#include <QCloseEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
-#include <QtTest/qtestspontaneevent.h>
 #include <QtTest>
 
 namespace {
@@ -29,15 +28,6 @@ const QStringList kNorte {
     QStringLiteral("r,300,0,400,100,Pergamino"),
     QStringLiteral("r,350,0,450,100,Balcarce"),
 };
-
-// The window's close box, as the window manager asks: a close event from the
-// platform to the window system's window, which asks the widget in turn.
-void CuadroDeCierre(QWidget *ventana)
-{
-    QCloseEvent cierre;
-    QSpontaneKeyEvent::setSpontaneous(&cierre);
-    QCoreApplication::sendEvent(ventana->windowHandle(), &cierre);
-}
 
 // The platform drops a move to where the pointer already is, so each move
 // passes by a neighbouring pixel first.

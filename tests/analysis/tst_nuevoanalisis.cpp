@@ -109,7 +109,7 @@ private slots:
     void salirAunqueNoSePuedaGuardar();
     void observacionesSinCambiosNoSeGuardan_data();
     void observacionesSinCambiosNoSeGuardan();
-    void nuevoAnalisisGuardadoNoSeEdita();
+    void nuevoAnalisisGuardadoSeEdita();
     void graficoSinEscenarios();
     void graficoAbreLaVentana();
 };
@@ -206,7 +206,7 @@ void TestNuevoAnalisis::primerEscenarioGuardaElAnalisis()
     QCOMPARE(e,
         (QVariantList {
             editor.AnalisisID, QStringLiteral("Escenario 1"), 1, 100, 10, 0, 1, 2, 2, 1, 1, QStringLiteral("01/07") }));
-    QVERIFY(!editor.Edicion);
+    QVERIFY(editor.Edicion); // stored: edited from now on as a stored analysis
 
     QCOMPARE(editor.dbgEscenarios->rowCount(), 1);
     QStringList fila;
@@ -643,13 +643,17 @@ void TestNuevoAnalisis::edicionGuardaAlSalirDelCampo()
     editor.dbgEscenarios->setFocus();
     QCOMPARE(guardado("AnalisisObservaciones"), QStringLiteral("Nueva \"nota\";\r\notra\r\n"));
 
-    // After "Salir" leaving a field stores nothing.
+    // Esc leaves the field being typed in as "Salir" does; after that,
+    // leaving a field stores nothing.
     editor.ENombreAnalisis->setFocus();
     editor.ENombreAnalisis->setText(QStringLiteral("Tarde"));
     QTest::keyClick(editor.ENombreAnalisis, Qt::Key_Escape);
     QVERIFY(!editor.Edicion);
     QVERIFY(!editor.isVisible());
-    QCOMPARE(guardado("AnalisisNombre"), QStringLiteral("Lote 4 'bis'; ñ"));
+    QCOMPARE(guardado("AnalisisNombre"), QStringLiteral("Tarde"));
+    editor.ENombreAnalisis->setText(QStringLiteral("Después"));
+    editor.ENombreAnalisisExit();
+    QCOMPARE(guardado("AnalisisNombre"), QStringLiteral("Tarde"));
 }
 
 void TestNuevoAnalisis::salirAunqueNoSePuedaGuardar_data()
@@ -724,7 +728,7 @@ void TestNuevoAnalisis::observacionesSinCambiosNoSeGuardan()
         QVariant(guardadas));
 }
 
-void TestNuevoAnalisis::nuevoAnalisisGuardadoNoSeEdita()
+void TestNuevoAnalisis::nuevoAnalisisGuardadoSeEdita()
 {
     BaseDePrueba base(BaseDePrueba::Contenido::Vacia, SqlReferencias());
     TFNuevoAnalisis editor(base.db, base.estado);
@@ -741,13 +745,17 @@ void TestNuevoAnalisis::nuevoAnalisisGuardadoNoSeEdita()
     QCOMPARE(Fila(base.db, QStringLiteral("SELECT AnalisisNombre, AnalisisObservaciones FROM Analisis")),
         (QVariantList { QStringLiteral("Análisis 1"), QString() }));
 
+    // Stored now, it is edited as an analysis opened to modify.
+    QVERIFY(editor.Edicion);
+    editor.activateWindow(); // again, once the dialog is gone
+    QVERIFY(QTest::qWaitForWindowActive(&editor));
     editor.ENombreAnalisis->setFocus();
     editor.ENombreAnalisis->setText(QStringLiteral("Cambiado"));
     editor.MObservaciones->setFocus();
     editor.MObservaciones->setPlainText(QStringLiteral("nota"));
     editor.ENombreAnalisis->setFocus();
     QCOMPARE(Fila(base.db, QStringLiteral("SELECT AnalisisNombre, AnalisisObservaciones FROM Analisis")),
-        (QVariantList { QStringLiteral("Análisis 1"), QString() }));
+        (QVariantList { QStringLiteral("Cambiado"), QStringLiteral("nota\r\n") }));
 
     // The next scenario goes to the same analysis.
     Guion otro;

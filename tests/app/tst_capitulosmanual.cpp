@@ -6,6 +6,7 @@
 #include "Fixture.h"
 #include "Guion.h"
 #include "Respondedor.h"
+#include "SinEscritura.h"
 #include "analysis/core/Analisis.h"
 #include "analysis/ui/UABMAnalisis.h"
 #include "analysis/ui/UEscenario.h"
@@ -18,6 +19,7 @@
 #include "app/UMain.h"
 #include "app/UManual.h"
 #include "app/UProgreso.h"
+#include "app/ZonaClic.h"
 #include "charts/ui/UABMFertilizante.h"
 #include "charts/ui/UCalculadora.h"
 #include "charts/ui/UCambioTitulo.h"
@@ -57,6 +59,12 @@ const QString kCalculadora = QStringLiteral("La calculadora");
 const QString kInformes = QStringLiteral("Informes y exportación");
 const QString kFertilizantes = QStringLiteral("El catálogo de fertilizantes");
 const QString kImportar = QStringLiteral("Importar núcleos");
+const QString kAcercaDe = QStringLiteral("Acerca de");
+// The backup is the first section of the maintenance chapter: its help opens
+// the chapter.
+const QString kMantenimiento = QStringLiteral("Mantenimiento de los datos");
+const QString kRecuperar = QStringLiteral("Recuperar datos");
+const QString kCompactar = QStringLiteral("Compactar datos");
 
 // The windows F1 is pressed in, each made as the program makes it: the
 // dialogs of a window are its children; the windows made at start-up and the
@@ -81,10 +89,36 @@ enum class Ventana {
     VistaPrevia,
 };
 
-// The message boxes F1 is pressed over, each a real box that its window shows
-// through the dialog seam.
-enum class Mensaje { NDispReferencia, NAlcanzado, Ejes, Restaurar, Catalogo, Escenario };
+// The message boxes and file dialogs F1 is pressed over, each a real one that
+// its window or command shows through the dialog seam.
+enum class Mensaje {
+    NDispReferencia,
+    NAlcanzado,
+    Ejes,
+    Catalogo,
+    Escenario,
+    GuardarDialogo,
+    GuardarYaExiste,
+    RestaurarDialogo,
+    RestaurarPregunta,
+    RestaurarListo,
+    CompactarListo,
+    CompactarSoloLectura,
+    ImportarDialogo,
+};
 
+} // namespace
+
+// The lines of text of a page, without its footer.
+namespace {
+QStringList LineasDeTexto(QPdfDocument &pdf, int pagina)
+{
+    QStringList lineas;
+    for (const QString &linea : pdf.getAllText(pagina).text().split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        if (!linea.trimmed().isEmpty() && !linea.contains(QStringLiteral("Surcador 2 — página")))
+            lineas << linea.trimmed();
+    return lineas;
+}
 } // namespace
 
 class TstCapitulosManual : public QObject {
@@ -102,6 +136,8 @@ private slots:
     void f1SobreUnMensajeAbreElDeSuVentana();
     void cadaCapituloComienzaEnUnaPagina();
     void ningunaPaginaConUnaLineaSuelta();
+    void ningunaPaginaTerminaEnUnaEntrada();
+    void elTextoTieneLasLetrasSinLigar();
 
 private:
     // The first line printed on a page of the typeset manual, from 1.
@@ -129,11 +165,9 @@ QString TstCapitulosManual::encabezado(int pagina) const
 {
     auto *pdf = const_cast<QPdfDocument *>(&m_pdf);
     const QStringList lineas = pdf->getAllText(pagina - 1).text().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    // The typesetter may join "fi" into one ligature glyph: the text is read
-    // with such letters apart.
     for (const QString &linea : lineas)
         if (!linea.trimmed().isEmpty())
-            return linea.trimmed().normalized(QString::NormalizationForm_KC);
+            return linea.trimmed();
     return {};
 }
 
@@ -156,6 +190,10 @@ void TstCapitulosManual::cadaContextoAbreSuCapitulo_data()
     QTest::newRow("200 fertilizantes") << 200 << kFertilizantes;
     QTest::newRow("210 informes") << 210 << kInformes;
     QTest::newRow("220 importar núcleos") << 220 << kImportar;
+    QTest::newRow("31 acerca de") << 31 << kAcercaDe;
+    QTest::newRow("221 guardar datos") << 221 << kMantenimiento;
+    QTest::newRow("222 recuperar datos") << 222 << kRecuperar;
+    QTest::newRow("223 compactar datos") << 223 << kCompactar;
     QTest::newRow("ninguno") << 0 << kInicio;
     QTest::newRow("desconocido") << 999 << kInicio;
 }
@@ -176,7 +214,7 @@ void TstCapitulosManual::f1AbreElCapituloDeCadaVentana_data()
     QTest::addColumn<int>("ventana");
     QTest::addColumn<QString>("capitulo");
     QTest::newRow("principal") << int(Ventana::Principal) << kPrincipal;
-    QTest::newRow("acerca de") << int(Ventana::AcercaDe) << kPrincipal;
+    QTest::newRow("acerca de") << int(Ventana::AcercaDe) << kAcercaDe;
     QTest::newRow("progreso de la importación") << int(Ventana::Progreso) << kImportar;
     QTest::newRow("lista") << int(Ventana::Lista) << kLista;
     QTest::newRow("editor") << int(Ventana::Editor) << kEditor;
@@ -295,11 +333,18 @@ void TstCapitulosManual::f1SobreUnMensajeAbreElDeSuVentana_data()
     QTest::addColumn<int>("mensaje");
     QTest::addColumn<QString>("capitulo");
     QTest::newRow("gráficos: N de referencia bajo") << int(Mensaje::NDispReferencia) << kGrafico;
-    QTest::newRow("gráficos: N alcanzado bajo") << int(Mensaje::NAlcanzado) << kGrafico;
+    QTest::newRow("gráficos: N alcanzado bajo") << int(Mensaje::NAlcanzado) << kCalculoN;
     QTest::newRow("ejes: un mínimo mayor") << int(Mensaje::Ejes) << kEjes;
-    QTest::newRow("principal: recuperar datos") << int(Mensaje::Restaurar) << kPrincipal;
     QTest::newRow("catálogo: eliminar") << int(Mensaje::Catalogo) << kFertilizantes;
     QTest::newRow("escenario: faltan datos") << int(Mensaje::Escenario) << kEscenario;
+    QTest::newRow("guardar datos: el diálogo") << int(Mensaje::GuardarDialogo) << kMantenimiento;
+    QTest::newRow("guardar datos: ya existe") << int(Mensaje::GuardarYaExiste) << kMantenimiento;
+    QTest::newRow("recuperar datos: el diálogo") << int(Mensaje::RestaurarDialogo) << kRecuperar;
+    QTest::newRow("recuperar datos: la pregunta") << int(Mensaje::RestaurarPregunta) << kRecuperar;
+    QTest::newRow("recuperar datos: recuperados") << int(Mensaje::RestaurarListo) << kRecuperar;
+    QTest::newRow("compactar datos: compactada") << int(Mensaje::CompactarListo) << kCompactar;
+    QTest::newRow("compactar datos: base de solo lectura") << int(Mensaje::CompactarSoloLectura) << kCompactar;
+    QTest::newRow("importar núcleos: el diálogo") << int(Mensaje::ImportarDialogo) << kImportar;
 }
 
 void TstCapitulosManual::f1SobreUnMensajeAbreElDeSuVentana()
@@ -311,17 +356,23 @@ void TstCapitulosManual::f1SobreUnMensajeAbreElDeSuVentana()
     Ayuda ayuda;
     qApp->installEventFilter(&ayuda);
 
-    // Over the box: F1, then what the viewer opened is read, the viewer put
-    // aside and the box answered.
+    // Over the box or dialog: F1, then what the viewer opened is read, the
+    // viewer put aside and the box answered.
     QString abierto;
     bool visto = false;
-    const auto f1 = [&](QMessageBox *caja, QMessageBox::StandardButton respuesta) {
+    const auto f1 = [&](QDialog *caja, int respuesta) {
         visto = true;
         QTest::keyClick(caja, Qt::Key_F1);
         if (FManual->isVisible())
             abierto = encabezado(FManual->paginaActual());
         FManual->close();
         caja->done(respuesta);
+    };
+    const auto nombrar = [](QFileDialog *d, const QString &archivo) {
+        // The name typed in, as the user types it.
+        if (auto *nombre = d->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+            nombre->setText(archivo);
+        static_cast<QDialog *>(d)->accept(); // as "Abrir" or "Guardar" does
     };
 
     // No Respondedor: the boxes are the real ones.
@@ -357,22 +408,64 @@ void TstCapitulosManual::f1SobreUnMensajeAbreElDeSuVentana()
         ventana = std::move(grafico);
         break;
     }
-    case Mensaje::Restaurar: {
+    case Mensaje::GuardarDialogo:
+    case Mensaje::GuardarYaExiste:
+    case Mensaje::RestaurarDialogo:
+    case Mensaje::RestaurarPregunta:
+    case Mensaje::RestaurarListo:
+    case Mensaje::CompactarListo:
+    case Mensaje::CompactarSoloLectura:
+    case Mensaje::ImportarDialogo: {
+        // The commands of the main window, as its menu and button run them.
         const QString copia = base.carpeta() + QStringLiteral("copia.zip");
         store::GuardarRespaldo(base.db, copia);
+        if (Mensaje(mensaje) == Mensaje::CompactarSoloLectura) {
+            SoloLecturaEnLaCabecera(base);
+            guion.luego<QMessageBox>([](QMessageBox *caja) { caja->accept(); }); // said once at start-up
+        }
         auto principal = std::make_unique<TFMain>(base.carpeta());
         principal->show();
         QVERIFY(QTest::qWaitForWindowExposed(principal.get()));
         store::setRutaAplicacion(QStringLiteral(SURCADOR_BUILD_DIR "/"));
-        guion
-            .luego<QFileDialog>([copia](QFileDialog *d) {
-                // The name typed in, as the user types it.
-                if (auto *nombre = d->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
-                    nombre->setText(copia);
-                static_cast<QDialog *>(d)->accept(); // as "Abrir" does
-            })
-            .luego<QMessageBox>([&](QMessageBox *caja) { f1(caja, QMessageBox::No); });
-        principal->Agregaraexistentes1->trigger();
+        switch (Mensaje(mensaje)) {
+        case Mensaje::GuardarDialogo:
+            guion.luego<QFileDialog>([&](QFileDialog *d) { f1(d, QDialog::Rejected); });
+            principal->Guardardatos1->trigger();
+            break;
+        case Mensaje::GuardarYaExiste:
+            guion.luego<QFileDialog>([&](QFileDialog *d) { nombrar(d, copia); })
+                .luego<QMessageBox>([&](QMessageBox *caja) { f1(caja, QMessageBox::No); });
+            principal->Guardardatos1->trigger();
+            break;
+        case Mensaje::RestaurarDialogo:
+            guion.luego<QFileDialog>([&](QFileDialog *d) { f1(d, QDialog::Rejected); });
+            principal->Agregaraexistentes1->trigger();
+            break;
+        case Mensaje::RestaurarPregunta:
+        case Mensaje::RestaurarListo:
+            guion.luego<QFileDialog>([&](QFileDialog *d) { nombrar(d, copia); });
+            if (Mensaje(mensaje) == Mensaje::RestaurarPregunta)
+                guion.luego<QMessageBox>([&](QMessageBox *caja) { f1(caja, QMessageBox::No); });
+            else
+                guion.luego<QMessageBox>([](QMessageBox *caja) { caja->done(QMessageBox::Yes); })
+                    .luego<QMessageBox>([&](QMessageBox *caja) { f1(caja, QMessageBox::Ok); });
+            principal->Reemplazartodoslosexistentes1->trigger();
+            break;
+        case Mensaje::CompactarListo:
+        case Mensaje::CompactarSoloLectura:
+            // On a store that can only be read, the refusal is told once the
+            // command has ended.
+            guion.luego<QMessageBox>([&](QMessageBox *caja) { f1(caja, QMessageBox::Ok); });
+            principal->Compactardatos1->trigger();
+            break;
+        case Mensaje::ImportarDialogo:
+            guion.luego<QFileDialog>([&](QFileDialog *d) { f1(d, QDialog::Rejected); });
+            emit principal->imgImportar->clicked();
+            break;
+        default:
+            break;
+        }
+        QTRY_VERIFY(guion.completo());
         ventana = std::move(principal);
         break;
     }
@@ -411,8 +504,9 @@ void TstCapitulosManual::cadaCapituloComienzaEnUnaPagina()
     // top of a page; none may start halfway down one, nor twice. Its heading
     // stands at the margin like the first one: a heading set in as an item of
     // the list that ends the chapter before would carry that list's mark.
-    const QStringList capitulos { kPrincipal, kLista, kEditor, kEscenario, kMapaRegion, kMapaNucleo, kGrafico,
-        kAmpliados, kEjes, kTitulos, kCalculoN, kCalculadora, kInformes, kFertilizantes, kImportar };
+    const QStringList capitulos { kPrincipal, kAcercaDe, kLista, kEditor, kEscenario, kMapaRegion, kMapaNucleo,
+        kGrafico, kAmpliados, kEjes, kTitulos, kCalculoN, kCalculadora, kInformes, kFertilizantes, kMantenimiento,
+        kRecuperar, kImportar, kCompactar };
     QCOMPARE(encabezado(1), kInicio);
     const qreal margen = m_pdf.getSelectionAtIndex(0, 0, int(kInicio.size())).boundingRectangle().left();
     for (const QString &capitulo : capitulos) {
@@ -433,12 +527,53 @@ void TstCapitulosManual::ningunaPaginaConUnaLineaSuelta()
     // The typesetter moves whole blocks rather than leave a line or two of
     // text alone on a page; the footer is not text of the page.
     for (int p = 0; p < m_pdf.pageCount(); ++p) {
-        int lineas = 0;
-        for (const QString &linea : m_pdf.getAllText(p).text().split(QLatin1Char('\n'), Qt::SkipEmptyParts))
-            if (!linea.trimmed().isEmpty() && !linea.contains(QStringLiteral("Surcador 2 — página")))
-                ++lineas;
+        const qsizetype lineas = LineasDeTexto(m_pdf, p).size();
         QVERIFY2(lineas >= 3, qPrintable(QStringLiteral("página %1: %2 líneas").arg(p + 1).arg(lineas)));
     }
+}
+
+void TstCapitulosManual::ningunaPaginaTerminaEnUnaEntrada()
+{
+    // A line that leads in to what follows ("…se ven en la pantalla:") is
+    // not left at the foot of a page, away from it. A line of a sentence that
+    // goes on over the page ("…de cualquier forma: con Salir…") may end in a
+    // colon too: what follows it there starts in lower case, where a lead-in's
+    // list, table, picture or next paragraph does not.
+    for (int p = 0; p < m_pdf.pageCount(); ++p) {
+        const QStringList lineas = LineasDeTexto(m_pdf, p);
+        if (lineas.isEmpty() || !lineas.constLast().endsWith(QLatin1Char(':')))
+            continue;
+        const QStringList siguiente = p + 1 < m_pdf.pageCount() ? LineasDeTexto(m_pdf, p + 1) : QStringList();
+        const bool sigueLaFrase = !siguiente.isEmpty() && siguiente.constFirst().front().isLower();
+        QVERIFY2(sigueLaFrase, qPrintable(QStringLiteral("página %1: %2").arg(p + 1).arg(lineas.constLast())));
+    }
+}
+
+void TstCapitulosManual::elTextoTieneLasLetrasSinLigar()
+{
+    // What a PDF reader copies or searches is what each font's ToUnicode map
+    // says its glyphs stand for. A glyph that stands for a ligature ("ﬁ")
+    // makes "gráfico" one that no search finds and no copy gives as written
+    // (some readers take it apart; others do not, and QtPdf's text is no
+    // proof of it): the maps themselves are read.
+    QFile archivo(QStringLiteral(SURCADOR_BUILD_DIR "/Ayuda/MANUAL SURCADOR.pdf"));
+    QVERIFY(archivo.open(QIODevice::ReadOnly));
+    const QByteArray pdf = archivo.readAll();
+    static const QRegularExpression referencia(QStringLiteral("/ToUnicode (\\d+) 0 R"));
+    static const QRegularExpression ligadura(QStringLiteral("<[Ff][Bb]0[0-6]>"));
+    int mapas = 0;
+    for (auto it = referencia.globalMatch(QString::fromLatin1(pdf)); it.hasNext();) {
+        const QByteArray objeto = '\n' + it.next().captured(1).toLatin1() + " 0 obj";
+        const qsizetype inicio = pdf.indexOf("stream", pdf.indexOf(objeto));
+        const qsizetype fin = pdf.indexOf("endstream", inicio);
+        QVERIFY(inicio > 0 && fin > inicio);
+        const QString mapa = QString::fromLatin1(pdf.mid(inicio, fin - inicio));
+        QVERIFY2(mapa.contains(QStringLiteral("begincmap")), "a ToUnicode map written compressed");
+        const QRegularExpressionMatch ligada = ligadura.match(mapa);
+        QVERIFY2(!ligada.hasMatch(), qPrintable(ligada.captured()));
+        ++mapas;
+    }
+    QVERIFY(mapas > 0);
 }
 
 int main(int argc, char *argv[])

@@ -25,6 +25,7 @@ private slots:
     void arrancaConBaseEnUso();
     void saleConBaseEnUso();
     void arrancaConArchivoAjeno();
+    void segundaCopiaSoloLee();
     void zonasSobreLosBotonesDibujados_data();
     void zonasSobreLosBotonesDibujados();
     void importarNucleosPorSuZona();
@@ -214,6 +215,59 @@ void TstMain::arrancaConArchivoAjeno()
                           .arg(QDir(carpeta.path()).absoluteFilePath(QStringLiteral("surcador2.db"))) });
     QCOMPARE(respondedor.pedidos().first().botones, QMessageBox::Ok);
     QVERIFY(ventana.isVisible());
+}
+
+// A second copy of the program on the same store (a double click too many)
+// is told so once and only reads: two copies changing one store would each
+// act on rows the other deleted. Once the first is closed, a copy started
+// then changes the store as usual.
+void TstMain::segundaCopiaSoloLee()
+{
+    BaseDePrueba base(BaseDePrueba::Contenido::Muestra);
+    Respondedor respondedor;
+    std::optional<TFMain> primera(std::in_place, base.carpeta());
+    primera->show();
+    QVERIFY(QTest::qWaitForWindowExposed(&*primera));
+    QTest::qWait(20);
+    QVERIFY(respondedor.pedidos().isEmpty());
+    QVERIFY(!primera->BDSurcador.soloLectura());
+
+    TFMain segunda(base.carpeta());
+    segunda.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&segunda));
+    QTRY_COMPARE(respondedor.pedidos().size(), 1);
+    QTest::qWait(20);
+    QCOMPARE(respondedor.pedidos().size(), 1);
+    const ui::Pedido aviso = respondedor.pedidos().first();
+    QCOMPARE(aviso.titulo, QStringLiteral("Atención"));
+    QCOMPARE(aviso.texto,
+        QStringLiteral("La base de datos \"%1\" ya está abierta en otra copia de Surcador.\n\n"
+                       "En esta copia podrá consultar los análisis guardados, pero no agregar ni modificar datos. "
+                       "Para hacer cambios, use la otra copia, o ciérrela y vuelva a abrir Surcador.")
+            .arg(base.archivo()));
+    QVERIFY(segunda.BDSurcador.soloLectura());
+    QVERIFY(segunda.tabEstado.isOpen());
+    // A change asked for there is refused, saying why, and nothing moves.
+    segunda.Reemplazartodoslosexistentes1->trigger();
+    QTRY_COMPARE(respondedor.pedidos().size(), 2);
+    QCOMPARE(respondedor.ultimoTexto(),
+        QStringLiteral("Este cambio no se puede guardar.\n\nLa base de datos \"%1\" está abierta en otra copia de "
+                       "Surcador, la única que puede guardar cambios en ella mientras siga abierta.")
+            .arg(base.archivo()));
+    // It stays so for the run, also across a new connection (the compaction's).
+    segunda.BDSurcador.desconectar();
+    segunda.BDSurcador.conectar();
+    QVERIFY(segunda.BDSurcador.soloLectura());
+    QVERIFY(!primera->BDSurcador.soloLectura());
+
+    primera.reset();
+    respondedor.limpiar();
+    TFMain tercera(base.carpeta());
+    tercera.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&tercera));
+    QTest::qWait(20);
+    QVERIFY(respondedor.pedidos().isEmpty());
+    QVERIFY(!tercera.BDSurcador.soloLectura());
 }
 
 void TstMain::zonasSobreLosBotonesDibujados_data()

@@ -3,6 +3,7 @@
 #include "Respondedor.h"
 #include "app/MantenimientoNucleos.h"
 #include "app/UMain.h"
+#include "app/UManual.h"
 #include "app/UProgreso.h"
 #include "store/Error.h"
 #include "store/LectorNucleos.h"
@@ -238,13 +239,27 @@ void TstMantenimientoNucleos::cancelarLaImportacion()
     Respondedor respondedor;
     respondedor.responderArchivo(dat);
     QWidget ventana;
+    // The manual, open at its first page: it starts no command, and is read
+    // while the import waits.
+    TFManual manual;
+    FManual = &manual;
+    store::setRutaAplicacion(QStringLiteral(SURCADOR_BUILD_DIR "/"));
+    manual.Mostrar();
+    QVERIFY(QTest::qWaitForWindowExposed(&manual));
+    store::setRutaAplicacion(base.carpeta());
+    QCOMPARE(manual.paginaActual(), 1);
 
-    // While the import waits: a click on the main window is not taken, one on "Cancelar" is.
+    // While the import waits: a click on the main window is not taken, one on
+    // the manual and one on "Cancelar" are.
     bool boton = false;
+    int paginaDelManual = 0;
     QTimer pulsar;
     QObject::connect(&pulsar, &QTimer::timeout, [&] {
         for (QWidget *w : QApplication::topLevelWidgets())
             if (auto *p = qobject_cast<TFProgreso *>(w); p && p->isVisible()) {
+                QTest::mouseClick(manual.windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                    manual.Button3->mapTo(&manual, manual.Button3->rect().center()));
+                paginaDelManual = manual.paginaActual();
                 boton = p->btnCancelar->text() == QStringLiteral("Cancelar") && p->btnCancelar->isVisible()
                     && p->rect().contains(p->btnCancelar->geometry());
                 // As the window system delivers it: to the window first, then to the button.
@@ -261,6 +276,7 @@ void TstMantenimientoNucleos::cancelarLaImportacion()
 
     QVERIFY(reloj.elapsed() < 15000);
     QVERIFY(boton);
+    QCOMPARE(paginaDelManual, 2);
     QCOMPARE(respondedor.pedidos().size(), 2);
     QCOMPARE(respondedor.pedidos().last().titulo, QStringLiteral("Información"));
     QCOMPARE(respondedor.ultimoTexto(),

@@ -1,5 +1,7 @@
 #include "Fixture.h"
+#include "Guion.h"
 #include "Respondedor.h"
+#include "analysis/ui/UNuevoAnalisis.h"
 #include "app/Aplicacion.h"
 #include "app/Ayuda.h"
 #include "app/UAcercaDe.h"
@@ -25,8 +27,8 @@ private slots:
     void verManualDosVecesDejaUnVisor();
     void f1AbreElCapituloDeLaVentana();
     void contextos();
-    void f1SobreUnDialogoDaUnManualUsable_data();
-    void f1SobreUnDialogoDaUnManualUsable();
+    void elManualYLosDialogosTomanEntrada_data();
+    void elManualYLosDialogosTomanEntrada();
     void acercaDeSeCierraConClicYEsc_data();
     void acercaDeSeCierraConClicYEsc();
 
@@ -149,78 +151,170 @@ void TstManual::f1AbreElCapituloDeLaVentana()
 }
 
 namespace {
-// A click as the platform delivers it, so that a window blocked by a modal one
-// does not get it.
+// A click and a key as the platform delivers them, so that a window blocked
+// by a modal one does not get them. The click comes a second after the one
+// before, as a person's next click does, not in the burst of the one that
+// opened the window in front.
 void ClicEnVentana(QWidget *w)
 {
     QWindow *ventana = w->window()->windowHandle();
-    QTest::mouseClick(ventana, Qt::LeftButton, {}, w->mapTo(w->window(), w->rect().center()));
+    QTest::mouseClick(ventana, Qt::LeftButton, {}, w->mapTo(w->window(), w->rect().center()), 1000);
 }
+
+void TeclaEnVentana(QWidget *w, Qt::Key tecla)
+{
+    QTest::keyClick(w->window()->windowHandle(), tecla);
+}
+
+// The key presses that reach a widget of each window.
+class Teclas : public QObject {
+public:
+    Teclas() { qApp->installEventFilter(this); }
+    ~Teclas() override { qApp->removeEventFilter(this); }
+    int en(const QWidget *ventana) const { return m_teclas.value(ventana); }
+
+protected:
+    bool eventFilter(QObject *objeto, QEvent *evento) override
+    {
+        if (evento->type() == QEvent::KeyPress && objeto->isWidgetType())
+            ++m_teclas[static_cast<QWidget *>(objeto)->window()];
+        return false;
+    }
+
+private:
+    QHash<const QWidget *, int> m_teclas;
+};
+
+// The real modal windows the manual is read beside: as the program opens
+// them, from the main window.
+enum class Modal { Editor, AcercaDe, MensajeDelEditor };
 } // namespace
 
-void TstManual::f1SobreUnDialogoDaUnManualUsable_data()
+void TstManual::elManualYLosDialogosTomanEntrada_data()
 {
+    QTest::addColumn<int>("modal");
     QTest::addColumn<int>("antes"); // 0 hidden, 1 from the menu, 2 by F1 over the main window
-    QTest::newRow("cerrado") << 0;
-    QTest::newRow("abierto desde el menú") << 1;
-    QTest::newRow("abierto con F1 sobre la ventana principal") << 2;
+    QTest::addColumn<bool>("f1"); // F1 is pressed in the modal window
+    QTest::addColumn<int>("contexto"); // of the modal window
+    QTest::newRow("editor, F1 en él") << int(Modal::Editor) << 0 << true << 40;
+    QTest::newRow("editor, manual abierto desde el menú") << int(Modal::Editor) << 1 << false << 40;
+    QTest::newRow("editor, manual abierto desde el menú, F1 en él") << int(Modal::Editor) << 1 << true << 40;
+    QTest::newRow("editor, manual abierto con F1, F1 en él") << int(Modal::Editor) << 2 << true << 40;
+    QTest::newRow("acerca de, F1 en él") << int(Modal::AcercaDe) << 0 << true << 31;
+    QTest::newRow("acerca de, manual abierto desde el menú") << int(Modal::AcercaDe) << 1 << false << 31;
+    QTest::newRow("mensaje sobre el editor, F1 en él") << int(Modal::MensajeDelEditor) << 0 << true << 40;
+    QTest::newRow("mensaje sobre el editor, manual abierto desde el menú")
+        << int(Modal::MensajeDelEditor) << 1 << false << 40;
 }
 
-void TstManual::f1SobreUnDialogoDaUnManualUsable()
+void TstManual::elManualYLosDialogosTomanEntrada()
 {
+    QFETCH(int, modal);
     QFETCH(int, antes);
-    QTemporaryDir vacia;
-    Respondedor respondedor;
-    TFMain ventana(vacia.path());
+    QFETCH(bool, f1);
+    QFETCH(int, contexto);
+    BaseDePrueba base(BaseDePrueba::Contenido::Muestra);
+    TFMain ventana(base.carpeta());
     ventana.show();
     QVERIFY(QTest::qWaitForWindowExposed(&ventana));
+    // The main window takes the folder of its store as the program's; the
+    // manual is the one the build typeset.
     store::setRutaAplicacion(QStringLiteral(SURCADOR_BUILD_DIR "/"));
-    respondedor.limpiar(); // the main window has no store here; the manual needs none
     Ayuda ayuda;
     qApp->installEventFilter(&ayuda);
     if (antes == 1)
         ventana.Vermanual1->trigger();
     else if (antes == 2)
-        QTest::keyClick(ventana.windowHandle(), Qt::Key_F1);
+        TeclaEnVentana(&ventana, Qt::Key_F1);
     QCOMPARE(FManual->isVisible(), antes != 0);
+    if (antes != 0)
+        QVERIFY(QTest::qWaitForWindowExposed(FManual));
 
-    // A modal dialog of the main window: F1 over it, then the manual is used.
-    QDialog dialogo(&ventana);
-    dialogo.resize(300, 200);
-    bool mostrado = false, alFrente = false, cerradoConEsc = false, dialogoSigue = false;
-    int pagina = 0, siguiente = 0, primera = 0;
-    QTimer::singleShot(0, &dialogo, [&] {
-        if (!QTest::qWaitForWindowExposed(&dialogo))
-            return;
-        QTest::keyClick(dialogo.windowHandle(), Qt::Key_F1);
-        mostrado = FManual->isVisible();
-        alFrente = QApplication::activeModalWidget() == FManual;
-        pagina = FManual->paginaActual();
-        if (!QTest::qWaitForWindowExposed(FManual))
-            return;
+    // The manual turns a page on a click and another on a key, and the
+    // modal window in front takes a key; each step tells what failed.
+    Teclas teclas;
+    QStringList fallas;
+    const auto usar = [&](QWidget *dialogo, const QString &cuando) {
+        if (f1 && !FManual->isVisible()) {
+            TeclaEnVentana(dialogo, Qt::Key_F1);
+            if (!FManual->isVisible() || QString::number(FManual->paginaActual()) != paginaEsperada(contexto))
+                fallas << cuando + QStringLiteral(": F1 no abrió el capítulo");
+            if (!QTest::qWaitForWindowExposed(FManual))
+                fallas << cuando + QStringLiteral(": el manual no se ve");
+        }
+        const int pagina = FManual->paginaActual();
         ClicEnVentana(FManual->Button3);
-        siguiente = FManual->paginaActual();
-        ClicEnVentana(FManual->Button1);
-        primera = FManual->paginaActual();
-        QTest::keyClick(FManual->windowHandle(), Qt::Key_Escape);
-        cerradoConEsc = !FManual->isVisible();
-        dialogoSigue = dialogo.isVisible();
-        dialogo.reject();
-    });
-    dialogo.exec();
+
+        if (FManual->paginaActual() != pagina + 1)
+            fallas << cuando + QStringLiteral(": el manual no tomó el clic");
+        FManual->Button1->setFocus();
+        TeclaEnVentana(FManual, Qt::Key_Space);
+        if (FManual->paginaActual() != 1)
+            fallas << cuando + QStringLiteral(": el manual no tomó la tecla");
+        const int antesDeLaTecla = teclas.en(dialogo);
+        TeclaEnVentana(dialogo, Qt::Key_Shift);
+        if (teclas.en(dialogo) == antesDeLaTecla)
+            fallas << cuando + QStringLiteral(": la ventana modal no tomó la tecla");
+        if (!dialogo->isVisible())
+            fallas << cuando + QStringLiteral(": la ventana modal se cerró");
+    };
+
+    // Each modal window is closed by a click of its own.
+    TfrmAcercaDe acercaDe;
+    frmAcercaDe = &acercaDe;
+    Guion guion;
+    bool editorCerrado = false, acercaCerrado = false, mensajeCerrado = false;
+    switch (Modal(modal)) {
+    case Modal::Editor:
+        guion.luego<TFNuevoAnalisis>([&](TFNuevoAnalisis *editor) {
+            usar(editor, QStringLiteral("editor"));
+            ClicEnVentana(editor->BCancelar);
+            editorCerrado = !editor->isVisible();
+        });
+        ClicEnVentana(ventana.imgNuevo);
+        break;
+    case Modal::AcercaDe:
+        guion.luego<TfrmAcercaDe>([&](TfrmAcercaDe *acerca) {
+            usar(acerca, QStringLiteral("acerca de"));
+            ClicEnVentana(acerca->Image1);
+            acercaCerrado = !acerca->isVisible();
+        });
+        ventana.Acercade1->trigger();
+        break;
+    case Modal::MensajeDelEditor:
+        // A box over the editor; once it is answered, the editor is in front
+        // again and the manual still takes input beside it.
+        guion
+            .luego<TFNuevoAnalisis>([&](TFNuevoAnalisis *editor) {
+                ClicEnVentana(editor->BGrafico);
+                usar(editor, QStringLiteral("editor, después del mensaje"));
+                ClicEnVentana(editor->BCancelar);
+                editorCerrado = !editor->isVisible();
+            })
+            .luego<QMessageBox>([&](QMessageBox *caja) {
+                usar(caja, QStringLiteral("mensaje"));
+                ClicEnVentana(caja->button(QMessageBox::Ok));
+                mensajeCerrado = !caja->isVisible();
+            });
+        ClicEnVentana(ventana.imgNuevo);
+        break;
+    }
     qApp->removeEventFilter(&ayuda);
-    QVERIFY(mostrado);
-    QVERIFY(alFrente);
-    QVERIFY(!paginaEsperada(30).isEmpty());
-    QCOMPARE(QString::number(pagina), paginaEsperada(30)); // the dialog has the main window's chapter
-    QCOMPARE(siguiente, pagina + 1);
-    QCOMPARE(primera, 1);
-    QVERIFY(cerradoConEsc);
-    QVERIFY(dialogoSigue);
-    // Back to a viewer that does not block the main window.
-    ventana.Vermanual1->trigger();
+    QVERIFY2(guion.inesperadas().isEmpty(), qPrintable(guion.inesperadas().join(QStringLiteral(", "))));
+    QVERIFY(guion.completo());
+    QVERIFY2(fallas.isEmpty(), qPrintable(fallas.join(QStringLiteral("; "))));
+    QCOMPARE(editorCerrado, Modal(modal) != Modal::AcercaDe);
+    QCOMPARE(acercaCerrado, Modal(modal) == Modal::AcercaDe);
+    QCOMPARE(mensajeCerrado, Modal(modal) == Modal::MensajeDelEditor);
+
+    // The viewer outlives the modal windows, still taking input, and Esc puts
+    // it aside.
+    QVERIFY(FManual->isVisible());
+    ClicEnVentana(FManual->Button3);
+    QCOMPARE(FManual->paginaActual(), 2);
+    TeclaEnVentana(FManual, Qt::Key_Escape);
+    QVERIFY(!FManual->isVisible());
     QCOMPARE(FManual->windowModality(), Qt::NonModal);
-    QVERIFY(respondedor.pedidos().isEmpty());
 }
 
 void TstManual::contextos()

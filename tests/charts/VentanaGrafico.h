@@ -5,6 +5,7 @@
 
 #include "DatosGrafico.h"
 #include "Fixture.h"
+#include "Respondedor.h"
 #include "charts/ui/Chart.h"
 #include "charts/ui/UGrafico.h"
 #include "charts/ui/UGraficoAmpliado.h"
@@ -22,8 +23,12 @@ struct VentanaGrafico {
     }
     ~VentanaGrafico()
     {
-        if (w && w->isVisible())
+        // Closing leaves the field the test left the focus in, which may
+        // refuse what it holds: the test is over, its box is answered.
+        if (w && w->isVisible()) {
+            Respondedor cierre;
             w->close();
+        }
     }
 
     // The chart window's two charts and their enlarged copies.

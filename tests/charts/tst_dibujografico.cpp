@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QChart>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QFontMetricsF>
 #include <QGraphicsScene>
 #include <QGraphicsTextItem>
@@ -96,6 +97,24 @@ QRectF Leyenda(Chart *chart)
     return chart->leyenda()->rect();
 }
 
+// A chart's picture with its plot and legend as laid out for it.
+struct Dispuesto {
+    QImage imagen;
+    QRectF area;
+    QRectF leyenda;
+};
+Dispuesto DispuestoEnImagen(Chart *chart)
+{
+    Dispuesto d;
+    const QMetaObject::Connection c = QObject::connect(chart, &Chart::afterDraw, chart, [&](QPainter &) {
+        d.area = chart->qchart()->plotArea();
+        d.leyenda = chart->leyenda()->rect();
+    });
+    d.imagen = chart->toImage();
+    QObject::disconnect(c);
+    return d;
+}
+
 // Every text drawn by Qt Charts in the chart (labels): none cut.
 QStringList TextosCortados(Chart *chart)
 {
@@ -173,7 +192,10 @@ private slots:
         for (Chart *chart : { v.w->Grafico, v.w->Grafico2 }) {
             const QRectF area = chart->plotArea().adjusted(-1.5, -1.5, 1.5, 1.5);
             QCOMPARE(Fuera(chart->grab().toImage(), area, kMagenta, Leyenda(chart)), 0);
-            QCOMPARE(Fuera(chart->toImage(), area, kMagenta, Leyenda(chart)), 0);
+            // A picture lays its legend out to name every entry, so its plot
+            // and legend are the picture's own.
+            const Dispuesto imagen = DispuestoEnImagen(chart);
+            QCOMPARE(Fuera(imagen.imagen, imagen.area.adjusted(-1.5, -1.5, 1.5, 1.5), kMagenta, imagen.leyenda), 0);
         }
         Chart *ampliado = frmGraficoAnalisis->graficoAnalisis;
         Guion guion;
@@ -261,6 +283,105 @@ private slots:
                 QCOMPARE(chart->leyenda()->textoMostrado(i), chart->leyenda()->entradas()[i].texto);
             QVERIFY(!chart->leyenda()->desplazable());
             QCOMPARE(TextosCortados(chart), QStringList());
+        }
+    }
+
+    // "Copiar gráfico": a picture cannot scroll and has no hover. It names
+    // every scenario drawn and the cost line, in columns and smaller type
+    // where rows do not fit, and grows below the plot where even that does
+    // not; a name it must cut shows the scenario's number in the report's
+    // list (the scenarios that show a curve).
+    void copiaConTodaLaLeyenda_data()
+    {
+        QTest::addColumn<QSize>("tamanio");
+        QTest::addColumn<int>("escenarios");
+        for (const auto &[nombre, tamanio] : kTamanios)
+            for (int n : { 1, 50, 150 })
+                QTest::newRow(QByteArray(nombre) + " " + QByteArray::number(n)) << tamanio << n;
+    }
+    void copiaConTodaLaLeyenda()
+    {
+        QFETCH(QSize, tamanio);
+        QFETCH(int, escenarios);
+        // The second scenario shows no curve: not in the list, nor in the legend.
+        QString sql = datos::Analisis(1, QStringLiteral("Trigo"));
+        QStringList lista;
+        for (int i = 1; i <= escenarios; ++i) {
+            Escenario e;
+            e.id = i;
+            e.nombre = i % 3 == 1 ? QStringLiteral("Pergamino húmedo Calandria 30 suelo Rojas %1").arg(i)
+                                  : QStringLiteral("Escenario %1").arg(i);
+            if (i == 5)
+                e.nombre = QStringLiteral("Lote del fondo junto a la laguna, siembra temprana con riego "
+                                          "complementario y rotación con soja de primera %1")
+                               .arg(i);
+            e.p80 = e.prom = e.p20 = i != 2;
+            if (i != 2)
+                lista.append(e.nombre);
+            sql += datos::Sql(e);
+        }
+        Ventana v(sql, tamanio);
+        for (Chart *chart : { v.w->Grafico, v.w->Grafico2 }) {
+            const QRectF areaEnPantalla = chart->plotArea();
+            QStringList nombres = lista;
+            if (chart == v.w->Grafico2)
+                nombres.append(QStringLiteral("Costo del N"));
+            // The legend as the picture lays it out.
+            struct {
+                QRectF area, banda;
+                QFont fuente;
+                QStringList mostrados;
+                QList<QRectF> cajas;
+            } imagen;
+            const QMetaObject::Connection c = connect(chart, &Chart::afterDraw, chart, [&](QPainter &) {
+                const charts::LeyendaGrafico *leyenda = chart->leyenda();
+                imagen.area = chart->qchart()->plotArea();
+                imagen.banda = leyenda->rect();
+                imagen.fuente = leyenda->fuenteDibujada();
+                for (int i = 0; i < leyenda->entradas().size(); ++i) {
+                    imagen.mostrados.append(leyenda->textoMostrado(i));
+                    imagen.cajas.append(leyenda->rectanguloEntrada(i).translated(leyenda->rect().topLeft()));
+                }
+            });
+            if (chart == v.w->Grafico)
+                v.w->Rendimiento1Click();
+            else
+                v.w->Econmico1Click();
+            disconnect(c);
+            const QImage copia = QApplication::clipboard()->image();
+            QCOMPARE(copia.width(), chart->width());
+            QVERIFY(copia.height() >= chart->height());
+            // Taller than the chart: the plot as on screen.
+            if (copia.height() > chart->height())
+                QCOMPARE(imagen.area, areaEnPantalla);
+            QVERIFY(imagen.area.height() > 0);
+            QVERIFY(QRectF(copia.rect()).contains(imagen.banda));
+            QVERIFY(imagen.fuente.pointSizeF() >= 6 - 1e-9 || imagen.fuente.pixelSize() >= 8);
+
+            static const QRegularExpression cortado(QStringLiteral("^(\\d+)\\. (.*)\\x{2026}$"));
+            QCOMPARE(imagen.mostrados.size(), nombres.size());
+            for (int i = 0; i < nombres.size(); ++i) {
+                const QString &mostrado = imagen.mostrados[i];
+                if (mostrado != nombres[i]) {
+                    const QRegularExpressionMatch m = cortado.match(mostrado);
+                    QVERIFY2(m.hasMatch(), qPrintable(mostrado));
+                    QCOMPARE(m.captured(1).toInt(), i + 1);
+                    QVERIFY2(nombres[i].startsWith(m.captured(2)), qPrintable(mostrado));
+                }
+                // Whole in the band, over no other entry, its colour drawn.
+                const QRectF &caja = imagen.cajas[i];
+                QVERIFY2(imagen.banda.adjusted(-0.5, -0.5, 0.5, 0.5).contains(caja), qPrintable(mostrado));
+                for (int j = i + 1; j < nombres.size(); ++j)
+                    QVERIFY2(!caja.intersects(imagen.cajas[j]), qPrintable(mostrado));
+                const QColor color = chart->leyenda()->entradas()[i].color;
+                const QColor pixel = copia.pixelColor(QPointF(caja.left() + 2, caja.center().y()).toPoint());
+                QVERIFY2(std::abs(pixel.red() - color.red()) + std::abs(pixel.green() - color.green())
+                            + std::abs(pixel.blue() - color.blue())
+                        < 60,
+                    qPrintable(mostrado + QStringLiteral(": ") + pixel.name()));
+            }
+            // On screen again as it was.
+            QCOMPARE(chart->plotArea(), areaEnPantalla);
         }
     }
 

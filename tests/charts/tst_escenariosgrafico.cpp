@@ -109,6 +109,8 @@ private slots:
     void modificarConservaSuNombreYRechazaElDeOtro();
     void borrarPreguntaYRedibuja();
     void borrarElUltimoDejaLaGrillaVacia();
+    void analisisBorradoFuera_data();
+    void analisisBorradoFuera();
     void calculadoraModal();
 };
 
@@ -475,6 +477,62 @@ void TestEscenariosGrafico::borrarElUltimoDejaLaGrillaVacia()
     QTest::qWait(20);
     QVERIFY(guion.inesperadas().isEmpty());
     QVERIFY(respuestas.pedidos().isEmpty());
+}
+
+void TestEscenariosGrafico::analisisBorradoFuera_data()
+{
+    QTest::addColumn<bool>("alta"); // "Agregar Escenario", else "Modificar Escenario"
+    QTest::addColumn<bool>("antesDelDialogo"); // deleted before the button, else while the dialog is open
+    QTest::newRow("agregar") << true << false;
+    QTest::newRow("modificar con el dialogo abierto") << false << false;
+    QTest::newRow("modificar") << false << true;
+}
+
+void TestEscenariosGrafico::analisisBorradoFuera()
+{
+    // Another copy of the program deletes the analysis the window shows: the
+    // window says so, stores nothing, and acts on it no more.
+    QFETCH(bool, alta);
+    QFETCH(bool, antesDelDialogo);
+    Escenario a;
+    a.id = 1;
+    Ventana v(
+        datos::Analisis(1, QStringLiteral("Trigo")) + datos::Analisis(2, QStringLiteral("Otro")) + Escenarios({ a }));
+    QCOMPARE(v.nombresEnGrilla(), QStringList { QStringLiteral("Escenario 1") });
+    const auto borrar = [&v] {
+        store::Database otra;
+        otra.setArchivo(v.base.archivo());
+        otra.EjecutarConsulta(QStringLiteral("DELETE FROM Escenarios WHERE EscenarioAnalisisID = 1"));
+        otra.EjecutarConsulta(QStringLiteral("DELETE FROM Analisis WHERE AnalisisID = 1"));
+    };
+    Respondedor respuestas;
+    Guion guion;
+    if (!antesDelDialogo)
+        guion.luego<TFEscenario>([&](TFEscenario *d) {
+            borrar();
+            Completar(d, QStringLiteral("Escenario 2"));
+        });
+    else
+        borrar();
+    QTest::mouseClick(alta ? v.w->Button3 : v.w->Button4, Qt::LeftButton);
+    GUION_CUMPLIDO(guion);
+    QCOMPARE(respuestas.textos().size(), 1);
+    QVERIFY2(respuestas.ultimoTexto().startsWith(antesDelDialogo
+                     ? QStringLiteral("El análisis \"Trigo\" ya no está en la base de datos")
+                     : QStringLiteral("El análisis ya no está en la base de datos")),
+        qPrintable(respuestas.ultimoTexto()));
+    QCOMPARE(respuestas.pedidos().first().titulo, QStringLiteral("Atención"));
+    QCOMPARE(v.contar(), 0);
+    QCOMPARE(v.nombresEnGrilla(), QStringList());
+    QCOMPARE(v.w->Grafico->seriesCount(), 0);
+
+    // Nothing more is asked for it.
+    QTest::mouseClick(v.w->Button3, Qt::LeftButton);
+    QTest::mouseClick(v.w->Button4, Qt::LeftButton);
+    QTest::qWait(20);
+    GUION_CUMPLIDO(guion);
+    QCOMPARE(respuestas.textos().size(), 1);
+    QCOMPARE(v.contar(), 0);
 }
 
 void TestEscenariosGrafico::calculadoraModal()

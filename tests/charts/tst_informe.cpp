@@ -4,7 +4,7 @@
 #include "DatosGrafico.h"
 #include "Fixture.h"
 #include "Guion.h"
-#include "LetrasEnCajas.h"
+#include "PaginasDeInforme.h"
 #include "Respondedor.h"
 #include "VentanaGrafico.h"
 
@@ -98,57 +98,6 @@ QPageLayout Hoja(QPageSize::PageSizeId tamanio, QPageLayout::Orientation orienta
 {
     return QPageLayout(
         QPageSize(tamanio), orientacion, QMarginsF(margenMm, margenMm, margenMm, margenMm), QPageLayout::Millimeter);
-}
-
-// Nothing reaches past the printable area of the page it was laid out for.
-QString FueraDeLaPagina(const charts::Documento &doc)
-{
-    const QRectF util(QPointF(0, 0), charts::AreaUtil(doc.disposicion));
-    for (int p = 0; p < doc.paginas.size(); ++p)
-        for (const charts::ObjetoPagina &o : doc.paginas[p].objetos)
-            if (o.rect.left() < -0.01 || o.rect.top() < -0.01 || o.rect.right() > util.right() + 0.01
-                || o.rect.bottom() > util.bottom() + 0.01)
-                return QStringLiteral("página %1: «%2» en (%3, %4, %5, %6) fuera de %7 x %8")
-                    .arg(p + 1)
-                    .arg(o.tipo == charts::ObjetoPagina::Tipo::Imagen ? QStringLiteral("gráfico") : o.texto)
-                    .arg(o.rect.x())
-                    .arg(o.rect.y())
-                    .arg(o.rect.width())
-                    .arg(o.rect.height())
-                    .arg(util.width())
-                    .arg(util.height());
-    return {};
-}
-
-// Every text's box holds all its lines as a printer draws them, nothing of a
-// text is left out, and no text runs into another.
-QString TextoCortado(const charts::Documento &doc)
-{
-    const QString fuera = letras::LetrasFueraDeSuCaja(doc);
-    if (!fuera.isEmpty())
-        return fuera;
-    for (int p = 0; p < doc.paginas.size(); ++p) {
-        QList<charts::ObjetoPagina> textos;
-        for (const charts::ObjetoPagina &o : doc.paginas[p].objetos)
-            if (o.tipo == charts::ObjetoPagina::Tipo::Texto && !o.texto.isEmpty())
-                textos.append(o);
-        for (int i = 0; i < textos.size(); ++i) {
-            const charts::ObjetoPagina &o = textos[i];
-            // Nothing is left out (a word longer than its box is broken where it must).
-            if (QString(o.lineas.join(QString())).remove(QLatin1Char(' ')) != QString(o.texto).remove(QLatin1Char(' ')))
-                return QStringLiteral("página %1: «%2» se dibuja como «%3»")
-                    .arg(p + 1)
-                    .arg(o.texto, o.lineas.join('|'));
-            for (int j = i + 1; j < textos.size(); ++j) {
-                const QRectF comun = o.rect.intersected(textos[j].rect);
-                if (comun.width() > 0.5 && comun.height() > 0.5)
-                    return QStringLiteral("página %1: «%2» se monta sobre «%3»")
-                        .arg(p + 1)
-                        .arg(o.texto, textos[j].texto);
-            }
-        }
-    }
-    return {};
 }
 
 // The scenario names on a page.
@@ -986,8 +935,15 @@ void TestInforme::vistaPreviaApaisadaImprimeTodo()
         panadera += veces;
         QVERIFY(dentro(QStringLiteral("Función 20%")) >= 0);
     }
+    // Each name in its band, and in each chart's legend but the scenario
+    // without curves, which has no line to name.
+    QStringList esperados;
+    for (const QString &nombre : nombres)
+        for (int k = 0; k < (nombre == QStringLiteral("Sin curvas") ? 1 : 3); ++k)
+            esperados.append(nombre);
     std::sort(encontrados.begin(), encontrados.end());
-    QCOMPARE(encontrados, nombres);
+    std::sort(esperados.begin(), esperados.end());
+    QCOMPARE(encontrados, esperados);
     QCOMPARE(panadera, 12);
     QVERIFY(pdf.getAllText(pdf.pageCount() - 1).text().contains("869,57"));
 }

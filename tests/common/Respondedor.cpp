@@ -2,7 +2,17 @@
 
 #include <QGuiApplication>
 
-Respondedor::Respondedor()
+namespace {
+Respondedor *g_actual = nullptr;
+} // namespace
+
+Respondedor::Respondedor() : m_anterior(g_actual)
+{
+    g_actual = this;
+    instalar();
+}
+
+void Respondedor::instalar()
 {
     ui::Dialogos::setRespondedor([this](const ui::Pedido &p) {
         m_pedidos.append(p);
@@ -17,7 +27,11 @@ Respondedor::Respondedor()
 
 Respondedor::~Respondedor()
 {
-    ui::Dialogos::setRespondedor({});
+    g_actual = m_anterior;
+    if (m_anterior)
+        m_anterior->instalar();
+    else
+        ui::Dialogos::setRespondedor({});
 }
 
 void Respondedor::responder(QMessageBox::StandardButton boton)

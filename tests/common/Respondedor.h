@@ -7,6 +7,7 @@
 // Answers the program's dialogs during a test and keeps what they said.
 // Answers are taken in order; when none is left, a message gets its first
 // button (Yes for questions) and a file or colour dialog is cancelled.
+// One made while another lives answers in its place until it goes.
 class Respondedor {
 public:
     Respondedor();
@@ -29,6 +30,9 @@ public:
     }
 
 private:
+    void instalar();
+
+    Respondedor *m_anterior;
     QList<ui::Respuesta> m_respuestas;
     QList<ui::Pedido> m_pedidos;
     QList<Qt::MouseButtons> m_botonesDelRaton;

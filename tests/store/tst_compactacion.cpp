@@ -103,11 +103,11 @@ void TstCompactacion::falloDejaLaBaseComoEstaba_data()
     QTest::newRow("no se puede escribir la copia") << "carpeta"
                                                    << "surcador2temp.db";
     QTest::newRow("base dañada") << "dañada"
-                                 << "malformed";
+                                 << "el archivo está dañado";
     // The copy is what is written: the text says so, not "error al leer".
     QTest::newRow("disco lleno") << "lleno"
-                                 << "no se pudo escribir la copia compactada surcador2temp.db de surcador2.db: error "
-                                    "de lectura o escritura en el disco";
+                                 << "no se pudo escribir la copia compactada surcador2temp.db de surcador2.db: falló "
+                                    "la lectura o la escritura en el disco";
 }
 
 void TstCompactacion::falloDejaLaBaseComoEstaba()

@@ -9,6 +9,10 @@
 #include "store/Guion.h"
 
 #include <QtTest>
+#include <chrono>
+#include <thread>
+
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -34,6 +38,8 @@ private slots:
     void sinEscritura();
     void enUso_data();
     void enUso();
+    void esperaUnSegundo();
+    void unaAccionEsperaUnaVez();
     void noEsDeSurcador_data();
     void noEsDeSurcador();
     void estadoRecuerdaSinEscribir();
@@ -138,6 +144,45 @@ void TstConexion::enUso()
     base.db.conectar();
     QVERIFY(!base.db.soloLectura());
     QCOMPARE(base.db.escalar(QStringLiteral("SELECT RegionId FROM Estado")).toInt(), 1);
+}
+
+// A statement waits for another program about a second, no more: the user
+// hears soon that the store is in use.
+void TstConexion::esperaUnSegundo()
+{
+    BaseDePrueba base;
+    OtroPrograma otro(base.archivo());
+    // Let go long after a second: a statement still waiting would get through.
+    const std::jthread soltar([&otro] {
+        std::this_thread::sleep_for(2500ms);
+        otro.soltar();
+    });
+    QVERIFY_THROWS_EXCEPTION(store::BaseEnUso, base.db.escalar(QStringLiteral("SELECT count(*) FROM Nucleos")));
+}
+
+// The second is the whole action's: once a statement gave up, the next ones
+// of the same action fail at once; when the event loop has run, the next
+// action waits its own second again.
+void TstConexion::unaAccionEsperaUnaVez()
+{
+    BaseDePrueba base;
+    const QString sql = QStringLiteral("SELECT count(*) FROM Nucleos");
+    {
+        OtroPrograma otro(base.archivo());
+        QVERIFY_THROWS_EXCEPTION(store::BaseEnUso, base.db.escalar(sql));
+        const std::jthread soltar([&otro] {
+            std::this_thread::sleep_for(300ms);
+            otro.soltar();
+        });
+        QVERIFY_THROWS_EXCEPTION(store::BaseEnUso, base.db.escalar(sql));
+    }
+    OtroPrograma otro(base.archivo());
+    QCoreApplication::processEvents(); // the action is over
+    const std::jthread soltar([&otro] {
+        std::this_thread::sleep_for(300ms);
+        otro.soltar();
+    });
+    QCOMPARE(base.db.escalar(sql).toInt(), 0);
 }
 
 void TstConexion::noEsDeSurcador_data()

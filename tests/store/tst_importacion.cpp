@@ -237,6 +237,8 @@ void TstImportacion::archivoQueNoSirveNoTocaNada_data()
                                                        << "UnidadesCartograficas";
     QTest::newRow("texto en una columna de número") << "numero"
                                                     << "\"mucho\"";
+    QTest::newRow("nombre de núcleo de 1 MB") << "largo"
+                                              << "ocupa más de 16384 bytes";
     // A "," is no group separator: "1,125" is not 1125, and "12,5" no number either.
     QTest::newRow("coma en un número real") << "coma"
                                             << "\"1,125\"";
@@ -314,6 +316,8 @@ void TstImportacion::archivoQueNoSirveNoTocaNada()
                 "'x' AS CurvaSerie, 'P80' AS CurvaCurva, 1.0 AS CurvaValorA, 2.0 AS CurvaValorB, 3.0 AS CurvaValorC "
                 "FROM n ORDER BY i DESC;");
             datos.replace(QStringLiteral("INTO Curvas "), QStringLiteral("INTO CurvasReales "));
+        } else if (caso == QLatin1String("largo")) {
+            datos.replace(QStringLiteral("'Oeste', NULL"), QStringLiteral("hex(randomblob(500000)), NULL"));
         } else if (caso == QLatin1String("coma")) {
             datos.replace(QStringLiteral("1500.5, 30.25"), QStringLiteral("1500.5, '1,125'"));
         } else if (caso == QLatin1String("comadecimal")) {

@@ -307,6 +307,15 @@ void TstLectorNucleos::accessIlegibleSeInforma_data()
         << DatoRealCambiado(QStringLiteral("DateTestDatabase.mdb"), { { 0x12034, QByteArray(1, '\x08') } })
         << "DateTest"
         << "No se pudieron leer las columnas de la tabla DateTest de dañado.mdb: el archivo parece dañado.";
+    // One byte of the catalogue changed: libmdb writes blank lines, or a hex
+    // dump of the row it cannot place, to standard output before it finds
+    // no such table. What the user reads is that, not a broken reading.
+    const QString sinTabla = QStringLiteral("La tabla Nucleos no está en dañado.mdb.");
+    QTest::newRow("catálogo dañado, con líneas en blanco de libmdb (Jet 4)")
+        << DatoRealCambiado(QStringLiteral("DateTestDatabase.mdb"), { { 0x2158, QByteArray(1, '\x04') } }) << "Nucleos"
+        << sinTabla;
+    QTest::newRow("catálogo dañado, con un volcado de libmdb (Jet 3)") << DatoRealCambiado(QStringLiteral("nwind.mdb"),
+        { { 0xb2f2, QByteArray(1, '\x10') } }) << "Nucleos" << sinTabla;
 }
 
 void TstLectorNucleos::accessIlegibleSeInforma()

@@ -37,6 +37,7 @@ INSERT INTO Analisis (AnalisisID, AnalisisNombre) VALUES (3, 'B');
 INSERT INTO Escenarios VALUES (11, 7, 'Escenario 1', 2, 5, 30, 1, 104, 2, 0, 1, 1, 1, 0, 1, 0, 0, 4,
   2500.25, 12.5, -0.05, 2400, 11, -0.045, 2300, 10, -0.04, 'y = 2500,25 + 12,5x', '', NULL, 255, '15/05');
 UPDATE Estado SET AnalisisId = 7, PrecioTrigo = 180.5, RegionId = 2;
+INSERT INTO Curvas (CurvaID, curvafechasiembra) VALUES (1, '15/05');
 )";
 
 // The files of that store, written out by hand from the format.
@@ -226,6 +227,12 @@ void TstRespaldo::textoReal_data()
     QTest::newRow("medio exacto") << 793653293948062.5 << "793653293948063";
     QTest::newRow("medio exacto negativo") << -100000000000000.5 << "-100000000000001";
     QTest::newRow("todo nueves") << 9999999999999995.0 << "1E16";
+    // Rounded up, these would be written past the largest double, and read back as none.
+    QTest::newRow("el mayor") << std::numeric_limits<double>::max() << "1.79769313486231E308";
+    QTest::newRow("el mayor negativo") << -std::numeric_limits<double>::max() << "-1.79769313486231E308";
+    QTest::newRow("cerca del mayor") << 1.7976931348623e308 << "1.7976931348623E308";
+    QTest::newRow("el menor normal") << std::numeric_limits<double>::min() << "2.2250738585072E-308";
+    QTest::newRow("el menor") << std::numeric_limits<double>::denorm_min() << "4.94065645841247E-324";
 }
 
 void TstRespaldo::textoReal()
@@ -667,10 +674,6 @@ void TstRespaldo::restauracionFallidaNoCambiaNada_data()
         QTest::addRow("%s: identificador de escenario repetido", modo)
             << agregando << bien << escenario + LineaEscenario(1, 1, "otro") << estado
             << "La línea 2 de \"escenario.txt\" repite el identificador 1";
-        QTest::addRow("%s: escenario sin su analisis", modo)
-            << agregando << bien << escenario + LineaEscenario(2, 7, "huerfano") << estado
-            << "En la línea 2 de \"escenario.txt\", el escenario \"huerfano\" pertenece al análisis 7, que no "
-               "está en el respaldo";
         QTest::addRow("%s: identificador que no es un numero", modo)
             << agregando << dosAnalisis << escenario + LineaEscenario(2, 1, "e").replace(";\"1\";", ";\"abc\";")
             << estado
@@ -780,9 +783,10 @@ void TstRespaldo::fechasDeSiembraIdaYVuelta()
     QTemporaryDir dir;
     const QString zip = dir.filePath(QStringLiteral("copia.zip"));
     store::GuardarRespaldo(base.db, zip);
+    // A scenario without a date has no line: it comes back without one, not with the empty text.
     QCOMPARE(LeerMiembro(zip, QStringLiteral("fechas.txt")),
         QByteArray("\"8\";\"Tard\xED"
-                   "a\"\r\n\"9\";\"Temprana\"\r\n\"12\";\"\"\r\n"));
+                   "a\"\r\n\"9\";\"Temprana\"\r\n"));
     // escenario.txt stays as programs that read only it expect it.
     for (const QStringList &campos : store::LeerRespaldo(LeerMiembro(zip, QStringLiteral("escenario.txt"))))
         QCOMPARE(campos.size(), 31);
@@ -793,10 +797,10 @@ void TstRespaldo::fechasDeSiembraIdaYVuelta()
     const QStringList despues = CurvasP80(base.db);
     QCOMPARE(despues.mid(despues.size() - 3), antes);
     QCOMPARE(Filas(base.db,
-                 QStringLiteral("SELECT EscenarioNombre, EscenarioFechaSiembra FROM Escenarios "
-                                "ORDER BY EscenarioID DESC LIMIT 3")),
-        QList<QVariantList>({ { "Sin fecha", "" }, { "Temprana", "Temprana" },
-            { QString::fromUtf8("Tardía"), QString::fromUtf8("Tardía") } }));
+                 QStringLiteral("SELECT EscenarioNombre, EscenarioFechaSiembra, typeof(EscenarioFechaSiembra) "
+                                "FROM Escenarios ORDER BY EscenarioID DESC LIMIT 3")),
+        QList<QVariantList>({ { "Sin fecha", "", "null" }, { "Temprana", "Temprana", "text" },
+            { QString::fromUtf8("Tardía"), QString::fromUtf8("Tardía"), "text" } }));
 }
 
 void TstRespaldo::respaldoSinFechasSeRestauraComoAntes()

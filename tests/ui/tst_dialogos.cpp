@@ -432,7 +432,7 @@ void TstDialogos::erroresDeBibliotecasEnUnaFraseEnEspaniol()
         QCOMPARE(e.texto(),
             QStringLiteral(
                 "No se pudieron guardar los cambios en la base de datos \"%1\": el archivo es de sólo lectura "
-                "o no tiene permiso para modificarlo (attempt to write a readonly database)")
+                "o no tiene permiso para modificarlo")
                 .arg(archivo));
     }
     QCOMPARE(db.revisarEscritura().isEmpty(), false);

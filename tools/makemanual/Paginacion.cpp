@@ -88,12 +88,41 @@ private:
 
     static bool esTitulo(const Elemento &e) { return !e.marco && e.bloque.blockFormat().headingLevel() > 0; }
 
-    // Moves the element to the next page with the headings right above it,
-    // which go with what they head. False when that changes nothing: the
-    // first of them opens its page already.
+    // A block that holds a picture and nothing else.
+    static bool esImagen(const Elemento &e)
+    {
+        if (e.marco || e.bloque.length() <= 1)
+            return false;
+        for (auto it = e.bloque.begin(); !it.atEnd(); ++it)
+            if (!it.fragment().charFormat().isImageFormat())
+                return false;
+        return true;
+    }
+
+    // A paragraph that leads in to what follows it in the same chapter or
+    // section: one that ends in a colon ("…se ven en la pantalla:"), or one
+    // that is not an item of a list and stands right before a table or a
+    // picture, which it tells of. A long one is split like any paragraph.
+    static bool introduce(const QList<Elemento> &lista, int i)
+    {
+        const Elemento &e = lista[i];
+        if (e.marco || esTitulo(e) || i + 1 >= lista.size() || e.lineas.size() > kLineasQueSeMueven)
+            return false;
+        const Elemento &siguiente = lista[i + 1];
+        if (conSalto(siguiente) && !movido(siguiente))
+            return false; // a chapter or a section of its own follows
+        if (e.bloque.text().trimmed().endsWith(QLatin1Char(':')))
+            return true;
+        return !e.bloque.textList() && (siguiente.marco || esImagen(siguiente));
+    }
+
+    // Moves the element to the next page with the headings and the paragraph
+    // that leads in to it right above it, which go with what they head or
+    // lead in to. False when that changes nothing: the first of them opens
+    // its page already.
     bool llevar(const QList<Elemento> &lista, int i) const
     {
-        while (i > 0 && esTitulo(lista[i - 1]) && !conSalto(lista[i]))
+        while (i > 0 && (esTitulo(lista[i - 1]) || introduce(lista, i - 1)) && !conSalto(lista[i]))
             --i;
         if (abrePagina(lista, i))
             return false;
@@ -148,10 +177,15 @@ private:
                     return true;
                 continue;
             }
-            // A heading goes with the first line of what follows it.
-            if (esTitulo(e) && i + 1 < lista.size() && primeraPagina(lista[i + 1]) > ultimaPagina(e)
-                && llevar(lista, i))
+            // A heading goes with the first line of what follows it, and so
+            // does a paragraph with what it leads in to; what was moved to
+            // the next page before (a table) now follows it there.
+            if ((esTitulo(e) || introduce(lista, i)) && i + 1 < lista.size()
+                && primeraPagina(lista[i + 1]) > ultimaPagina(e) && llevar(lista, i)) {
+                if (movido(lista[i + 1]))
+                    ponerSalto(lista[i + 1], false);
                 return true;
+            }
             // A paragraph does not leave a line or two of its own on a page.
             const int antes = int(std::count_if(e.lineas.cbegin(), e.lineas.cend(),
                 [&](const QRectF &l) { return pagina(l.top()) == primeraPagina(e); }));

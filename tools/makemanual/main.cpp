@@ -62,7 +62,7 @@ int main(int argc, char *argv[])
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     // The same manual on every build machine: the text shaper takes its
-    // default language from the locale (under es_AR it joins "fi").
+    // default language from the locale.
     qputenv("LC_ALL", "C.UTF-8");
     QGuiApplication app(argc, argv);
     const QStringList args = app.arguments();
@@ -86,6 +86,11 @@ int main(int argc, char *argv[])
     QTextDocument doc;
     doc.documentLayout()->setPaintDevice(&pdf);
     QFont fuente(QStringLiteral("DejaVu Sans"), 11);
+    // The text layer holds what the glyphs stand for: a ligature glyph reads
+    // as one character ("ﬁ"), and copying or searching "gráfico" fails. Qt
+    // leaves ligatures out where letters are spaced; spaced by 100 % they keep
+    // their place.
+    fuente.setLetterSpacing(QFont::PercentageSpacing, 100);
     doc.setDefaultFont(fuente);
     const qreal margen = pdf.resolution() * 0.8; // about 2 cm
     QTextFrameFormat raiz = doc.rootFrame()->frameFormat();
@@ -357,7 +362,8 @@ int main(int argc, char *argv[])
 
     QPainter painter(&pdf);
     const int paginas = doc.pageCount();
-    QFont pie(QStringLiteral("DejaVu Sans"), 8);
+    QFont pie(fuente);
+    pie.setPointSize(8);
     for (int p = 0; p < paginas; ++p) {
         if (p > 0)
             pdf.newPage();

@@ -113,6 +113,26 @@ bool TieneEscenarios(store::Database &db, int analisisId)
         .isValid();
 }
 
+bool ExisteAnalisis(store::Database &db, int analisisId)
+{
+    return db.escalar(QStringLiteral("SELECT 1 FROM Analisis WHERE AnalisisID = ?"), { analisisId }).isValid();
+}
+
+QString TextoBorradoFuera(BorradoFuera::Fila fila, const QString &nombre)
+{
+    const bool esAnalisis = fila == BorradoFuera::Fila::Analisis;
+    const QString cual = (esAnalisis ? QStringLiteral("El análisis") : QStringLiteral("El escenario"))
+        + (nombre.isEmpty() ? QString() : QStringLiteral(" \"%1\"").arg(nombre));
+    return QStringLiteral("%1 ya no está en la base de datos: se borró fuera de esta ventana, desde otra copia de "
+                          "Surcador u otro programa.")
+        .arg(cual);
+}
+
+BorradoFuera::BorradoFuera(Fila fila, const QString &nombre)
+    : store::ErrorBD(TextoBorradoFuera(fila, nombre) + QStringLiteral(" No se guardó nada.")), m_fila(fila)
+{
+}
+
 namespace {
 QStringList Lineas(const QString &texto)
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/Error.h"
+
 #include <QList>
 #include <QString>
 
@@ -42,6 +44,27 @@ void BorrarAnalisis(store::Database &db, store::Estado &estado, int analisisId);
 
 // Whether the analysis has at least one scenario.
 bool TieneEscenarios(store::Database &db, int analisisId);
+
+// Whether the analysis is stored. A window may show one that was deleted
+// after it read it: by another copy of the program before that copy took
+// the store, by the sqlite3 tool, or in a store edited by hand.
+bool ExisteAnalisis(store::Database &db, int analisisId);
+
+// A row a window showed that is no longer stored, found when the window went
+// to store a change of it; nothing was stored. Its text says so to the user.
+class BorradoFuera : public store::ErrorBD {
+public:
+    enum class Fila { Analisis, Escenario };
+    BorradoFuera(Fila fila, const QString &nombre);
+    Fila fila() const { return m_fila; }
+
+private:
+    Fila m_fila;
+};
+
+// What the user is told of such a row; nombre may be empty when the window
+// does not know it.
+QString TextoBorradoFuera(BorradoFuera::Fila fila, const QString &nombre = {});
 
 // The observations as the memo keeps them: each line followed by CR LF, the
 // line ends of the platform the data came from.

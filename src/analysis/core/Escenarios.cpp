@@ -1,9 +1,12 @@
 #include "Escenarios.h"
 
+#include "Analisis.h"
 #include "store/Consulta.h"
 #include "store/Database.h"
 #include "store/Identificadores.h"
 #include "store/Plegado.h"
+
+#include <QSqlQuery>
 
 namespace analisis {
 
@@ -83,29 +86,42 @@ int InsertarEscenario(store::Database &db, const Escenario &e)
 {
     store::ComprobarIdentificadorLibre(
         db, QStringLiteral("Escenarios"), QStringLiteral("EscenarioID"), QStringLiteral("escenarios"));
-    db.EjecutarConsulta(
+    // The analysis is looked for by the statement that stores the row, so
+    // that no other copy or program can delete it in between.
+    const QSqlQuery insercion = db.ejecutar(
         QStringLiteral("INSERT INTO Escenarios (EscenarioNucleoID, EscenarioSerieCodigo, EscenarioToposecuenciaID, "
                        "EscenarioPosicionEnTopo, EscenarioNombre, EscenarioCultivarID, EscenarioCondicionHidrica, "
                        "EscenarioModEnfermedad, EscenarioModFosforo, EscenarioModAzufre, EscenarioFechaSiembra, "
-                       "EscenarioAnalisisID) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                       "EscenarioAnalisisID) SELECT ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ? "
+                       "WHERE EXISTS (SELECT 1 FROM Analisis WHERE AnalisisID = ?)"),
         { e.nucleoId, e.serieCodigo, e.toposecuenciaId, e.posicionEnTopo, e.nombre,
             e.cultivarId ? QVariant(*e.cultivarId) : QVariant(QMetaType(QMetaType::Int)), e.condicionHidrica,
-            e.modEnfermedad, e.modFosforo, e.modAzufre, e.fechaSiembra, e.analisisId });
+            e.modEnfermedad, e.modFosforo, e.modAzufre, e.fechaSiembra, e.analisisId, e.analisisId });
+    if (insercion.numRowsAffected() < 1)
+        throw BorradoFuera(BorradoFuera::Fila::Analisis, QString());
     return store::IdentificadorInsertado(db);
 }
 
 void ModificarEscenario(store::Database &db, const Escenario &e)
 {
-    // COALESCE keeps the stored cultivar when none was matched.
-    db.EjecutarConsulta(
+    // COALESCE keeps the stored cultivar when none was matched. The row is
+    // changed only while its analysis is stored: a scenario left without one
+    // could be shown by no window.
+    const QSqlQuery cambio = db.ejecutar(
         QStringLiteral("UPDATE Escenarios SET EscenarioNucleoID = ?, EscenarioSerieCodigo = ?, "
                        "EscenarioToposecuenciaID = ?, EscenarioPosicionEnTopo = ?, EscenarioNombre = ?, "
                        "EscenarioCultivarID = COALESCE(?, EscenarioCultivarID), EscenarioCondicionHidrica = ?, "
                        "EscenarioModEnfermedad = ?, EscenarioModFosforo = ?, EscenarioModAzufre = ?, "
-                       "EscenarioFechaSiembra = ? WHERE EscenarioID = ?"),
+                       "EscenarioFechaSiembra = ? WHERE EscenarioID = ? "
+                       "AND EXISTS (SELECT 1 FROM Analisis WHERE AnalisisID = Escenarios.EscenarioAnalisisID)"),
         { e.nucleoId, e.serieCodigo, e.toposecuenciaId, e.posicionEnTopo, e.nombre,
             e.cultivarId ? QVariant(*e.cultivarId) : QVariant(QMetaType(QMetaType::Int)), e.condicionHidrica,
             e.modEnfermedad, e.modFosforo, e.modAzufre, e.fechaSiembra, e.id });
+    // Gone with its analysis, or left behind by it: the analysis is what the window lost.
+    if (cambio.numRowsAffected() < 1)
+        throw BorradoFuera(LeerEscenario(db, e.id) || !ExisteAnalisis(db, e.analisisId) ? BorradoFuera::Fila::Analisis
+                                                                                        : BorradoFuera::Fila::Escenario,
+            QString());
 }
 
 void BorrarEscenario(store::Database &db, int escenarioId)

@@ -54,8 +54,12 @@ bool NombreEscenarioRepetido(store::Database &db, int analisisId, const QString 
 // stored row as it is (a cultivar matched by none keeps the stored one).
 bool MismasElecciones(const Escenario &elegido, const Escenario &guardado);
 
+// Stores a new row of the analysis escenario.analisisId. Throws BorradoFuera,
+// storing nothing, when that analysis is no longer stored.
 int InsertarEscenario(store::Database &db, const Escenario &escenario);
-// Rewrites the choices of the row escenario.id; the analysis it belongs to stays.
+// Rewrites the choices of the row escenario.id; the analysis it belongs to
+// (escenario.analisisId) stays. Throws BorradoFuera, storing nothing, when
+// the row or its analysis is no longer stored.
 void ModificarEscenario(store::Database &db, const Escenario &escenario);
 void BorrarEscenario(store::Database &db, int escenarioId);
 

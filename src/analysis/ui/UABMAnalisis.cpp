@@ -14,6 +14,7 @@
 #include <QShowEvent>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <utility>
 
 TFABMAnalisis::TFABMAnalisis(store::Database &db, store::Estado &estado, QWidget *parent)
     : QDialog(parent), m_db(db), m_estado(estado)
@@ -70,10 +71,17 @@ void TFABMAnalisis::construir()
     connect(Button1, &QPushButton::clicked, this, ui::Protegido(this, &TFABMAnalisis::Button1Click));
 }
 
+int TFABMAnalisis::exec()
+{
+    FormShow();
+    m_leida = true;
+    return QDialog::exec();
+}
+
 void TFABMAnalisis::showEvent(QShowEvent *evento)
 {
     QDialog::showEvent(evento);
-    if (!evento->spontaneous())
+    if (!evento->spontaneous() && !std::exchange(m_leida, false))
         FormShow();
 }
 
@@ -131,10 +139,26 @@ void TFABMAnalisis::AdvSmoothButton4Click()
     AbrirAnalisis(nuevo != 0 ? nuevo : AnalisisActual());
 }
 
+bool TFABMAnalisis::AnalisisGuardado(int id)
+{
+    if (analisis::ExisteAnalisis(m_db, id))
+        return true;
+    // Deleted since the list was read: an editor or a chart window on it would
+    // show nothing, or store rows that belong to no analysis.
+    const int fila = dbgAnalisis->currentRow();
+    const QString nombre
+        = fila >= 0 && fila < int(analisisListados.size()) ? analisisListados.at(fila).nombre : QString();
+    ui::Dialogos::atencion(this,
+        analisis::TextoBorradoFuera(analisis::BorradoFuera::Fila::Analisis, nombre)
+            + QStringLiteral(" La lista muestra ahora los análisis guardados."));
+    AbrirAnalisis();
+    return false;
+}
+
 void TFABMAnalisis::AdvSmoothButton5Click()
 {
     const int id = AnalisisActual();
-    if (id == 0)
+    if (id == 0 || !AnalisisGuardado(id))
         return;
     const int fila = dbgAnalisis->currentRow();
     const analisis::DatosAnalisis datos = analisis::LeerAnalisis(m_db, id);
@@ -144,9 +168,11 @@ void TFABMAnalisis::AdvSmoothButton5Click()
         editor.exec();
     }
     // The row shows what the editor stored and keeps its place until the list
-    // is read again.
+    // is read again; an analysis deleted meanwhile leaves the list.
     const analisis::DatosAnalisis guardado = analisis::LeerAnalisis(m_db, id);
-    if (guardado.id != 0 && fila < int(analisisListados.size())) {
+    if (guardado.id == 0) {
+        AbrirAnalisis();
+    } else if (fila < int(analisisListados.size())) {
         analisisListados[fila] = guardado;
         MostrarFila(fila, id, guardado.nombre, guardado.observaciones);
     }
@@ -167,7 +193,7 @@ void TFABMAnalisis::AdvSmoothButton6Click()
 void TFABMAnalisis::btnGraficoClick()
 {
     const int id = AnalisisActual();
-    if (id == 0 || !analisis::TieneEscenarios(m_db, id))
+    if (id == 0 || !AnalisisGuardado(id) || !analisis::TieneEscenarios(m_db, id))
         return;
     m_estado.setAnalisisId(id);
     auto *grafico = new TFGrafico(m_db, m_estado);

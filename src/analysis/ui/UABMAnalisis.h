@@ -39,15 +39,23 @@ public:
     // The analysis of the grid's current row; 0 when the list is empty.
     int AnalisisActual() const;
 
+    // Reads the list before the window opens: a store that cannot be read
+    // (another program holds it) throws to the opener, which says so once,
+    // and no empty list opens.
+    int exec() override;
+
 protected:
     void showEvent(QShowEvent *evento) override;
 
 private:
     void construir();
     void AbrirAnalisis(int analisisActual = 0);
+    // Whether the analysis is still stored; if not, says so and reads the list again.
+    bool AnalisisGuardado(int id);
     void MostrarFila(int fila, int id, const QString &nombre, const QString &observaciones);
 
     store::Database &m_db;
     store::Estado &m_estado;
     GrillaFilaActual *m_filaActual = nullptr;
+    bool m_leida = false; // exec() has run FormShow for the showing to come
 };

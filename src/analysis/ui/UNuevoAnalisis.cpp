@@ -25,6 +25,7 @@
 #include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace {
 const QString kAtencion = QStringLiteral("Atención");
@@ -113,8 +114,8 @@ void TFNuevoAnalisis::construir()
     principal->addWidget(dbgEscenarios, 1);
     principal->addLayout(botones);
 
-    ENombreAnalisis->installEventFilter(this);
-    MObservaciones->installEventFilter(this);
+    m_campos.vigilar(ENombreAnalisis, this, &TFNuevoAnalisis::ENombreAnalisisExit);
+    m_campos.vigilar(MObservaciones, this, &TFNuevoAnalisis::MObservacionesExit);
     connect(
         ENombreAnalisis, &QLineEdit::textChanged, this, ui::Protegido(this, &TFNuevoAnalisis::ENombreAnalisisChange));
     connect(BAgregar, &QPushButton::clicked, this, ui::Protegido(this, &TFNuevoAnalisis::AdvSmoothButton4Click));
@@ -145,10 +146,21 @@ void TFNuevoAnalisis::MostrarObservaciones(const QString &observaciones)
     MObservaciones->setPlainText(texto);
 }
 
+int TFNuevoAnalisis::exec()
+{
+    FormShow();
+    m_leida = true;
+    return QDialog::exec();
+}
+
 void TFNuevoAnalisis::showEvent(QShowEvent *evento)
 {
     QDialog::showEvent(evento);
-    if (!evento->spontaneous())
+    if (evento->spontaneous())
+        return;
+    if (std::exchange(m_leida, false))
+        ENombreAnalisis->setFocus();
+    else
         FormShow();
 }
 
@@ -186,12 +198,6 @@ bool TFNuevoAnalisis::eventFilter(QObject *objeto, QEvent *evento)
 {
     if (objeto == dbgEscenarios && evento->type() == QEvent::Resize)
         AjustarColumnas();
-    if (evento->type() == QEvent::FocusOut) {
-        if (objeto == ENombreAnalisis)
-            ENombreAnalisisExit();
-        else if (objeto == MObservaciones)
-            MObservacionesExit();
-    }
     return QDialog::eventFilter(objeto, evento);
 }
 
@@ -311,24 +317,57 @@ void TFNuevoAnalisis::AdvSmoothButton4Click()
     if (!dialogo.PedirConNombreValido(AnalisisID, 0))
         return;
     analisis::Escenario escenario = dialogo.EscenarioElegido();
-    // A new analysis is stored with its first scenario, both or neither.
-    store::Transaccion transaccion(m_db);
     int analisisId = AnalisisID;
-    if (analisisId == 0)
-        analisisId = analisis::InsertarAnalisis(
-            m_db, ENombreAnalisis->text(), analisis::TextoConLineas(MObservaciones->toPlainText()));
-    escenario.analisisId = analisisId;
-    const int nuevo = analisis::InsertarEscenario(m_db, escenario);
-    transaccion.confirmar();
+    int nuevo = 0;
+    try {
+        // A new analysis is stored with its first scenario, both or neither.
+        store::Transaccion transaccion(m_db);
+        if (analisisId == 0)
+            analisisId = analisis::InsertarAnalisis(
+                m_db, ENombreAnalisis->text(), analisis::TextoConLineas(MObservaciones->toPlainText()));
+        escenario.analisisId = analisisId;
+        nuevo = analisis::InsertarEscenario(m_db, escenario);
+        transaccion.confirmar();
+    } catch (const analisis::BorradoFuera &e) {
+        AvisarBorrado(e.fila(), e.texto());
+        return;
+    }
+    // From here on the new analysis is a stored one: a name or observations
+    // changed later are stored like those of an analysis opened to modify.
     AnalisisID = analisisId;
+    Edicion = true;
     AbrirEscenarios(nuevo);
+}
+
+void TFNuevoAnalisis::AvisarBorrado(analisis::BorradoFuera::Fila fila, const QString &texto)
+{
+    ui::Dialogos::atencion(this, texto);
+    if (fila == analisis::BorradoFuera::Fila::Escenario) {
+        AbrirEscenarios();
+        return;
+    }
+    // Nothing is left for the window to act on: its name and observations
+    // are not stored either, and the list it came from reads itself again.
+    Edicion = false;
+    reject();
 }
 
 void TFNuevoAnalisis::AdvSmoothButton5Click()
 {
-    const auto guardado = analisis::LeerEscenario(m_db, EscenarioActual());
-    if (!guardado)
+    const int escenarioId = EscenarioActual();
+    if (escenarioId == 0)
         return;
+    const auto guardado = analisis::LeerEscenario(m_db, escenarioId);
+    if (!guardado) {
+        if (analisis::ExisteAnalisis(m_db, AnalisisID))
+            AvisarBorrado(analisis::BorradoFuera::Fila::Escenario,
+                analisis::TextoBorradoFuera(analisis::BorradoFuera::Fila::Escenario,
+                    dbgEscenarios->item(dbgEscenarios->currentRow(), colNombre)->text()));
+        else
+            AvisarBorrado(analisis::BorradoFuera::Fila::Analisis,
+                analisis::TextoBorradoFuera(analisis::BorradoFuera::Fila::Analisis, ENombreAnalisis->text()));
+        return;
+    }
     const analisis::Escenario actual = *guardado;
     TFEscenario dialogo(m_db, m_estado, this);
     dialogo.PrepararModificacion(actual);
@@ -340,7 +379,12 @@ void TFNuevoAnalisis::AdvSmoothButton5Click()
     escenario.analisisId = actual.analisisId;
     if (analisis::MismasElecciones(escenario, actual) || !ui::PuedeGuardar(m_db))
         return;
-    analisis::ModificarEscenario(m_db, escenario);
+    try {
+        analisis::ModificarEscenario(m_db, escenario);
+    } catch (const analisis::BorradoFuera &e) {
+        AvisarBorrado(e.fila(), e.texto());
+        return;
+    }
     AbrirEscenarios(actual.id);
 }
 
@@ -361,6 +405,14 @@ void TFNuevoAnalisis::BGraficoClick()
             QStringLiteral("Debe tener un escenario seleccionado para ver su gráfico."));
         return;
     }
+    // A store another program holds keeps the chart window closed: said once
+    // here, within the action's second, instead of in an empty window.
+    m_db.esperarLectura();
+    if (!analisis::ExisteAnalisis(m_db, AnalisisID)) {
+        AvisarBorrado(analisis::BorradoFuera::Fila::Analisis,
+            analisis::TextoBorradoFuera(analisis::BorradoFuera::Fila::Analisis, ENombreAnalisis->text()));
+        return;
+    }
     m_estado.setAnalisisId(AnalisisID);
     const int actual = EscenarioActual();
     auto *grafico = new TFGrafico(m_db, m_estado);
@@ -379,8 +431,12 @@ void TFNuevoAnalisis::BCancelarClick()
     reject();
 }
 
-void TFNuevoAnalisis::reject()
+void TFNuevoAnalisis::done(int resultado)
 {
+    // Esc and the close box leave the field being typed in as a click on
+    // "Salir" does; from then on leaving a field stores nothing.
+    if (!m_campos.dejarAlCerrar())
+        return;
     Edicion = false;
-    QDialog::reject();
+    QDialog::done(resultado);
 }

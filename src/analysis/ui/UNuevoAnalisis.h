@@ -1,9 +1,11 @@
 #pragma once
 
+#include "analysis/core/Analisis.h"
 #include "analysis/core/ReferenciasEscenario.h"
 #include "store/Consulta.h"
 #include "store/Database.h"
 #include "store/Estado.h"
+#include "ui/SalidaDeCampos.h"
 
 #include <QDialog>
 
@@ -25,8 +27,9 @@ struct Escenario;
 //
 // Opened empty it is a new analysis (AnalisisID 0), which exists only here
 // until its first scenario is stored: that stores the analysis row first.
-// The list of analyses opens it on a stored one with EditarAnalisis(); then
-// leaving the name or the observations stores a change.
+// The list of analyses opens it on a stored one with EditarAnalisis(). Once
+// the analysis is stored, either way, leaving the name or the observations
+// stores a change, and so does closing the window with the focus in one.
 class TFNuevoAnalisis : public QDialog {
     Q_OBJECT
 public:
@@ -34,6 +37,8 @@ public:
     ~TFNuevoAnalisis() override;
 
     int AnalisisID = 0;
+    // True while the analysis shown is stored and the window is open: leaving
+    // the name or the observations then stores a change.
     bool Edicion = false;
 
     // Opens the window on a stored analysis: AnalisisID, Edicion and the two
@@ -81,9 +86,14 @@ public:
     // The scenario of the grid's current row; 0 when the grid is empty.
     int EscenarioActual() const;
 
+    // Reads what the window shows before it opens: a store that cannot be
+    // read (another program holds it) throws to the opener, which says so
+    // once, and no empty window opens.
+    int exec() override;
+
 protected:
     void showEvent(QShowEvent *evento) override;
-    void reject() override;
+    void done(int resultado) override;
     bool eventFilter(QObject *objeto, QEvent *evento) override;
 
 private:
@@ -91,8 +101,13 @@ private:
     void AbrirEscenarios(int escenarioActual = 0);
     void AjustarColumnas();
     void MostrarObservaciones(const QString &observaciones);
+    // A row the window showed was deleted elsewhere: says so, then shows the
+    // stored scenarios, or closes when the analysis itself is gone.
+    void AvisarBorrado(analisis::BorradoFuera::Fila fila, const QString &texto);
 
     store::Database &m_db;
     store::Estado &m_estado;
     GrillaFilaActual *m_filaActual = nullptr;
+    ui::SalidaDeCampos m_campos { this }; // the name and the observations
+    bool m_leida = false; // exec() has run FormShow for the showing to come
 };

@@ -1,22 +1,19 @@
+// The layout of the two printed outputs on the page in force.
 #include "Informe.h"
 
-#include "ArchivosDeSalida.h"
 #include "GrillaEscenarios.h"
+#include "LeyendaInforme.h"
 #include "ModeloRespuesta.h"
+#include "ObjetosInforme.h"
 #include "store/Consulta.h"
 
-#include <QDir>
-#include <QFontMetricsF>
 #include <QPageSize>
-#include <QPagedPaintDevice>
-#include <QPainter>
-#include <QPdfWriter>
-#include <QSaveFile>
-#include <QTextLayout>
 
 #include <cmath>
 
 namespace charts {
+
+using namespace informe;
 
 namespace {
 
@@ -29,171 +26,12 @@ QPageLayout DisposicionA4(QPageLayout::Orientation orientacion)
     return QPageLayout(QPageSize(QPageSize::A4), orientacion, QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
 }
 
-// Letters are set, measured and drawn alike, at this many dots to the report
-// unit (1152 to the inch, as fine as a printer's), whatever the device: a
-// font fits its metrics and the ends of its letters to whole dots, and at
-// one dot to the unit (a 96th of an inch) a Type 1 face such as Nimbus Sans,
-// which stands for Arial where ghostscript's fonts are installed, is a whole
-// unit off, enough to cut a line's descenders.
-constexpr int kPuntosPorUnidad = 12;
-
-QFont Fuente(int altura, bool negrita)
-{
-    QFont fuente(QStringLiteral("Arial"));
-    fuente.setPixelSize(altura * kPuntosPorUnidad);
-    fuente.setBold(negrita);
-    // Paper gets the letters' own outlines, so they are measured unhinted:
-    // hinting would move their advances and ends to a screen's pixels.
-    fuente.setHintingPreference(QFont::PreferNoHinting);
-    return fuente;
-}
-
-// The width a text takes, in report units.
-double Ancho(const QString &texto, int altura, bool negrita)
-{
-    return QFontMetricsF(Fuente(altura, negrita)).horizontalAdvance(texto) / kPuntosPorUnidad;
-}
-
-// What a line of text covers, from the left end of its baseline, in report
-// units: the font's ascent and descent over its advance, and the ink of its
-// letters where it reaches further (accented capitals above the ascent, a
-// first letter that starts left of the origin).
-QRectF Extension(const QString &linea, const QFont &fuente)
-{
-    const QFontMetricsF medida(fuente);
-    const QRectF logica(0, -medida.ascent(), medida.horizontalAdvance(linea), medida.ascent() + medida.descent());
-    const QRectF r = logica.united(medida.boundingRect(linea));
-    return QRectF(r.topLeft() / kPuntosPorUnidad, r.size() / kPuntosPorUnidad);
-}
-
-// The lines a text takes in a box of the given width, each with all its ink
-// inside it, broken between words (inside a word only when it alone is wider).
-QStringList LineasDeTexto(const QString &texto, double ancho, const QFont &fuente)
-{
-    QStringList lineas;
-    if (texto.isEmpty())
-        return lineas;
-    // Each line of the text (a text may hold line breaks) is broken on its own.
-    for (const QString &parrafo : texto.split(QLatin1Char('\n'))) {
-        if (parrafo.isEmpty()) {
-            lineas.append(QString());
-            continue;
-        }
-        // Broken at the box's width, then narrower by whatever ink a line's
-        // end letters put past it, until every line fits.
-        QStringList partes;
-        double limite = ancho;
-        for (int intento = 0; intento < 4; ++intento) {
-            partes.clear();
-            QTextLayout disposicion(parrafo, fuente);
-            QTextOption opcion;
-            opcion.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-            disposicion.setTextOption(opcion);
-            disposicion.beginLayout();
-            for (QTextLine linea = disposicion.createLine(); linea.isValid(); linea = disposicion.createLine()) {
-                linea.setLineWidth(std::max(1.0, limite) * kPuntosPorUnidad);
-                QString parte = parrafo.mid(linea.textStart(), linea.textLength());
-                while (!parte.isEmpty() && parte.back().isSpace())
-                    parte.chop(1);
-                partes.append(parte);
-            }
-            disposicion.endLayout();
-            double exceso = 0;
-            for (const QString &parte : partes)
-                exceso = std::max(exceso, Extension(parte, fuente).width() - ancho);
-            if (exceso <= 0 || limite <= 1)
-                break;
-            limite -= exceso;
-        }
-        lineas.append(partes);
-    }
-    return lineas;
-}
-
-// A text in a box of the given width at (x, y), as high as its lines need and
-// at least `altoMinimo`. Returns the object; its rect tells the height taken.
-ObjetoPagina Texto(double x, double y, double ancho, double altoMinimo, const QString &texto, int altura, bool negrita,
-    Qt::Alignment alineacion = Qt::AlignLeft | Qt::AlignTop)
-{
-    ObjetoPagina o;
-    o.tipo = ObjetoPagina::Tipo::Texto;
-    o.texto = texto;
-    o.alturaFuente = altura;
-    o.negrita = negrita;
-    o.alineacion = alineacion;
-    const QFont fuente = Fuente(altura, negrita);
-    o.lineas = LineasDeTexto(texto, ancho, fuente);
-    // Every line is as high as the tallest, with the font's leading between
-    // lines, not after the last, and only where positive: a face whose
-    // rounded metrics make it negative (Type 1 faces) would otherwise set the
-    // lines closer than they are high.
-    QList<QRectF> extensiones;
-    double arriba = 0;
-    double abajo = 0;
-    for (const QString &linea : o.lineas) {
-        extensiones.append(Extension(linea, fuente));
-        arriba = std::max(arriba, -extensiones.last().top());
-        abajo = std::max(abajo, extensiones.last().bottom());
-    }
-    const double interlineado = std::max(0.0, QFontMetricsF(fuente).leading() / kPuntosPorUnidad);
-    const double paso = arriba + abajo + interlineado;
-    const int horizontal = int(alineacion & Qt::AlignHorizontal_Mask);
-    for (int i = 0; i < extensiones.size(); ++i) {
-        const QRectF &e = extensiones[i];
-        double origen = -e.left();
-        if (horizontal & Qt::AlignRight)
-            origen = ancho - e.right();
-        else if (horizontal & Qt::AlignHCenter)
-            origen = (ancho - e.width()) / 2 - e.left();
-        o.origenes.append(QPointF(origen, i * paso + arriba));
-    }
-    const double alto = o.lineas.isEmpty() ? 0 : o.lineas.size() * paso - interlineado;
-    o.rect = QRectF(x, y, ancho, std::max(altoMinimo, alto));
-    return o;
-}
-
-ObjetoPagina Linea(double y, double ancho, Qt::PenStyle estilo = Qt::SolidLine)
-{
-    ObjetoPagina o;
-    o.tipo = ObjetoPagina::Tipo::Linea;
-    o.rect = QRectF(0, y, ancho, 0);
-    o.estiloLinea = estilo;
-    return o;
-}
-
-ObjetoPagina Imagen(const QRectF &rect, const QImage &imagen)
-{
-    ObjetoPagina o;
-    o.tipo = ObjetoPagina::Tipo::Imagen;
-    o.rect = rect;
-    o.imagen = imagen;
-    return o;
-}
-
 QString Fecha(const QDate &fecha, const QLocale &locale)
 {
     // Day, month and the whole year, as an Argentine desktop writes the date:
     // Qt's short Spanish form keeps two digits of the year ("1/3/26").
     return locale.toString(fecha, QStringLiteral("dd/MM/yyyy"));
 }
-
-// Places objects one under the other, keeping the bottom of what was placed.
-class Bloque {
-public:
-    explicit Bloque(Pagina &pagina) : m_pagina(pagina) { }
-    // Adds the object and returns its bottom.
-    double poner(const ObjetoPagina &o)
-    {
-        m_pagina.objetos.append(o);
-        m_fondo = std::max(m_fondo, o.rect.bottom());
-        return o.rect.bottom();
-    }
-    double fondo() const { return m_fondo; }
-
-private:
-    Pagina &m_pagina;
-    double m_fondo = 0;
-};
 
 // The date's box at the top right.
 constexpr double kAnchoFecha = 160;
@@ -225,22 +63,23 @@ double EncabezadoInforme(Pagina &pagina, const DatosInforme &d, double ancho)
 // its height.
 constexpr double kAltoEscenario = 105.17;
 
-double BandaEscenario(Pagina &pagina, const EscenarioInforme &e, double y, double ancho)
+double BandaEscenario(Pagina &pagina, const EscenarioInforme &e, int numero, double y, double ancho)
 {
     Bloque b(pagina);
     // The grey box behind the name is added first, to lie under it, and sized
     // once the name's lines are known.
     const int caja = int(pagina.objetos.size());
-    ObjetoPagina fondo;
-    fondo.tipo = ObjetoPagina::Tipo::Caja;
-    fondo.relleno = QColor(0xF0, 0xF0, 0xF0);
-    fondo.borde = Qt::white;
-    b.poner(fondo);
+    b.poner(Caja(QRectF(), QColor(0xF0, 0xF0, 0xF0), Qt::white));
+    // The scenario's number in the list, by which a legend that must cut its
+    // name still tells it.
+    const QString orden = QStringLiteral("%1.").arg(numero);
+    const double anchoOrden = Ancho(orden, 12, true) + 6;
+    b.poner(Texto(4, y + 4, anchoOrden, 18, orden, 12, true));
     const QString escenario = QStringLiteral("Escenario:");
     const double anchoEscenario = Ancho(escenario, 12, true) + 6;
-    b.poner(Texto(4, y + 4, anchoEscenario, 18, escenario, 12, true));
-    const double finNombre
-        = b.poner(Texto(4 + anchoEscenario, y + 4, ancho - anchoEscenario - 8, 18, e.nombre, 12, true));
+    b.poner(Texto(4 + anchoOrden, y + 4, anchoEscenario, 18, escenario, 12, true));
+    const double inicioNombre = 4 + anchoOrden + anchoEscenario;
+    const double finNombre = b.poner(Texto(inicioNombre, y + 4, ancho - inicioNombre - 4, 18, e.nombre, 12, true));
     pagina.objetos[caja].rect = QRectF(0, y + 2, ancho, finNombre - y - 2);
 
     // Each row starts under the tallest text of the row above.
@@ -274,6 +113,66 @@ double BandaEscenario(Pagina &pagina, const EscenarioInforme &e, double y, doubl
     for (int i = 0; i < 3; ++i)
         b.poner(Texto(i * tercio, fila, tercio - 4, 14, textos[i], 9, false));
     return std::max(kAltoEscenario, b.fondo() + 1.17 - y);
+}
+
+// A page of "Imprimir gráficos": its chart's name and where the name and
+// the chart's picture stand.
+struct PaginaImpresion {
+    QString nombre;
+    bool punteada; // a dotted line under the title
+    double yNombre;
+    double yImagen;
+};
+const PaginaImpresion kPaginasImpresion[2]
+    = { { kNombreReporte, true, 26.68, 45.35 }, { kNombreReporte2, false, 22.90, 68.03 } };
+
+// The header of a page of "Imprimir gráficos". Returns the bottom of the
+// chart's name.
+double EncabezadoImpresion(Pagina &pagina, const PaginaImpresion &d, double ancho, const QString &fecha)
+{
+    Bloque b(pagina);
+    const double anchoFecha = std::min(kAnchoFecha, ancho / 3);
+    b.poner(Texto(0, 0, ancho - anchoFecha, 20, kTituloSurcador, 11, true));
+    b.poner(Texto(ancho - anchoFecha, 0, anchoFecha, 20, fecha, 13, true, Qt::AlignHCenter | Qt::AlignTop));
+    const double desplazamiento = std::max(0.0, b.fondo() - 20);
+    if (d.punteada)
+        b.poner(Linea(22.68 + desplazamiento, ancho, Qt::DotLine));
+    return b.poner(
+        Texto(0, d.yNombre + desplazamiento, ancho, 20, d.nombre, 13, true, Qt::AlignHCenter | Qt::AlignTop));
+}
+
+// One chart of "Imprimir gráficos": the header, and under it the chart in the
+// room left, up to its box, with its legend under it; what of the legend the
+// page does not hold goes on over pages with the same header. The chart's
+// box goes to *caja.
+QList<Pagina> PaginasDeGrafico(const PaginaImpresion &d, const QImage &imagen, const QList<EntradaLeyenda> &leyenda,
+    const QSizeF &util, const QString &fecha, QRectF *caja = nullptr)
+{
+    QList<Pagina> paginas;
+    Pagina pagina;
+    const double finNombre = EncabezadoImpresion(pagina, d, util.width(), fecha);
+    const double y = std::max(d.yImagen, finNombre + 1);
+    const double ancho = std::min(util.width(), kAnchoImagenImpresion);
+    const double lugar = std::max(0.0, util.height() - y);
+    const double inicioSiguientes = finNombre + 1 + kSeparacionLeyenda;
+    const GraficoConLeyenda g = RepartirGraficoYLeyenda(
+        leyenda, ancho, lugar, std::min(kAltoImagenImpresion, lugar), 0.6, util.height() - inicioSiguientes);
+    const QRectF rect(0, y, ancho, std::max(0.0, g.altoGrafico));
+    if (caja)
+        *caja = rect;
+    pagina.objetos.append(Imagen(rect, imagen));
+    double yLeyenda = rect.bottom();
+    for (int parte = 0; parte < g.leyenda.partes.size(); ++parte) {
+        if (parte > 0) {
+            paginas.append(pagina);
+            pagina = Pagina();
+            EncabezadoImpresion(pagina, d, util.width(), fecha);
+            yLeyenda = inicioSiguientes;
+        }
+        PonerParteLeyenda(pagina, g.leyenda, parte, yLeyenda);
+    }
+    paginas.append(pagina);
+    return paginas;
 }
 
 int RedondeoPar(double valor)
@@ -312,6 +211,14 @@ QSize TamanioImagenImpresion()
     return QSize(RedondeoPar(kAnchoImagenImpresion), RedondeoPar(kAltoImagenImpresion));
 }
 
+QSize TamanioImagenImpresion(const QList<EntradaLeyenda> &leyenda, int pagina)
+{
+    QRectF caja;
+    PaginasDeGrafico(kPaginasImpresion[std::clamp(pagina, 0, 1)], QImage(), leyenda,
+        AreaUtil(DisposicionImpresionGraficos()), Fecha(QDate::currentDate(), QLocale()), &caja);
+    return QSize(RedondeoPar(caja.width()), RedondeoPar(caja.height()));
+}
+
 QSize TamanioImagenInforme(const QSize &grafico)
 {
     if (grafico.isEmpty())
@@ -337,30 +244,9 @@ Documento DocumentoImpresionGraficos(const DatosImpresionGraficos &d, const QPag
     Documento doc;
     doc.titulo = kNombreReporte;
     doc.disposicion = disposicion;
-    const QSizeF util = AreaUtil(disposicion);
-    const double ancho = util.width();
-    const double anchoFecha = std::min(kAnchoFecha, ancho / 3);
     const QString fecha = Fecha(d.fecha, d.locale);
-
-    // The header, and under it the chart in the room left, up to its box.
-    auto pagina = [&](const QString &nombre, bool punteada, double yNombre, double yImagen, const QImage &imagen) {
-        Pagina p;
-        Bloque b(p);
-        b.poner(Texto(0, 0, ancho - anchoFecha, 20, kTituloSurcador, 11, true));
-        b.poner(Texto(ancho - anchoFecha, 0, anchoFecha, 20, fecha, 13, true, Qt::AlignHCenter | Qt::AlignTop));
-        const double desplazamiento = std::max(0.0, b.fondo() - 20);
-        if (punteada)
-            b.poner(Linea(22.68 + desplazamiento, ancho, Qt::DotLine));
-        const double finNombre
-            = b.poner(Texto(0, yNombre + desplazamiento, ancho, 20, nombre, 13, true, Qt::AlignHCenter | Qt::AlignTop));
-        const double y = std::max(yImagen, finNombre + 1);
-        b.poner(Imagen(QRectF(0, y, std::min(ancho, kAnchoImagenImpresion),
-                           std::max(0.0, std::min(kAltoImagenImpresion, util.height() - y))),
-            imagen));
-        return p;
-    };
-    doc.paginas.append(pagina(kNombreReporte, true, 26.68, 45.35, d.grafico));
-    doc.paginas.append(pagina(kNombreReporte2, false, 22.90, 68.03, d.grafico2));
+    doc.paginas += PaginasDeGrafico(kPaginasImpresion[0], d.grafico, d.leyenda, AreaUtil(disposicion), fecha);
+    doc.paginas += PaginasDeGrafico(kPaginasImpresion[1], d.grafico2, d.leyenda2, AreaUtil(disposicion), fecha);
     return doc;
 }
 
@@ -430,30 +316,53 @@ Documento DocumentoInforme(const DatosInforme &d, const QPageLayout &disposicion
     // laid out where it would go and moved whole to the next page when it
     // reaches past the end of this one.
     bool primeraDeLaPagina = true;
-    for (const EscenarioInforme &e : d.escenarios) {
+    for (int i = 0; i < d.escenarios.size(); ++i) {
         Pagina banda;
-        const double alto = BandaEscenario(banda, e, y, ancho);
+        const double alto = BandaEscenario(banda, d.escenarios[i], i + 1, y, ancho);
         if (y + alto > util.height() && !primeraDeLaPagina) {
             nuevaPagina();
             banda = Pagina();
-            BandaEscenario(banda, e, y, ancho);
+            BandaEscenario(banda, d.escenarios[i], i + 1, y, ancho);
         }
         pagina.objetos.append(banda.objetos);
         y += alto;
         primeraDeLaPagina = false;
     }
 
+    // A chart's legend under it, from `desde` on; each part after the first
+    // on a new page. Returns the bottom of the last part.
+    const double altoSiguientes = util.height() - altoEncabezado - kSeparacionLeyenda;
+    const auto ponerLeyenda = [&](const LeyendaEnPapel &leyenda, double desde) {
+        for (int parte = 0; parte < leyenda.partes.size(); ++parte) {
+            if (parte > 0) {
+                nuevaPagina();
+                desde = y + kSeparacionLeyenda;
+            }
+            desde = PonerParteLeyenda(pagina, leyenda, parte, desde);
+        }
+        return desde;
+    };
+
     // The yield chart after the last scenario at its own height, on a new page
-    // when it does not fit; on a page too short for it, as high as the page lets.
+    // when it does not fit; on a page too short for it, as high as the page
+    // lets. Its legend under it, the chart a little lower where that lets the
+    // legend fit; else on a new page, where the chart may be lower still or
+    // the legend go on over the next pages.
     const double altoGrafico = std::min<double>(kAltoImagenInforme, util.height() - altoEncabezado);
     if (y + altoGrafico > util.height() + 0.01)
         nuevaPagina();
-    pagina.objetos.append(Imagen(QRectF(0, y, ancho, std::max(0.0, altoGrafico)), d.grafico));
-    doc.paginas.append(pagina);
+    const bool sola = y <= altoEncabezado + 0.01;
+    GraficoConLeyenda rendimiento
+        = RepartirGraficoYLeyenda(d.leyenda, ancho, util.height() - y, altoGrafico, sola ? 0.6 : 0.9, altoSiguientes);
+    if (!sola && !rendimiento.leyenda.entera()) {
+        nuevaPagina();
+        rendimiento = RepartirGraficoYLeyenda(d.leyenda, ancho, util.height() - y, altoGrafico, 0.6, altoSiguientes);
+    }
+    pagina.objetos.append(Imagen(QRectF(0, y, ancho, std::max(0.0, rendimiento.altoGrafico)), d.grafico));
+    ponerLeyenda(rendimiento.leyenda, y + std::max(0.0, rendimiento.altoGrafico));
 
-    // The economic chart with the values it was drawn with.
-    Pagina economico;
-    y = EncabezadoInforme(economico, d, ancho);
+    // The economic chart with the values it was drawn with, on a page of its own.
+    nuevaPagina();
     // The reference N is the edit's text; printed like the other values when it
     // reads as a number the way the chart window reads it (no thousands
     // separators), otherwise as it stands.
@@ -488,15 +397,22 @@ Documento DocumentoInforme(const DatosInforme &d, const QPageLayout &disposicion
         }
         alturaValores = b.fondo();
     }
-    const double altoEconomico
-        = std::max(0.0, std::min<double>(kAltoImagenInforme, util.height() - y - 24 - alturaValores));
-    economico.objetos.append(Imagen(QRectF(0, y, ancho, altoEconomico), d.grafico2));
-    y += altoEconomico + 24;
-    for (ObjetoPagina o : valores.objetos) {
-        o.rect.translate(0, y);
-        economico.objetos.append(o);
+    const double lugar = util.height() - y - 24 - alturaValores;
+    const GraficoConLeyenda economico = RepartirGraficoYLeyenda(
+        d.leyenda2, ancho, lugar, std::max(0.0, std::min<double>(kAltoImagenInforme, lugar)), 0.6, altoSiguientes);
+    pagina.objetos.append(Imagen(QRectF(0, y, ancho, std::max(0.0, economico.altoGrafico)), d.grafico2));
+    double fin = ponerLeyenda(economico.leyenda, y + std::max(0.0, economico.altoGrafico));
+    // After a legend that went on over other pages, the values where it ends
+    // when they fit there.
+    if (fin + 24 + alturaValores > util.height() + 0.01 && !economico.leyenda.entera()) {
+        nuevaPagina();
+        fin = y;
     }
-    doc.paginas.append(economico);
+    for (ObjetoPagina o : valores.objetos) {
+        o.rect.translate(0, fin + 24);
+        pagina.objetos.append(o);
+    }
+    doc.paginas.append(pagina);
     return doc;
 }
 
@@ -507,100 +423,6 @@ Reporte ReporteInforme(const DatosInforme &datos)
     r.disposicion = DisposicionInforme();
     r.maquetar = [datos](const QPageLayout &pagina) { return DocumentoInforme(datos, pagina); };
     return r;
-}
-
-void DibujarDocumento(const Documento &documento, QPagedPaintDevice &dispositivo, QPainter &painter)
-{
-    const double escalaX = dispositivo.logicalDpiX() / 96.0;
-    const double escalaY = dispositivo.logicalDpiY() / 96.0;
-    for (int p = 0; p < documento.paginas.size(); ++p) {
-        if (p > 0)
-            dispositivo.newPage();
-        painter.save();
-        painter.scale(escalaX, escalaY);
-        DibujarPagina(documento.paginas[p], painter);
-        painter.restore();
-    }
-}
-
-void DibujarPagina(const Pagina &pagina, QPainter &painter)
-{
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    for (const ObjetoPagina &o : pagina.objetos) {
-        switch (o.tipo) {
-        case ObjetoPagina::Tipo::Texto: {
-            // Each line where it was measured, with the font that measured
-            // it, in the dots it was measured in.
-            painter.save();
-            painter.translate(o.rect.topLeft());
-            painter.scale(1.0 / kPuntosPorUnidad, 1.0 / kPuntosPorUnidad);
-            painter.setPen(Qt::black);
-            painter.setFont(Fuente(o.alturaFuente, o.negrita));
-            for (int i = 0; i < o.lineas.size() && i < o.origenes.size(); ++i)
-                painter.drawText(o.origenes[i] * kPuntosPorUnidad, o.lineas[i]);
-            painter.restore();
-            break;
-        }
-        case ObjetoPagina::Tipo::Linea: {
-            // Flat ends: the line stops where the page's printable area does.
-            QPen lapiz(Qt::black, 1, o.estiloLinea, Qt::FlatCap);
-            painter.setPen(lapiz);
-            painter.drawLine(o.rect.topLeft(), o.rect.topRight());
-            break;
-        }
-        case ObjetoPagina::Tipo::Caja:
-            painter.setPen(o.borde.isValid() ? QPen(o.borde) : QPen(Qt::NoPen));
-            painter.setBrush(o.relleno.isValid() ? QBrush(o.relleno) : QBrush(Qt::NoBrush));
-            painter.drawRect(o.rect);
-            painter.setBrush(Qt::NoBrush);
-            break;
-        case ObjetoPagina::Tipo::Imagen: {
-            if (o.imagen.isNull())
-                break;
-            // Centred at its own shape, shrunk to the box when larger.
-            QSizeF tamanio = o.imagen.deviceIndependentSize();
-            if (tamanio.width() > o.rect.width() || tamanio.height() > o.rect.height())
-                tamanio.scale(o.rect.size(), Qt::KeepAspectRatio);
-            QRectF destino(QPointF(0, 0), tamanio);
-            destino.moveCenter(o.rect.center());
-            painter.drawImage(destino, o.imagen);
-            break;
-        }
-        }
-    }
-    painter.restore();
-}
-
-bool ExportarPdf(const Documento &documento, const QString &archivo, QString *error)
-{
-    auto fallar = [error](const QString &texto) {
-        if (error)
-            *error = texto;
-        return false;
-    };
-    if (EsSoloLectura(archivo))
-        return fallar(TextoSoloLectura(archivo));
-    QSaveFile salida(archivo);
-    if (!salida.open(QIODevice::WriteOnly))
-        return fallar(QStringLiteral("No se pudo crear el archivo %1: %2")
-                          .arg(QDir::toNativeSeparators(archivo), salida.errorString()));
-    {
-        QPdfWriter pdf(&salida);
-        pdf.setPageLayout(documento.disposicion);
-        pdf.setTitle(documento.titulo);
-        pdf.setCreator(QStringLiteral("Surcador"));
-        QPainter painter;
-        if (!painter.begin(&pdf))
-            return fallar(QStringLiteral("No se pudo escribir el archivo %1.").arg(QDir::toNativeSeparators(archivo)));
-        DibujarDocumento(documento, pdf, painter);
-        painter.end();
-    }
-    if (!salida.commit())
-        return fallar(QStringLiteral("No se pudo guardar el archivo %1: %2")
-                          .arg(QDir::toNativeSeparators(archivo), salida.errorString()));
-    return true;
 }
 
 } // namespace charts

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DisposicionLeyenda.h"
+
 #include <QColor>
 #include <QDate>
 #include <QImage>
@@ -84,10 +86,16 @@ QSizeF AreaUtil(const QPageLayout &pagina);
 
 // --- "Imprimir gráficos" -----------------------------------------------------------
 
+// The charts' pictures are drawn without their legends: the page names every
+// entry of each legend under its chart (in columns and smaller type where
+// rows do not fit, continued on the next page where the page does not hold
+// it), in the report's own type.
 struct DatosImpresionGraficos {
     QDate fecha;
     QImage grafico; // the yield chart
     QImage grafico2; // the economic chart
+    QList<EntradaLeyenda> leyenda; // of the yield chart
+    QList<EntradaLeyenda> leyenda2; // of the economic chart
     QLocale locale;
 };
 // The box each chart's picture is drawn into, in report units.
@@ -97,10 +105,16 @@ inline constexpr double kAltoImagenImpresion = 627.40;
 // halves to the even one (1047 x 627), whatever the chart's size on screen,
 // so that the chart fills its landscape page.
 QSize TamanioImagenImpresion();
+// The same for a chart with this legend under it, on its page (0: the yield
+// chart's, 1: the economic chart's) of the page set-up it starts with: as
+// wide, and lower where the legend needs the room.
+QSize TamanioImagenImpresion(const QList<EntradaLeyenda> &leyenda, int pagina);
 
 // A4 landscape with 10 mm margins.
 QPageLayout DisposicionImpresionGraficos();
-// Each chart on a page of its own, as large as the page lets it be up to its box.
+// Each chart on a page of its own, as large as the page lets it be up to its
+// box, with its legend under it: the chart a little lower where that lets the
+// legend fit, else the legend on the next pages.
 Documento DocumentoImpresionGraficos(
     const DatosImpresionGraficos &datos, const QPageLayout &pagina = DisposicionImpresionGraficos());
 Reporte ReporteImpresionGraficos(const DatosImpresionGraficos &datos);
@@ -136,6 +150,8 @@ struct DatosInforme {
     QList<EscenarioInforme> escenarios;
     QImage grafico; // yield chart, 548 high
     QImage grafico2; // economic chart, 548 high
+    QList<EntradaLeyenda> leyenda; // of the yield chart, numbered as the scenarios are listed
+    QList<EntradaLeyenda> leyenda2; // of the economic chart
     QLocale locale;
 };
 
@@ -150,8 +166,10 @@ QString ValorInforme(double valor, const QLocale &locale = QLocale());
 
 // A4 portrait with 10 mm margins.
 QPageLayout DisposicionInforme();
-// The scenario bands grow with their texts and never run over a page's end;
-// the charts keep their size where the page lets them and shrink to it where not.
+// The scenario bands, numbered, grow with their texts and never run over a
+// page's end; the charts keep their size where the page lets them and shrink
+// to it where not, or to leave their legends the room; a legend the page
+// does not hold goes on over the next pages.
 Documento DocumentoInforme(const DatosInforme &datos, const QPageLayout &pagina = DisposicionInforme());
 Reporte ReporteInforme(const DatosInforme &datos);
 

@@ -75,6 +75,8 @@ public:
     // The legend as drawn (its entries, what each shows, its scrolling).
     const LeyendaGrafico *leyenda() const { return m_leyenda; }
     LeyendaGrafico *leyenda() { return m_leyenda; }
+    // The legend's entries, in series order: each listed series' title and colour.
+    QList<EntradaLeyenda> entradasLeyenda() const;
 
     // --- axes ---
     Axis &bottomAxis() { return m_inferior; }
@@ -107,9 +109,15 @@ public:
     TituloDibujado tituloDibujado(const Axis &eje);
 
     // Draws the chart, with what is drawn after the curves, into any painter
-    // (a printer, a PDF, an image), scaled to the target rectangle.
+    // (a printer, a PDF, an image), scaled to the target rectangle. A picture
+    // cannot scroll: its legend names every entry, in columns and smaller
+    // type where its rows do not fit.
     void render(QPainter &painter, const QRectF &destino);
-    QImage toImage(const QSize &tamanio = {}); // the widget's size when empty
+    // The chart as a picture of the given size; when empty, at the widget's
+    // size, taller where the legend needs more than a picture's share of it
+    // to name every entry. `numeros`: the number each legend entry is known
+    // by (see LeyendaGrafico::setNumeros).
+    QImage toImage(const QSize &tamanio = {}, const QList<int> &numeros = {});
 
     // Hands every pending change to Qt Charts now.
     void sincronizar();
@@ -162,7 +170,15 @@ private:
     bool sincronizarMarco(const QRectF &area);
     void colocarMarco(); // titles and legend where the layout put the plot
     bool leyendaAbajo() const;
-    QList<EntradaLeyenda> entradasLeyenda() const;
+    // The legend laid out for a picture (every entry named) or as on screen.
+    void ponerEnImagen(bool enImagen);
+    // How much taller than the chart a picture must be for its legend to name
+    // every entry (laid out for a picture): nothing while the legend fits its
+    // share of the picture; else, under the plot, the legend's whole height
+    // in place of its band on screen, so that the plot keeps its room; at the
+    // side, what the entries need beyond the band.
+    double crecimientoDeImagen(double bandaEnPantalla) const;
+    QImage pintar(const QSize &tamanio);
     QPair<double, double> rangoAutomatico(const Axis &eje) const;
 
     QList<LineSeries *> m_series;
@@ -194,6 +210,7 @@ private:
     double m_altoLeyenda = 0; // the band kept for the legend below the plot
     double m_anchoLeyenda = 0; // or at its right
     bool m_leyendaCompleta = false; // a picture: every row shown, none scrolled
+    double m_altoLeyendaImagen = 0; // the band of a picture made taller for its legend
     // The plot and size the labels and titles were last fitted to.
     bool m_ajustado = false;
     QRectF m_areaAjustada;

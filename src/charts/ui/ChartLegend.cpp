@@ -78,6 +78,7 @@ LeyendaGrafico::~LeyendaGrafico() = default;
 void LeyendaGrafico::setFuente(const QFont &fuente)
 {
     m_fuente = fuente;
+    m_fuenteDibujada = fuente;
     disponer();
 }
 
@@ -91,13 +92,7 @@ void LeyendaGrafico::setEntradas(const QList<EntradaLeyenda> &entradas)
 
 MedidasLeyenda LeyendaGrafico::medidas() const
 {
-    const QFontMetricsF medida(m_fuente);
-    MedidasLeyenda m;
-    m.altoFila = std::ceil(medida.height()) + 4;
-    m.marca = std::round(medida.height() * 0.6);
-    m.separacionMarca = std::round(medida.height() * 0.35);
-    m.separacionEntradas = std::round(medida.height() * 1.2);
-    return m;
+    return MedidasDeFuente(m_fuente);
 }
 
 QList<double> LeyendaGrafico::anchosNombres() const
@@ -110,9 +105,24 @@ QList<double> LeyendaGrafico::anchosNombres() const
     return anchos;
 }
 
-double LeyendaGrafico::altoNecesario(double ancho) const
+LeyendaAjustada LeyendaGrafico::enImagen(double ancho, double altoMaximo) const
 {
-    return m_entradas.isEmpty() ? 0 : DisponerLeyenda(anchosNombres(), ancho, medidas()).alto;
+    // Down to 6 points, the smallest type a picture is read in.
+    const QList<QFont> fuentes
+        = m_fuente.pointSizeF() > 0 ? FuentesDeLeyenda(m_fuente, 6, 0.5) : FuentesDeLeyenda(m_fuente, 8, 1);
+    QList<EntradaLeyenda> entradas = m_entradas;
+    for (qsizetype i = 0; i < entradas.size() && i < m_numeros.size(); ++i)
+        entradas[i].numero = m_numeros[i];
+    return AjustarLeyenda(entradas, fuentes, ancho, altoMaximo);
+}
+
+double LeyendaGrafico::altoNecesario(double ancho, double altoMaximo) const
+{
+    if (m_entradas.isEmpty())
+        return 0;
+    if (m_enImagen)
+        return enImagen(ancho, altoMaximo).disposicion.alto;
+    return DisponerLeyenda(anchosNombres(), ancho, medidas()).alto;
 }
 
 void LeyendaGrafico::setRect(const QRectF &rect)
@@ -138,9 +148,20 @@ double LeyendaGrafico::anchoEntradas() const
 
 void LeyendaGrafico::disponer()
 {
-    const MedidasLeyenda m = medidas();
+    MedidasLeyenda m = medidas();
     const QList<double> anchos = anchosNombres();
-    m_disposicion = DisponerLeyenda(anchos, m_rect.width(), m);
+    QStringList mostrados;
+    m_fuenteDibujada = m_fuente;
+    if (m_enImagen) {
+        // Every entry in the band, in the type and columns that fit it.
+        const LeyendaAjustada ajustada = enImagen(m_rect.width(), m_rect.height());
+        m_disposicion = ajustada.disposicion;
+        m_fuenteDibujada = ajustada.fuente;
+        m = ajustada.medidas;
+        mostrados = ajustada.textos;
+    } else {
+        m_disposicion = DisponerLeyenda(anchos, m_rect.width(), m);
+    }
     const bool desborda = !m_enImagen && m_disposicion.alto > m_rect.height() + 0.5 && m_rect.height() > 0;
     if (desborda) {
         if (!m_barra) {
@@ -161,19 +182,22 @@ void LeyendaGrafico::disponer()
         m_proxy->hide();
         m_barra->setRange(0, 0);
     }
+    if (!m_enImagen) {
+        const QFontMetricsF medida(m_fuente);
+        for (qsizetype i = 0; i < m_entradas.size(); ++i) {
+            const double ancho = m_disposicion.anchosNombre[i];
+            mostrados.append(ancho + 0.5 >= anchos[i]
+                    ? m_entradas[i].texto
+                    : medida.elidedText(m_entradas[i].texto, Qt::ElideRight, ancho - 1));
+        }
+    }
 
     while (m_items.size() < m_entradas.size())
         m_items.append(new Entrada(m_contenido));
     while (m_items.size() > m_entradas.size())
         delete m_items.takeLast();
-    const QFontMetricsF medida(m_fuente);
-    for (qsizetype i = 0; i < m_entradas.size(); ++i) {
-        const double ancho = m_disposicion.anchosNombre[i];
-        const QString mostrado = ancho + 0.5 >= anchos[i]
-            ? m_entradas[i].texto
-            : medida.elidedText(m_entradas[i].texto, Qt::ElideRight, ancho - 1);
-        m_items[i]->poner(m_entradas[i], mostrado, m_disposicion.entradas[i], m, m_fuente);
-    }
+    for (qsizetype i = 0; i < m_entradas.size(); ++i)
+        m_items[i]->poner(m_entradas[i], mostrados[i], m_disposicion.entradas[i], m, m_fuenteDibujada);
     desplazar(m_barra && m_proxy->isVisible() ? m_barra->value() : 0);
 }
 
@@ -189,6 +213,20 @@ void LeyendaGrafico::setEnImagen(bool enImagen)
         return;
     m_enImagen = enImagen;
     disponer();
+}
+
+void LeyendaGrafico::setNumeros(const QList<int> &numeros)
+{
+    if (numeros == m_numeros)
+        return;
+    m_numeros = numeros;
+    if (m_enImagen)
+        disponer();
+}
+
+double LeyendaGrafico::exceso() const
+{
+    return std::max(0.0, m_disposicion.alto - m_rect.height());
 }
 
 bool LeyendaGrafico::desplazable() const

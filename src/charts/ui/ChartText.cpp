@@ -24,7 +24,8 @@ constexpr double kBorde = 8; // from the chart's edge to what it holds
 constexpr double kSeparacion = 6; // between a title or the legend and the axes
 // Below this the legend scrolls: the plot keeps the rest of the chart.
 constexpr double kFraccionLeyenda = 0.3;
-// In a picture, where nothing scrolls, the legend may take this much.
+// In a picture, where nothing scrolls, the legend may take this much; more
+// only where even its smallest type needs it.
 constexpr double kFraccionLeyendaImagen = 0.6;
 // A legend at the side is no wider than this part of the chart.
 constexpr double kFraccionLeyendaLateral = 0.3;
@@ -88,6 +89,15 @@ bool Chart::leyendaAbajo() const
     return !(m_leyendaAlineacion & (Qt::AlignLeft | Qt::AlignRight));
 }
 
+double Chart::crecimientoDeImagen(double bandaEnPantalla) const
+{
+    if (!leyendaAbajo())
+        return m_leyenda->exceso();
+    if (m_altoLeyenda <= std::floor(kFraccionLeyendaImagen * m_qchart->size().height()))
+        return 0;
+    return std::max(0.0, m_altoLeyenda - bandaEnPantalla);
+}
+
 bool Chart::sincronizarMarco(const QRectF &area)
 {
     const QSizeF tamanio = m_qchart->size();
@@ -114,9 +124,15 @@ bool Chart::sincronizarMarco(const QRectF &area)
     double altoLeyenda = 0;
     double anchoLeyenda = 0;
     if (!m_leyenda->entradas().isEmpty()) {
-        if (leyendaAbajo()) {
-            const double maximo = (m_leyendaCompleta ? kFraccionLeyendaImagen : kFraccionLeyenda) * alto;
-            altoLeyenda = std::min(m_leyenda->altoNecesario(ancho - 2 * kBorde), std::floor(maximo));
+        if (leyendaAbajo() && m_leyendaCompleta) {
+            // A picture names every entry: the band takes what they need,
+            // up to its share where smaller type or columns let them fit.
+            // A picture made taller for its legend keeps the band it was made for.
+            altoLeyenda = m_altoLeyendaImagen > 0
+                ? m_altoLeyendaImagen
+                : std::ceil(m_leyenda->altoNecesario(ancho - 2 * kBorde, std::floor(kFraccionLeyendaImagen * alto)));
+        } else if (leyendaAbajo()) {
+            altoLeyenda = std::min(m_leyenda->altoNecesario(ancho - 2 * kBorde), std::floor(kFraccionLeyenda * alto));
         } else {
             double necesario = 0;
             const QFontMetricsF medida(m_leyenda->fuente());

@@ -6,7 +6,6 @@
 #include "ui/Dialogos.h"
 #include "ui/GuardarCambios.h"
 #include "ui/Protegido.h"
-#include "ui/SalidaDeCampos.h"
 
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -130,10 +129,9 @@ void TfrmFertilizante::construir()
     connect(btnSalir, &QPushButton::clicked, this, ui::Protegido(this, &TfrmFertilizante::btnSalirClick));
 
     // "Salir" stores nothing: leaving a field for it judges nothing either.
-    auto *salidas = new ui::SalidaDeCampos(this);
-    salidas->vigilar(dbePorcentaje, [this] { return dbePorcentajeExit(); });
-    salidas->vigilar(dbeCosto, [this] { return dbeCostoExit(); });
-    salidas->sinJuzgarHacia(btnSalir);
+    m_campos.vigilar(dbePorcentaje, this, &TfrmFertilizante::dbePorcentajeExit);
+    m_campos.vigilar(dbeCosto, this, &TfrmFertilizante::dbeCostoExit);
+    m_campos.sinJuzgarHacia(btnSalir);
 
     habilitarEdiciones(false);
 }

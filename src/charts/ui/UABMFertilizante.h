@@ -1,6 +1,7 @@
 #pragma once
 
 #include "charts/core/Fertilizantes.h"
+#include "ui/SalidaDeCampos.h"
 
 #include <QDialog>
 #include <optional>
@@ -81,4 +82,7 @@ private:
     int m_filaMarcada = -1;
     int m_filaAntesDeAlta = -1;
     bool m_abierta = false;
+    // The percentage and the cost; closing, like "Salir", throws a pending
+    // change away unjudged.
+    ui::SalidaDeCampos m_campos { this };
 };

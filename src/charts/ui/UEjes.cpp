@@ -4,7 +4,6 @@
 #include "ui/Dialogos.h"
 #include "ui/GuardarCambios.h"
 #include "ui/Protegido.h"
-#include "ui/SalidaDeCampos.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -37,7 +36,6 @@ void TfrmEjes::construir()
     setWindowTitle(QStringLiteral("Cambio de ejes"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
-    auto *salidas = new ui::SalidaDeCampos(this);
     const auto nuevo = [&](const char *nombre, QWidget *padre) {
         auto *e = new QLineEdit(QStringLiteral("0"), padre);
         e->setObjectName(QLatin1String(nombre));
@@ -90,7 +88,7 @@ void TfrmEjes::construir()
                 grilla->addWidget(e, f * 2 + 1, c);
                 *fila.edits[c] = e;
                 m_edits[fila.eje][c] = e;
-                salidas->vigilar(e, [this, eje = fila.eje, c] { return salirDe(eje, c); });
+                m_campos.vigilar(e, [this, eje = fila.eje, c] { return salirDe(eje, c); });
             }
         }
         grupos->addWidget(caja);
@@ -111,7 +109,7 @@ void TfrmEjes::construir()
     columna->addLayout(botones);
     columna->setSizeConstraint(QLayout::SetFixedSize);
     // "Cancelar" throws the values away: leaving a field for it judges nothing.
-    salidas->sinJuzgarHacia(Button1);
+    m_campos.sinJuzgarHacia(Button1);
 
     connect(btnCambiarX, &QPushButton::clicked, this, ui::Protegido(this, &TfrmEjes::btnCambiarXClick));
     connect(Button1, &QPushButton::clicked, this, ui::Protegido(this, &TfrmEjes::Button1Click));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "charts/core/EjesAnalisis.h"
+#include "ui/SalidaDeCampos.h"
 
 #include <QDialog>
 #include <array>
@@ -46,4 +47,6 @@ private:
     TFGrafico &m_grafico;
     std::array<std::array<QLineEdit *, 3>, charts::kCantidadEjes> m_edits {};
     charts::TextosEjes m_guardados; // the stored values as FormShow put them
+    // Every axis value; closing, like "Cancelar", throws them away unjudged.
+    ui::SalidaDeCampos m_campos { this };
 };

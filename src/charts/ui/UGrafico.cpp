@@ -7,11 +7,8 @@
 #include "store/Database.h"
 #include "ui/GuardarCambios.h"
 #include "ui/Protegido.h"
-#include "ui/SalidaDeCampos.h"
 
 #include <QAction>
-#include <QApplication>
-#include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCursor>
@@ -160,17 +157,13 @@ void TFGrafico::construir()
     derecha->addWidget(ENDispRef);
     derecha->addStretch(1);
 
-    // Each input takes whatever is typed; leaving it, or Enter, judges the
-    // whole entry (UGraficoEconomia.cpp).
+    // Each input takes whatever is typed; leaving it, Enter, or closing the
+    // window with the focus in it judges the whole entry (UGraficoEconomia.cpp).
     ECostoFert->setAlignment(Qt::AlignRight);
     ENDispRef->setAlignment(Qt::AlignRight);
-    m_salidas = new ui::SalidaDeCampos(this);
-    m_salidas->vigilar(
-        ECostoFert, [this] { return ECostoFertExit(); }, [this] { return ECostoFertKeyPress(); });
-    m_salidas->vigilar(
-        EPrecio, [this] { return EPrecioExit(); }, [this] { return EPrecioKeyPress(); });
-    m_salidas->vigilar(
-        ENDispRef, [this] { return EdtMargenExit(); }, [this] { return ENDispRefKeyPress(); });
+    m_campos.vigilar(ECostoFert, this, &TFGrafico::ECostoFertExit, &TFGrafico::ECostoFertKeyPress);
+    m_campos.vigilar(EPrecio, this, &TFGrafico::EPrecioExit, &TFGrafico::EPrecioKeyPress);
+    m_campos.vigilar(ENDispRef, this, &TFGrafico::EdtMargenExit, &TFGrafico::ENDispRefKeyPress);
 
     // Bottom area: the scenario grid and its buttons.
     prepararGrilla();
@@ -259,11 +252,12 @@ void TFGrafico::closeEvent(QCloseEvent *evento)
 
 void TFGrafico::done(int resultado)
 {
-    // Hiding the window moves the focus out of an input: that is no leaving it.
-    m_salidas->setActiva(false);
+    // Esc and the close box leave the input being typed in as a click on
+    // "Salir" does: stored, or refused with the window left open.
+    if (!m_campos.dejarAlCerrar())
+        return;
     FormClose();
     QDialog::done(resultado);
-    m_salidas->setActiva(true);
 }
 
 void TFGrafico::FormClose()
@@ -471,11 +465,6 @@ void TFGrafico::Rendimiento1Click()
 void TFGrafico::Econmico1Click()
 {
     copiarAlPortapapeles(Grafico2);
-}
-
-void TFGrafico::copiarAlPortapapeles(charts::Chart *chart)
-{
-    QApplication::clipboard()->setImage(chart->toImage());
 }
 
 double TFGrafico::ValorFuncionDerivada(double modificador, double valorB, double valorC, double valorX) const

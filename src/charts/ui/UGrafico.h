@@ -9,6 +9,7 @@
 #include "store/Database.h"
 #include "store/Estado.h"
 #include "store/Tabla.h"
+#include "ui/SalidaDeCampos.h"
 
 #include <QColor>
 #include <QDialog>
@@ -32,12 +33,9 @@ class TFEscenario;
 
 namespace charts {
 class Chart;
+struct EntradaLeyenda;
 class LineSeries;
 } // namespace charts
-
-namespace ui {
-class SalidaDeCampos;
-} // namespace ui
 
 namespace charts {
 struct EjesAnalisis;
@@ -151,14 +149,15 @@ public:
     void GraficarCostoN();
     void CBFertilizantesClick();
     void CBFertilizantesChange();
-    // The inputs' handlers, run when the input is left and on Enter in it.
-    // Each returns whether the entry was taken: stored, unchanged, or given
-    // way to the stored value on a store that can only be read. A refused
-    // entry (no number, a reference below 40 kg/ha) has been told in a
-    // message and the input shows the stored value again; a cost or a price
-    // left empty is asked for again without a word (an empty price empties
-    // the stored one). Either way the focus is back in the input, its text
-    // selected, and the entry refused was not stored.
+    // The inputs' handlers, run when the input is left (also by closing the
+    // window with the focus in it) and on Enter in it. Each returns whether
+    // the entry was taken: stored, unchanged, or given way to the stored value
+    // on a store that can only be read. A refused entry (no number, a
+    // reference below 40 kg/ha) has been told in a message and the input
+    // shows the stored value again; a cost or a price left empty is asked for
+    // again without a word (an empty price empties the stored one). Either
+    // way the focus is back in the input, its text selected, and the entry
+    // refused was not stored.
     bool ECostoFertExit();
     bool ECostoFertKeyPress(); // Enter
     bool EPrecioExit();
@@ -323,6 +322,9 @@ private:
     // A typed price that is no number: said, and the stored price shown again.
     bool rechazarPrecioIlegible();
     void copiarAlPortapapeles(charts::Chart *chart);
+    // The chart's legend, each entry numbered as its scenario is in the
+    // report's list (the scenarios that show a curve, in grid order).
+    QList<charts::EntradaLeyenda> leyendaNumerada(charts::Chart *chart) const;
     void construirSalidas();
     void construirEscenarios();
     void conectarAmpliados();
@@ -339,7 +341,7 @@ private:
     int m_salidasPrecio = 0; // the same for EPrecioExit
     bool m_enFormShow = false;
     charts::SelectorAnalisis m_selectorAnalisis; // the entries of dbComboAnalisis
-    ui::SalidaDeCampos *m_salidas = nullptr; // the inputs judged when left
+    ui::SalidaDeCampos m_campos { this }; // the cost, the price and the reference nitrogen
 };
 
 // The chart window that is open, if any.

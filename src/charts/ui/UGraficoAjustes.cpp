@@ -13,6 +13,7 @@
 #include "ui/Dialogos.h"
 #include "ui/GuardarCambios.h"
 #include "ui/Protegido.h"
+#include "ui/TemaDeAyuda.h"
 
 #include <QBoxLayout>
 #include <QLineEdit>
@@ -174,6 +175,8 @@ void TFGrafico::Button2Click()
     while (dialogo.exec() == QDialog::Accepted) {
         const double nDisp = dialogo.NDisp->value();
         if (!charts::NDispAceptable(nDisp)) {
+            // The calculation's result is refused: its section tells why.
+            const ui::TemaDeAyuda delCalculo("TFNDispReferencia");
             ui::Dialogos::mensaje(this, QMessageBox::Information, QStringLiteral("Atención"), kMensajeNDispMinimo);
             continue;
         }

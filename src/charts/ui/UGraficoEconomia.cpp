@@ -8,7 +8,6 @@
 #include "charts/core/ModeloRespuesta.h"
 #include "ui/Dialogos.h"
 #include "ui/GuardarCambios.h"
-#include "ui/SalidaDeCampos.h"
 
 #include <QComboBox>
 #include <QLineEdit>

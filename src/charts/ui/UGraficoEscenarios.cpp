@@ -4,6 +4,7 @@
 #include "UGrafico.h"
 
 #include "UCalculadora.h"
+#include "analysis/core/Analisis.h"
 #include "analysis/core/Escenarios.h"
 #include "analysis/core/ReferenciasEscenario.h"
 #include "analysis/ui/UEscenario.h"
@@ -98,7 +99,13 @@ void TFGrafico::Button3Click()
         return;
     analisis::Escenario escenario = dialogo.EscenarioElegido();
     escenario.analisisId = analisisId;
-    analisis::InsertarEscenario(m_db, escenario);
+    try {
+        analisis::InsertarEscenario(m_db, escenario);
+    } catch (const analisis::BorradoFuera &e) {
+        // The rebuild finds no analysis: the window shows it no more and adds
+        // nothing to it.
+        ui::Dialogos::atencion(this, e.texto());
+    }
     FormShow();
 }
 
@@ -109,7 +116,14 @@ void TFGrafico::Button4Click()
     const int analisisId = AnalisisMostrado();
     const auto guardado = analisis::LeerEscenario(m_db, int(qryGrilla.asInt64(QStringLiteral("ESCENARIOID"))));
     if (!guardado) {
-        // Gone from the store since the grid was read: show what is there.
+        // Gone from the store since the grid was read: said, then what is there is shown.
+        const auto fila = analisis::ExisteAnalisis(m_db, analisisId) ? analisis::BorradoFuera::Fila::Escenario
+                                                                     : analisis::BorradoFuera::Fila::Analisis;
+        ui::Dialogos::atencion(this,
+            analisis::TextoBorradoFuera(fila,
+                fila == analisis::BorradoFuera::Fila::Escenario
+                    ? qryGrilla.asString(QStringLiteral("ESCENARIONOMBRE"))
+                    : tabAnalisis.asString(QStringLiteral("ANALISISNOMBRE"))));
         FormShow();
         return;
     }
@@ -131,10 +145,14 @@ void TFGrafico::Button4Click()
     QVariantMap derivadas;
     for (const char *columna : kColumnasDerivadas)
         derivadas.insert(QLatin1String(columna), QVariant());
-    store::Transaccion transaccion(m_db);
-    analisis::ModificarEscenario(m_db, escenario);
-    charts::GuardarEscenario(m_db, escenario.id, derivadas);
-    transaccion.confirmar();
+    try {
+        store::Transaccion transaccion(m_db);
+        analisis::ModificarEscenario(m_db, escenario);
+        charts::GuardarEscenario(m_db, escenario.id, derivadas);
+        transaccion.confirmar();
+    } catch (const analisis::BorradoFuera &e) {
+        ui::Dialogos::atencion(this, e.texto());
+    }
     FormShow();
 }
 

@@ -1,4 +1,5 @@
-// The chart window's printed outputs ("Imprimir gráficos", "Informe") and its
+// What the chart window hands out: a chart copied as a picture ("Copiar
+// gráfico"), the printed outputs ("Imprimir gráficos", "Informe") and the
 // Excel export ("Exportar Excel").
 #include "UGrafico.h"
 
@@ -11,6 +12,8 @@
 #include "ui/Dialogos.h"
 #include "ui/Protegido.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -41,14 +44,18 @@ QImage ImagenDe(charts::Chart *chart, const QSize &tamanio)
 }
 
 // The chart laid out anew at the given size, not its screen picture scaled:
-// titles, legend and axis labels keep their size and the curves take the
-// room. The chart is back at its own size afterwards.
+// titles and axis labels keep their size and the curves take the room. The
+// page names the legend's entries itself, under the picture, so the picture
+// has none. The chart is back at its own size and legend afterwards.
 QImage ImagenDispuestaEn(charts::Chart *chart, const QSize &tamanio)
 {
     const QSize propio = chart->size();
+    const bool leyenda = chart->legendVisible();
+    chart->setLegendVisible(false);
     chart->resize(tamanio);
-    const auto volver = qScopeGuard([chart, propio] {
+    const auto volver = qScopeGuard([chart, propio, leyenda] {
         chart->resize(propio);
+        chart->setLegendVisible(leyenda);
         chart->plotArea(); // lays the chart out at its own size again
     });
     return ImagenDe(chart, tamanio);
@@ -87,14 +94,42 @@ void TFGrafico::construirSalidas()
     connect(Button7, &QPushButton::clicked, this, ui::Protegido(this, &TFGrafico::Button7Click));
 }
 
-// --- reports ----------------------------------------------------------------------
+// --- pictures and reports -----------------------------------------------------------
+
+QList<charts::EntradaLeyenda> TFGrafico::leyendaNumerada(charts::Chart *chart) const
+{
+    QStringList lista;
+    if (qryGrilla.isOpen())
+        for (const charts::EscenarioInforme &e : charts::EscenariosDelInforme(qryGrilla))
+            lista.append(e.nombre);
+    QList<charts::EntradaLeyenda> entradas = chart->entradasLeyenda();
+    QStringList titulos;
+    for (const charts::EntradaLeyenda &e : entradas)
+        titulos.append(e.texto);
+    const QList<int> numeros = charts::NumerosDeEntradas(titulos, lista);
+    for (qsizetype i = 0; i < entradas.size(); ++i)
+        entradas[i].numero = numeros[i];
+    return entradas;
+}
+
+void TFGrafico::copiarAlPortapapeles(charts::Chart *chart)
+{
+    // A picture has no hover: a name it must cut shows its scenario's number.
+    QList<int> numeros;
+    for (const charts::EntradaLeyenda &e : leyendaNumerada(chart))
+        numeros.append(e.numero);
+    QApplication::clipboard()->setImage(chart->toImage({}, numeros));
+}
 
 void TFGrafico::btnImprimirGraficoClick()
 {
     charts::DatosImpresionGraficos datos;
     datos.fecha = QDate::currentDate();
-    datos.grafico = ImagenDispuestaEn(Grafico, charts::TamanioImagenImpresion());
-    datos.grafico2 = ImagenDispuestaEn(Grafico2, charts::TamanioImagenImpresion());
+    datos.leyenda = leyendaNumerada(Grafico);
+    datos.leyenda2 = leyendaNumerada(Grafico2);
+    // Each chart at the shape its box takes on the page over its legend.
+    datos.grafico = ImagenDispuestaEn(Grafico, charts::TamanioImagenImpresion(datos.leyenda, 0));
+    datos.grafico2 = ImagenDispuestaEn(Grafico2, charts::TamanioImagenImpresion(datos.leyenda2, 1));
     charts::MostrarVistaPrevia(this, charts::ReporteImpresionGraficos(datos));
 }
 
@@ -127,6 +162,8 @@ void TFGrafico::btnInformeClick()
     // The grid as the window holds it: on a store that can only be read, the
     // function texts live there alone.
     datos.escenarios = qryGrilla.isOpen() ? charts::EscenariosDelInforme(qryGrilla) : QList<charts::EscenarioInforme>();
+    datos.leyenda = leyendaNumerada(Grafico);
+    datos.leyenda2 = leyendaNumerada(Grafico2);
     datos.grafico = ImagenDispuestaEn(Grafico, charts::TamanioImagenInforme(Grafico->size()));
     datos.grafico2 = ImagenDispuestaEn(Grafico2, charts::TamanioImagenInforme(Grafico2->size()));
     charts::MostrarVistaPrevia(this, charts::ReporteInforme(datos));

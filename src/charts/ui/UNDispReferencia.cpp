@@ -3,7 +3,6 @@
 #include "UABMFertilizante.h"
 #include "charts/core/ModeloRespuesta.h"
 #include "ui/Protegido.h"
-#include "ui/SalidaDeCampos.h"
 
 #include <QComboBox>
 #include <QFocusEvent>
@@ -213,10 +212,9 @@ void TFNDispReferencia::construir()
     // throws the figures away, so leaving a field for it judges nothing.
     m_editables = { Nitratos0020, Nitratos2040, Nitratos4060, Densidad0020, Densidad2040, Densidad4060, NEnSuelo,
         KgAgregados1, KgAgregados2, NEnFert, NDisp };
-    auto *salidas = new ui::SalidaDeCampos(this);
     for (EditNumerico *e : std::as_const(m_editables))
-        salidas->vigilar(e, [e] { return e->juzgarEntrada(); });
-    salidas->sinJuzgarHacia(btnCancelar);
+        m_campos.vigilar(e, [e] { return e->juzgarEntrada(); });
+    m_campos.sinJuzgarHacia(btnCancelar);
 
     connect(Nitratos0020, &QLineEdit::textChanged, this, ui::Protegido(this, &TFNDispReferencia::Nitratos0020Change));
     connect(Nitratos2040, &QLineEdit::textChanged, this, ui::Protegido(this, &TFNDispReferencia::Nitratos2040Change));

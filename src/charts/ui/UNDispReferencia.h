@@ -2,6 +2,7 @@
 
 #include "charts/core/Fertilizantes.h"
 #include "charts/core/NDispReferencia.h"
+#include "ui/SalidaDeCampos.h"
 
 #include <QDialog>
 #include <QLineEdit>
@@ -108,6 +109,8 @@ private:
     store::Database &m_db;
     QList<charts::Fertilizante> m_fertilizantes;
     QList<EditNumerico *> m_editables; // the fields the user may type into
+    // The same fields; closing, like "Cancelar", throws the figures away unjudged.
+    ui::SalidaDeCampos m_campos { this };
     // Each list's fertiliser before "Nuevo Fertilizante" was picked in it: the
     // catalogue opens on it.
     QString m_anterior[2];
