@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QStyleHints>
+#include <QTimer>
 #include <QWidget>
 
 namespace ui {
@@ -77,7 +78,80 @@ private:
     bool m_ventanasCambiaron = false; // since the last press
 };
 
+// Drops one click: the first press it sees (the one whose delivery moved the
+// focus), then every event of that press until its button is up.
+class DescarteDelClic : public QObject {
+public:
+    DescarteDelClic() : QObject(qApp)
+    {
+        qApp->installEventFilter(this);
+        // The press is delivered right after the focus change that asked for
+        // this; by the next turn of the event loop it has come or never will.
+        QTimer::singleShot(0, this, [this] {
+            if (!m_hayPresion)
+                deleteLater();
+        });
+    }
+
+protected:
+    bool eventFilter(QObject *objeto, QEvent *evento) override
+    {
+        if (!objeto->isWidgetType())
+            return false;
+        switch (evento->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick: {
+            const quint64 tiempo = static_cast<QMouseEvent *>(evento)->timestamp();
+            if (!m_hayPresion) {
+                m_hayPresion = true;
+                m_tiempo = tiempo;
+                return true;
+            }
+            // The same press handed on to a parent is dropped too; a new one
+            // is the user's own again.
+            if (tiempo == m_tiempo)
+                return true;
+            terminar();
+            return false;
+        }
+        case QEvent::MouseMove:
+            if (!m_hayPresion)
+                return false;
+            // The release went elsewhere (a window that came up took it).
+            if (static_cast<QMouseEvent *>(evento)->buttons() == Qt::NoButton) {
+                terminar();
+                return false;
+            }
+            return true;
+        case QEvent::MouseButtonRelease:
+            if (!m_hayPresion)
+                return false;
+            if (static_cast<QMouseEvent *>(evento)->buttons() == Qt::NoButton)
+                terminar();
+            return true;
+        default:
+            return false;
+        }
+    }
+
+private:
+    void terminar()
+    {
+        qApp->removeEventFilter(this);
+        deleteLater();
+    }
+
+    bool m_hayPresion = false;
+    quint64 m_tiempo = 0;
+};
+
 } // namespace
+
+void DescartarClicEnCurso()
+{
+    if (qApp)
+        new DescarteDelClic;
+}
 
 void VigilarRestoDelClic()
 {

@@ -20,4 +20,12 @@ namespace ui {
 // does nothing.
 void VigilarRestoDelClic();
 
+// The click being delivered, whose press moved the focus out of a field that
+// then refused what it held, reaches no widget: neither its press, nor its
+// release, nor a double click made of it. What was clicked ("Exportar Excel",
+// "Aceptar") must not act while the field holds what it refused. Called while
+// the focus leaves for a mouse press; a press that never comes (the focus
+// moved by the wheel) leaves nothing behind.
+void DescartarClicEnCurso();
+
 } // namespace ui

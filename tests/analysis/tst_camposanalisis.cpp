@@ -1,7 +1,8 @@
 // The analysis editor's name and observations once the analysis is stored
 // (opened from the list, or new and stored with its first scenario): each is
-// stored when its field is left, and when the window closes with the focus
-// still in it, by Esc or by the close box, as a click on "Salir" stores it.
+// stored when its field is left, the name also on Enter, and when the window
+// closes with the focus still in it, by Esc or by the close box, as a click
+// on "Salir" stores it.
 #include "CuadroDeCierre.h"
 #include "DatosEscenarios.h"
 #include "Fixture.h"
@@ -84,6 +85,7 @@ private slots:
     void cerrarGuardaElCampo_data();
     void cerrarGuardaElCampo();
     void nuevoGuardadoGuardaAlSalirDelCampo();
+    void enterGuardaElNombre();
 };
 
 void TstCamposAnalisis::cerrarGuardaElCampo_data()
@@ -174,6 +176,32 @@ void TstCamposAnalisis::nuevoGuardadoGuardaAlSalirDelCampo()
     QCOMPARE(Guardado(base.db, id),
         (QVariantList { QStringLiteral("Lote 7 — trigo 2027"), QStringLiteral("Antecesor soja\r\n") }));
     QCOMPARE(Cantidad(base.db, QStringLiteral("Analisis")), 1);
+}
+
+// Enter in the name leaves it as Tab does: the name is stored, the window
+// stays open with the focus in the name; in the observations Enter is a line
+// break, stored with the rest when they are left.
+void TstCamposAnalisis::enterGuardaElNombre()
+{
+    BaseDePrueba base(BaseDePrueba::Contenido::Vacia, SqlReferencias() + kLote4);
+    Respondedor respondedor;
+    TFNuevoAnalisis editor(base.db, base.estado);
+    editor.EditarAnalisis(1, QStringLiteral("Lote 4"), QStringLiteral("uno\r\n"));
+    editor.show();
+    editor.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&editor));
+
+    Reemplazar(editor.ENombreAnalisis, QStringLiteral("Lote 9"));
+    QTest::keyClick(editor.ENombreAnalisis, Qt::Key_Return);
+    QCOMPARE(Guardado(base.db, 1), (QVariantList { QStringLiteral("Lote 9"), QStringLiteral("uno\r\n") }));
+    QVERIFY(editor.isVisible());
+    QVERIFY(editor.ENombreAnalisis->hasFocus());
+
+    Reemplazar(editor.MObservaciones, QStringLiteral("dos\ntres"));
+    QCOMPARE(Guardado(base.db, 1), (QVariantList { QStringLiteral("Lote 9"), QStringLiteral("uno\r\n") }));
+    QTest::keyClick(editor.MObservaciones, Qt::Key_Tab);
+    QCOMPARE(Guardado(base.db, 1), (QVariantList { QStringLiteral("Lote 9"), QStringLiteral("dos\r\ntres\r\n") }));
+    QVERIFY(respondedor.pedidos().isEmpty());
 }
 
 QTEST_MAIN(TstCamposAnalisis)

@@ -488,6 +488,9 @@ void TstCapitulosManual::f1SobreUnMensajeAbreElDeSuVentana()
         break;
     }
     }
+    // A refusal met while a field is left is told once the key or click that
+    // left it is handled.
+    QTRY_VERIFY(visto || !guion.inesperadas().isEmpty());
     qApp->removeEventFilter(&ayuda);
     QVERIFY2(guion.inesperadas().isEmpty(), qPrintable(guion.inesperadas().join(QStringLiteral(", "))));
     QVERIFY(guion.completo());

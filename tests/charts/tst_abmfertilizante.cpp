@@ -9,6 +9,8 @@
 #include <QTableWidget>
 #include <QtTest>
 
+Q_DECLARE_METATYPE(std::optional<qint64>)
+
 namespace {
 
 // Stored by ID in an order other than the names', with accents and case mixed.
@@ -21,9 +23,7 @@ INSERT INTO Fertilizantes (ID, Nombre, PorcentajeNitrogeno, Costo) VALUES
 )SQL";
 
 const QString kMensajeRango = QStringLiteral("El porcentaje no puede ser menor a 0 ni mayor a 100");
-const QString kMensajeNoNumero = QStringLiteral("El porcentaje de nitrógeno debe ser un número entre 0 y 100");
 const QString kMensajeNombre = QStringLiteral("El nombre del fertilizante no puede estar vacio");
-const QString kMensajeCosto = QStringLiteral("El costo debe ser un número");
 const QColor kCeleste(0xA6, 0xCA, 0xF0);
 
 // The whole table as text, to show that a refused change stored nothing.
@@ -98,7 +98,10 @@ private slots:
     void porcentajeEnLosLimites();
     void porcentajeYCostoVacios();
     void modificarEnCatalogoVacioAgrega();
-    void costoQueNoEsNumero();
+    void entradaQueNoEsNumero_data();
+    void entradaQueNoEsNumero();
+    void abreEnElFertilizanteDado_data();
+    void abreEnElFertilizanteDado();
     void modificarGuardaLosCambios();
     void confirmarSinCambioNoGuarda();
     void eliminar_data();
@@ -213,10 +216,6 @@ void TstABMFertilizante::porcentajeRechazado_data()
         QTest::addRow("%s, above 100", modo) << nuevo << QStringLiteral("150") << kMensajeRango;
         QTest::addRow("%s, just above 100", modo) << nuevo << QStringLiteral("100,5") << kMensajeRango;
         QTest::addRow("%s, below 0", modo) << nuevo << QStringLiteral("-1") << kMensajeRango;
-        QTest::addRow("%s, text", modo) << nuevo << QStringLiteral("abc") << kMensajeNoNumero;
-        QTest::addRow("%s, point decimal on a comma locale", modo)
-            << nuevo << QStringLiteral("46.5") << kMensajeNoNumero;
-        QTest::addRow("%s, two commas", modo) << nuevo << QStringLiteral("4,6,5") << kMensajeNoNumero;
     }
 }
 
@@ -327,22 +326,124 @@ void TstABMFertilizante::modificarEnCatalogoVacioAgrega()
     QVERIFY(FilaMarcada(w, 0));
 }
 
-void TstABMFertilizante::costoQueNoEsNumero()
+void TstABMFertilizante::entradaQueNoEsNumero_data()
 {
+    QTest::addColumn<bool>("nuevo");
+    QTest::addColumn<QString>("campo");
+    QTest::addColumn<QString>("tecleado");
+    QTest::addColumn<QString>("corregido");
+    QTest::addColumn<QString>("mensaje");
+
+    const QString separador = QStringLiteral(" El separador decimal es \",\".");
+    const auto no
+        = [](const char *t) { return QStringLiteral("\"%1\" no es un número válido.").arg(QLatin1String(t)); };
+    for (const bool nuevo : { true, false }) {
+        const char *modo = nuevo ? "new" : "modify";
+        QTest::addRow("%s, cost with a thousands point", modo) << nuevo << "dbeCosto"
+                                                               << "1.500"
+                                                               << "1500" << no("1.500") + separador;
+        QTest::addRow("%s, cost as a word", modo) << nuevo << "dbeCosto"
+                                                  << "caro"
+                                                  << "700" << no("caro");
+        QTest::addRow("%s, percentage with a decimal point", modo) << nuevo << "dbePorcentaje"
+                                                                   << "12.5"
+                                                                   << "12,5" << no("12.5") + separador;
+        QTest::addRow("%s, percentage as text", modo) << nuevo << "dbePorcentaje"
+                                                      << "abc"
+                                                      << "46" << no("abc");
+        QTest::addRow("%s, percentage with two commas", modo) << nuevo << "dbePorcentaje"
+                                                              << "4,6,5"
+                                                              << "46,5" << no("4,6,5");
+    }
+}
+
+// A percentage or cost that is no number is refused as the field is left, and
+// on "Confirmar cambios" as the click leaves it, naming the decimal separator:
+// the field shows the stored value again (nothing for a new fertiliser), the
+// click does nothing else, and whatever else was typed stays, so the user
+// corrects that one field and confirms.
+void TstABMFertilizante::entradaQueNoEsNumero()
+{
+    QFETCH(bool, nuevo);
+    QFETCH(QString, campo);
+    QFETCH(QString, tecleado);
+    QFETCH(QString, corregido);
+    QFETCH(QString, mensaje);
+
     BaseDePrueba base(BaseDePrueba::Contenido::Vacia, QString::fromUtf8(kCatalogo));
     Respondedor r;
     TfrmFertilizante w(base.db);
     w.show();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
     const QString antes = Tabla(base.db);
+    auto *edit = w.findChild<QLineEdit *>(campo);
 
-    Clic(w.btnModificar);
-    Escribir(w.dbeCosto, QStringLiteral("caro"));
-    Clic(w.btnAceptar);
+    Clic(nuevo ? w.btnNuevo : w.btnModificar);
+    // As stored: amoníaco anhidro, 82 %, 700.
+    const QString guardado = nuevo ? QString() : campo == QLatin1String("dbeCosto") ? "700" : "82";
+    Escribir(w.dbeDescripcion, QStringLiteral("Sulfato de amonio"));
+    Escribir(w.dbePorcentaje, QStringLiteral("21"));
+    Escribir(w.dbeCosto, QStringLiteral("380"));
+    edit->setFocus();
+    Escribir(edit, tecleado);
+    QCOMPARE(edit->text(), tecleado);
+    QTest::keyClick(edit, Qt::Key_Tab);
+    QTRY_COMPARE(r.textos(), QStringList { mensaje });
+    QCOMPARE(w.focusWidget(), edit);
+    QCOMPARE(edit->text(), guardado);
+    QCOMPARE(edit->selectedText(), guardado);
 
-    QCOMPARE(r.textos(), QStringList { kMensajeCosto });
+    r.limpiar();
+    Escribir(edit, tecleado);
+    QTest::mouseClick(w.windowHandle(), Qt::LeftButton, {}, w.btnAceptar->mapTo(&w, w.btnAceptar->rect().center()));
+    QTRY_COMPARE(r.textos(), QStringList { mensaje });
     QCOMPARE(Tabla(base.db), antes);
-    QCOMPARE(w.dbeCosto->text(), QStringLiteral("700"));
-    QVERIFY(EdicionesDeshabilitadas(w));
+    QVERIFY(EdicionesHabilitadas(w));
+    QCOMPARE(w.modo(), nuevo ? TfrmFertilizante::Modo::Alta : TfrmFertilizante::Modo::Modificacion);
+    QCOMPARE(w.dbeDescripcion->text(), QStringLiteral("Sulfato de amonio"));
+    QCOMPARE(edit->text(), guardado);
+    QCOMPARE(w.focusWidget(), edit);
+
+    // Corrected, the fertiliser is stored with everything typed.
+    r.limpiar();
+    Escribir(edit, corregido);
+    Clic(w.btnAceptar);
+    QTest::qWait(20);
+    QVERIFY(r.pedidos().isEmpty());
+    const std::optional<charts::Fertilizante> f = w.fertilizanteActual();
+    QVERIFY(f);
+    QCOMPARE(f->nombre, QStringLiteral("Sulfato de amonio"));
+    const double valor = QLocale().toDouble(corregido);
+    QCOMPARE(campo == QLatin1String("dbeCosto") ? *f->costo : *f->porcentajeNitrogeno, valor);
+    QCOMPARE(campo == QLatin1String("dbeCosto") ? *f->porcentajeNitrogeno : *f->costo,
+        campo == QLatin1String("dbeCosto") ? 21.0 : 380.0);
+    QCOMPARE(charts::ListarFertilizantes(base.db).size(), nuevo ? 5 : 4);
+}
+
+// The catalogue opens on its opener's fertiliser; on the first one when the
+// opener has none or it is no longer in the catalogue.
+void TstABMFertilizante::abreEnElFertilizanteDado_data()
+{
+    QTest::addColumn<std::optional<qint64>>("dado");
+    QTest::addColumn<QString>("actual");
+    QTest::newRow("Urea") << std::optional<qint64>(1) << QStringLiteral("Urea");
+    QTest::newRow("Nitrato de amonio") << std::optional<qint64>(4) << QStringLiteral("Nitrato de amonio");
+    QTest::newRow("ninguno") << std::optional<qint64>() << QStringLiteral("amoníaco anhidro");
+    QTest::newRow("borrado") << std::optional<qint64>(99) << QStringLiteral("amoníaco anhidro");
+}
+
+void TstABMFertilizante::abreEnElFertilizanteDado()
+{
+    QFETCH(std::optional<qint64>, dado);
+    QFETCH(QString, actual);
+    BaseDePrueba base(BaseDePrueba::Contenido::Vacia, QString::fromUtf8(kCatalogo));
+    TfrmFertilizante w(base.db, dado);
+    w.show();
+    QCOMPARE(w.dbeDescripcion->text(), actual);
+    QVERIFY(FilaMarcada(w, w.SMDBGrid1->currentRow()));
+    Clic(w.btnSalir);
+    QCOMPARE(w.nombreActual(), actual);
 }
 
 void TstABMFertilizante::modificarGuardaLosCambios()

@@ -190,26 +190,6 @@ private slots:
         QVERIFY(r.ejes[charts::EjeY4].sinFijar());
     }
 
-    void esNumero_data()
-    {
-        QTest::addColumn<QString>("texto");
-        QTest::addColumn<bool>("numero");
-        QTest::newRow("entero") << QStringLiteral("12") << true;
-        QTest::newRow("blancos") << QStringLiteral("  -12 ") << true;
-        QTest::newRow("coma decimal") << QStringLiteral("1,5") << true;
-        QTest::newRow("exponente") << QStringLiteral("1e3") << true;
-        QTest::newRow("letras") << QStringLiteral("abc") << false;
-        QTest::newRow("vacío") << QString() << false;
-        QTest::newRow("signo solo") << QStringLiteral("-") << false;
-        QTest::newRow("miles") << QStringLiteral("1.000") << false;
-    }
-    void esNumero()
-    {
-        QFETCH(QString, texto);
-        QFETCH(bool, numero);
-        QCOMPARE(charts::EsNumero(texto), numero);
-    }
-
     void columnasIdaYVuelta()
     {
         BaseDePrueba base(BaseDePrueba::Contenido::Vacia, datos::Analisis(1, QStringLiteral("Trigo")));
@@ -507,23 +487,29 @@ private slots:
         QCOMPARE(Eje(v.w->Grafico->bottomAxis()), QStringLiteral("20..180/20"));
     }
 
-    // Leaving a Y edit that holds no number puts the focus back, text selected;
-    // a number in the locale's format is let go.
+    // Leaving a Y edit that holds no number puts the focus back, text selected,
+    // and says why; an empty one is asked for without a word; a number in the
+    // locale's format is let go.
     void salirDeYSinNumero_data()
     {
         QTest::addColumn<QString>("texto");
         QTest::addColumn<bool>("vuelve");
-        QTest::newRow("letras") << QStringLiteral("abc") << true;
-        QTest::newRow("vacío") << QString() << true;
-        QTest::newRow("coma decimal") << QStringLiteral("1,5") << false;
+        QTest::addColumn<QString>("mensaje");
+        QTest::addColumn<QString>("queda"); // what the edit then holds
+        QTest::newRow("letras") << QStringLiteral("abc") << true << QStringLiteral("\"abc\" no es un número válido.")
+                                << QStringLiteral("0");
+        QTest::newRow("vacío") << QString() << true << QString() << QString();
+        QTest::newRow("coma decimal") << QStringLiteral("1,5") << false << QString() << QStringLiteral("1,5");
     }
     void salirDeYSinNumero()
     {
         QFETCH(QString, texto);
         QFETCH(bool, vuelve);
+        QFETCH(QString, mensaje);
+        QFETCH(QString, queda);
         Ventana v;
         Respondedor respondedor;
-        QString conFoco, seleccion;
+        QString conFoco, seleccion, texto2;
         Guion guion;
         guion.luego<TfrmEjes>([&](TfrmEjes *d) {
             d->activateWindow();
@@ -533,34 +519,136 @@ private slots:
             QTest::qWait(20);
             conFoco = d->focusWidget() ? d->focusWidget()->objectName() : QString();
             seleccion = d->edtMaximoEjeY->selectedText();
+            texto2 = d->edtMaximoEjeY->text();
             d->Button1->click();
         });
         v.w->btnAjustesEjes->click();
         QVERIFY(guion.completo() && guion.inesperadas().isEmpty());
         QCOMPARE(conFoco, vuelve ? QStringLiteral("edtMaximoEjeY") : QStringLiteral("edtLimiteY"));
+        QCOMPARE(texto2, queda);
         if (vuelve)
-            QCOMPARE(seleccion, texto);
-        QVERIFY(respondedor.pedidos().isEmpty());
+            QCOMPARE(seleccion, queda);
+        QCOMPARE(respondedor.textos(), mensaje.isEmpty() ? QStringList() : QStringList { mensaje });
     }
 
-    void edicionesDeDigitos()
+    void tecleadoEnLosEjes_data()
     {
-        Ventana v;
-        QString x, y;
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<QString>("tecleado");
+        QTest::addColumn<QString>("mensaje"); // empty: taken
+        QTest::addColumn<QString>("queda"); // what the edit holds once left
+        const QString enteros = QStringLiteral(" Se admiten solo números enteros, sin signo ni decimales.");
+        const auto no
+            = [](const char *t) { return QStringLiteral("\"%1\" no es un número válido.").arg(QLatin1String(t)); };
+        QTest::newRow("X con decimales") << "edtMaximoEjeX"
+                                         << "12,5" << no("12,5") + enteros << "180";
+        QTest::newRow("X con punto") << "edtMaximoEjeX"
+                                     << "12.5" << no("12.5") + enteros << "180";
+        QTest::newRow("X negativo") << "edtMinimoEjeX"
+                                    << "-3" << no("-3") + enteros << "20";
+        QTest::newRow("intervalo con decimales") << "edtLimiteY"
+                                                 << "2,5" << no("2,5") + enteros << "500";
+        QTest::newRow("X del económico con letras") << "edtMaximoEjeX2"
+                                                    << "15a2" << no("15a2") + enteros << "170";
+        QTest::newRow("Y con punto") << "edtMaximoEjeY"
+                                     << "12.5" << no("12.5") + QStringLiteral(" El separador decimal es \",\".")
+                                     << "8000";
+        QTest::newRow("X entero") << "edtMaximoEjeX"
+                                  << "150" << QString() << "150";
+        QTest::newRow("Y negativo") << "edtMinimoEjeY3"
+                                    << "-10" << QString() << "-10";
+    }
+    // Every key typed stays in the edit; leaving it judges the whole entry. A
+    // refused one is said, the edit shows the stored value again and keeps
+    // the focus with it selected; the other edits keep what was typed. A click
+    // on "Aceptar" that leaves a refused entry does nothing else; the next one
+    // stores what the dialog shows.
+    void tecleadoEnLosEjes()
+    {
+        QFETCH(QString, edit);
+        QFETCH(QString, tecleado);
+        QFETCH(QString, mensaje);
+        QFETCH(QString, queda);
+        Ventana v(SqlEjes(kEjesCompletos));
+        QList<int> esperadas = v.columnas();
+        Respondedor respondedor;
+        QString texto, alSalir, conFoco, seleccion, trasAceptar;
+        QStringList mensajes, mensajesAlAceptar;
+        bool abierto = false;
         Guion guion;
         guion.luego<TfrmEjes>([&](TfrmEjes *d) {
-            d->edtMaximoEjeX->clear();
-            QTest::keyClicks(d->edtMaximoEjeX, QStringLiteral("-1,5a2"));
-            d->edtMaximoEjeY->clear();
-            QTest::keyClicks(d->edtMaximoEjeY, QStringLiteral("-1,5"));
-            x = d->edtMaximoEjeX->text();
-            y = d->edtMaximoEjeY->text();
-            d->Button1->click();
+            d->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(d));
+            const auto clic = [d](QWidget *w) {
+                QTest::mouseClick(d->windowHandle(), Qt::LeftButton, {}, w->mapTo(d, w->rect().center()));
+            };
+            d->edtMaximoEjeY2->setText(QStringLiteral("11"));
+            auto *e = d->findChild<QLineEdit *>(edit);
+            e->setFocus();
+            e->selectAll();
+            QTest::keyClicks(e, tecleado);
+            texto = e->text();
+            QTest::keyClick(e, Qt::Key_Tab);
+            QTest::qWait(20);
+            mensajes = respondedor.textos();
+            alSalir = e->text();
+            conFoco = d->focusWidget()->objectName();
+            seleccion = e->selectedText();
+            if (!mensaje.isEmpty()) {
+                respondedor.limpiar();
+                e->selectAll();
+                QTest::keyClicks(e, tecleado);
+                clic(d->btnCambiarX);
+                QTest::qWait(20);
+                mensajesAlAceptar = respondedor.textos();
+                abierto = d->isVisible();
+                trasAceptar = e->text();
+            }
+            clic(d->btnCambiarX);
         });
         v.w->btnAjustesEjes->click();
         QVERIFY(guion.completo() && guion.inesperadas().isEmpty());
-        QCOMPARE(x, QStringLiteral("152"));
-        QCOMPARE(y, QStringLiteral("-1,5"));
+        QCOMPARE(texto, tecleado);
+        QCOMPARE(alSalir, queda);
+        esperadas[10] = 11; // AnalisisGraficoMaximoEjeY2
+        if (mensaje.isEmpty()) {
+            QVERIFY(mensajes.isEmpty());
+            QVERIFY(conFoco != edit);
+            return;
+        }
+        QCOMPARE(mensajes, QStringList { mensaje });
+        QCOMPARE(conFoco, edit);
+        QCOMPARE(seleccion, queda);
+        QCOMPARE(mensajesAlAceptar, QStringList { mensaje });
+        QVERIFY(abierto);
+        QCOMPARE(trasAceptar, queda);
+        QCOMPARE(respondedor.textos().size(), 1);
+        QCOMPARE(v.columnas(), esperadas);
+    }
+
+    // "Cancelar" throws away what was typed, a refused entry too, without a word.
+    void cancelarConUnValorRechazado()
+    {
+        Ventana v(SqlEjes(kEjesCompletos));
+        const QList<int> antes = v.columnas();
+        Respondedor respondedor;
+        bool cerrado = false;
+        Guion guion;
+        guion.luego<TfrmEjes>([&](TfrmEjes *d) {
+            d->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(d));
+            d->edtMaximoEjeX->setFocus();
+            d->edtMaximoEjeX->selectAll();
+            QTest::keyClicks(d->edtMaximoEjeX, QStringLiteral("12,5"));
+            QTest::mouseClick(d->windowHandle(), Qt::LeftButton, {}, d->Button1->mapTo(d, d->Button1->rect().center()));
+            cerrado = !d->isVisible();
+        });
+        v.w->btnAjustesEjes->click();
+        QVERIFY(guion.completo() && guion.inesperadas().isEmpty());
+        QVERIFY(cerrado);
+        QTest::qWait(20);
+        QVERIFY(respondedor.pedidos().isEmpty());
+        QCOMPARE(v.columnas(), antes);
     }
 };
 

@@ -209,6 +209,7 @@ private slots:
     void separadorSoloMientrasSeEscribe()
     {
         BaseDePrueba base(BaseDePrueba::Contenido::Vacia, datos::Referencias());
+        Respondedor respondedor;
         TFNDispReferencia d(base.db);
         d.show();
         d.activateWindow();
@@ -220,54 +221,98 @@ private slots:
         QCOMPARE(d.N0020->text(), QStringLiteral("9"));
         QTest::keyClick(d.Nitratos0020, Qt::Key_5);
         QCOMPARE(d.N0020->text(), QStringLiteral(",11"));
-        // Neither a sign nor a third decimal can be typed.
-        Escribir(d.Nitratos2040, QStringLiteral("-1,234"));
-        QCOMPARE(d.Nitratos2040->text(), QStringLiteral("1,23"));
+        // A third decimal is typed as it stands and computed with.
+        Escribir(d.Nitratos2040, QStringLiteral("1,234"));
+        QCOMPARE(d.Nitratos2040->text(), QStringLiteral("1,234"));
+        QCOMPARE(d.Nitratos4060->text(), QStringLiteral(",62"));
 
         // Leaving a field writes its value again as the program would, and
         // nothing that depends on it is computed again.
         Escribir(d.Nitratos4060, QStringLiteral("8,50"));
+        QCOMPARE(d.Nitratos2040->text(), QStringLiteral("1,23"));
         QCOMPARE(d.N4060->text(), QStringLiteral("1,91"));
         d.N4060->setText(QStringLiteral("7"));
         d.Densidad0020->setFocus();
         QCOMPARE(d.Nitratos4060->text(), QStringLiteral("8,5"));
         QCOMPARE(d.N4060->text(), QStringLiteral("7"));
+        QTest::qWait(20);
+        QVERIFY(respondedor.pedidos().isEmpty());
     }
 
-    void fertilizantesYCamposAbiertos()
+    void tecleadoEnElCalculo_data()
     {
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<QString>("tecleado");
+        QTest::addColumn<QString>("mensaje"); // empty: taken
+        QTest::addColumn<QString>("alSalir"); // the field's text once left
+        QTest::addColumn<QString>("capa4060"); // the 40-60 cm nitrate then
+        QTest::addColumn<QString>("nEnSuelo");
+        const QString separador = QStringLiteral(" El separador decimal es \",\".");
+        const QString sinSigno = QStringLiteral(" El número se escribe sin signo.");
+        const auto no
+            = [](const char *t) { return QStringLiteral("\"%1\" no es un número válido.").arg(QLatin1String(t)); };
+        // The layers start at 40, 20 and 10 ppm: 40,95 kg/ha in the soil.
+        QTest::newRow("nitrato con punto") << "Nitratos2040"
+                                           << "12.5" << no("12.5") + separador << "20"
+                                           << "10"
+                                           << "40,95";
+        QTest::newRow("nitrato con coma") << "Nitratos2040"
+                                          << "12,5" << QString() << "12,5"
+                                          << "6,25"
+                                          << "34,37";
+        QTest::newRow("nitrato negativo") << "Nitratos2040"
+                                          << "-12" << no("-12") + sinSigno << "20"
+                                          << "10"
+                                          << "40,95";
+        QTest::newRow("densidad con punto de miles") << "Densidad2040"
+                                                     << "1.500" << no("1.500") + separador << "1300"
+                                                     << "10"
+                                                     << "40,95";
+        QTest::newRow("kilos con letras") << "KgAgregados1"
+                                          << "100kg" << no("100kg") << ""
+                                          << "10"
+                                          << "40,95";
+        QTest::newRow("N alcanzado con exponente") << "NDisp"
+                                                   << "1,5e3" << QString() << "1500"
+                                                   << "10"
+                                                   << "40,95";
+        QTest::newRow("tercer decimal") << "NEnSuelo"
+                                        << "45,678" << QString() << "45,68"
+                                        << "10"
+                                        << "45,68";
+    }
+    // Every key is taken as typed; the whole entry is judged when the field is
+    // left, and is never read as another number (12.5 as 125, 1,5e3 as 1,53).
+    // A refused one is said in one message; the field goes back to what it
+    // held, and so does everything computed from it while it was typed, and
+    // keeps the focus with its text selected.
+    void tecleadoEnElCalculo()
+    {
+        QFETCH(QString, campo);
+        QFETCH(QString, tecleado);
+        QFETCH(QString, mensaje);
+        QFETCH(QString, alSalir);
+        QFETCH(QString, capa4060);
+        QFETCH(QString, nEnSuelo);
         BaseDePrueba base(BaseDePrueba::Contenido::Vacia, datos::Referencias());
+        Respondedor respondedor;
         TFNDispReferencia d(base.db);
-        d.CargarFertilizantes();
         d.show();
-        QCOMPARE(d.CBFertilizante1->count(), 3);
-        QCOMPARE(d.CBFertilizante1->itemText(2), TFNDispReferencia::kNuevoFertilizante);
-        QCOMPARE(d.CBFertilizante1->currentIndex(), -1);
+        d.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&d));
         Escribir(d.Nitratos0020, QStringLiteral("40"));
-        d.CBFertilizante1->setCurrentIndex(0); // Urea, 46 %
-        Escribir(d.KgAgregados1, QStringLiteral("100"));
-        QCOMPARE(d.NEnFert->text(), QStringLiteral("46"));
-        QCOMPARE(d.NDisp->text(), QStringLiteral("86,95"));
-        // A fertiliser without nitrogen and a name that is no fertiliser add nothing.
-        d.CBFertilizante2->setCurrentIndex(1);
-        Escribir(d.KgAgregados2, QStringLiteral("50"));
-        QCOMPARE(d.NEnFert->text(), QStringLiteral("46"));
-        d.CBFertilizante1->setEditText(QStringLiteral("Urea perlada"));
-        QCOMPARE(d.NEnFert->text(), QString());
-        d.CBFertilizante1->setCurrentIndex(0);
-        QCOMPARE(d.NEnFert->text(), QStringLiteral("46"));
-
-        // Typing over a computed field: what depends on it follows.
-        Escribir(d.NEnSuelo, QStringLiteral("50"));
-        QCOMPARE(d.NDisp->text(), QStringLiteral("96"));
-        Escribir(d.NEnFert, QStringLiteral("10,5"));
-        QCOMPARE(d.NDisp->text(), QStringLiteral("60,5"));
-
-        const charts::CalculoNDisp c = d.Calculo();
-        QCOMPARE(c.fertilizante1Id, 1);
-        QCOMPARE(c.fertilizante2Id, 2);
-        QCOMPARE(c.fertilizante1KgHa, 100.0);
-        QCOMPARE(c.densidadesKgM3[2], 1300.0);
+        auto *e = d.findChild<EditNumerico *>(campo);
+        Escribir(e, tecleado);
+        QCOMPARE(e->text(), tecleado);
+        QTest::keyClick(e, Qt::Key_Tab);
+        QTest::qWait(20);
+        QCOMPARE(respondedor.textos(), mensaje.isEmpty() ? QStringList() : QStringList { mensaje });
+        QCOMPARE(e->text(), alSalir);
+        QCOMPARE(d.Nitratos4060->text(), capa4060);
+        QCOMPARE(d.NEnSuelo->text(), nEnSuelo);
+        QCOMPARE(d.focusWidget() == e, !mensaje.isEmpty());
+        if (!mensaje.isEmpty())
+            QCOMPARE(e->selectedText(), alSalir);
     }
 
     // --- the exchange with the chart window --------------------------------------------------
@@ -436,6 +481,89 @@ private slots:
         QCOMPARE(v.columna(QStringLiteral("AnalisisNDispRefFert1ID")).toInt(), 2);
         QCOMPARE(v.columna(QStringLiteral("AnalisisNDispRefFert2ID")).toInt(), 3);
         QCOMPARE(v.columna(QStringLiteral("AnalisisNDispRef")).toDouble(), 45.0);
+    }
+
+    // "Aceptar" while a field holds what it refused: the click does nothing
+    // but say so again; corrected, the figures are stored as typed.
+    void aceptarConUnCampoRechazado()
+    {
+        Ventana v;
+        Respondedor respondedor;
+        QStringList primero, segundo;
+        bool abierto = false;
+        Guion guion;
+        guion.luego<TFNDispReferencia>([&](TFNDispReferencia *d) {
+            d->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(d));
+            const auto clic = [d](QWidget *w) {
+                QTest::mouseClick(d->windowHandle(), Qt::LeftButton, {}, w->mapTo(d, w->rect().center()));
+            };
+            Escribir(d->Nitratos2040, QStringLiteral("12.5"));
+            clic(d->btnAceptar);
+            QTest::qWait(20);
+            primero = respondedor.textos();
+            abierto = d->isVisible();
+            Escribir(d->Nitratos2040, QStringLiteral("12,5"));
+            Escribir(d->NDisp, QStringLiteral("45"));
+            clic(d->btnAceptar);
+            QTest::qWait(20);
+            segundo = respondedor.textos();
+        });
+        v.w->Button2->click();
+        QVERIFY(guion.completo() && guion.inesperadas().isEmpty());
+        const QString mensaje = QStringLiteral("\"12.5\" no es un número válido. El separador decimal es \",\".");
+        QCOMPARE(primero, QStringList { mensaje });
+        QVERIFY(abierto);
+        QCOMPARE(segundo, QStringList { mensaje });
+        QCOMPARE(v.columna(QStringLiteral("AnalisisNDispRefNitratos2040")).toDouble(), 12.5);
+        QCOMPARE(v.columna(QStringLiteral("AnalisisNDispRefNitratos4060")).toDouble(), 6.25);
+        QCOMPARE(v.columna(QStringLiteral("AnalisisNDispRef")).toDouble(), 45.0);
+        QCOMPARE(v.w->ENDispRef->text(), QStringLiteral("45"));
+    }
+
+    // "Cancelar" throws the figures away, a refused one too, without a word.
+    void cancelarConUnCampoRechazado()
+    {
+        Ventana v;
+        Respondedor respondedor;
+        bool cerrado = false;
+        Guion guion;
+        guion.luego<TFNDispReferencia>([&](TFNDispReferencia *d) {
+            d->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(d));
+            Escribir(d->Densidad0020, QStringLiteral("1.300"));
+            QTest::mouseClick(
+                d->windowHandle(), Qt::LeftButton, {}, d->btnCancelar->mapTo(d, d->btnCancelar->rect().center()));
+            cerrado = !d->isVisible();
+        });
+        v.w->Button2->click();
+        QVERIFY(guion.completo() && guion.inesperadas().isEmpty());
+        QVERIFY(cerrado);
+        QTest::qWait(20);
+        QVERIFY(respondedor.pedidos().isEmpty());
+        QVERIFY(v.columna(QStringLiteral("AnalisisNDispRefDensidad0020")).isNull());
+    }
+
+    // "Nuevo Fertilizante" opens the catalogue on the fertiliser the list
+    // held: looked at and left, the list keeps it.
+    void catalogoAbreEnElFertilizanteDeLaLista()
+    {
+        Ventana v(QStringLiteral("UPDATE Analisis SET AnalisisNDispRefFert1ID = 2;\n"));
+        QString alAbrir, fert1;
+        Guion guion;
+        guion.luego<TFNDispReferencia>([&](TFNDispReferencia *d) {
+            d->CBFertilizante1->setCurrentIndex(d->CBFertilizante1->count() - 1);
+            fert1 = d->CBFertilizante1->currentText();
+            d->btnCancelar->click();
+        });
+        guion.luego<TfrmFertilizante>([&](TfrmFertilizante *catalogo) {
+            alAbrir = catalogo->nombreActual();
+            catalogo->btnSalir->click();
+        });
+        v.w->Button2->click();
+        QVERIFY(guion.completo() && guion.inesperadas().isEmpty());
+        QCOMPARE(alAbrir, QStringLiteral("Yeso"));
+        QCOMPARE(fert1, QStringLiteral("Yeso"));
     }
 };
 

@@ -280,6 +280,7 @@ void TstSoloLectura::cambioRechazado()
     const QString titulo = v.w->Grafico->title();
     const double maximoX = v.w->Grafico->bottomAxis().maximum();
     bool dialogoSigue = false;
+    QString guardadoX, mostradoX;
     Guion guion;
 
     switch (cambio) {
@@ -328,16 +329,20 @@ void TstSoloLectura::cambioRechazado()
         break;
     case Cambio::Ejes:
         guion.luego<TfrmEjes>([&](TfrmEjes *d) {
+            guardadoX = d->edtMaximoEjeX->text();
             d->edtMaximoEjeX->setText(QStringLiteral("300"));
             d->edtLimiteX->setText(QStringLiteral("50"));
             d->btnCambiarX->click();
-            QTimer::singleShot(50, d, [&dialogoSigue, d] {
+            QTimer::singleShot(50, d, [&, d] {
                 dialogoSigue = d->isVisible();
+                mostradoX = d->edtMaximoEjeX->text();
                 d->Button1->click();
             });
         });
         v.w->btnAjustesEjes->click();
         QVERIFY(dialogoSigue);
+        // Refused, the dialog shows the stored axes, not the ones typed.
+        QCOMPARE(mostradoX, guardadoX);
         break;
     case Cambio::Titulos:
         guion.luego<TfrmCambioTitulo>([&](TfrmCambioTitulo *d) {

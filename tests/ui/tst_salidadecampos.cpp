@@ -1,6 +1,9 @@
 // A window whose fields are stored when left: closing it in any way leaves
 // the field being typed in first, as a click on "Salir" does, and a field
-// that refuses its entry keeps the window open with the focus on it.
+// that refuses its entry keeps the window open with the focus on it. Enter
+// in a line field leaves it too; a multi-line field takes Enter as a line
+// break; the click that left a refused field does nothing, and leaving for
+// "Cancelar" judges nothing.
 #include "CuadroDeCierre.h"
 #include "Respondedor.h"
 #include "store/Error.h"
@@ -9,26 +12,37 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <QtTest>
 
 namespace {
 
-// Two fields stored when left: the number refuses "no" (it tells nothing here
-// and takes the focus back), the note takes everything; "&Salir" closes.
+// Three fields stored when left: the number refuses "no" (it tells nothing
+// here and takes the focus back), the note and the lines take everything;
+// "&Salir" closes, "Otro" (the default button) counts its clicks, "Cancelar"
+// closes without judging the field it is reached from.
 class Ventana : public QDialog {
 public:
     Ventana()
     {
         numero = new QLineEdit(this);
         nota = new QLineEdit(this);
+        lineas = new QPlainTextEdit(this);
+        otro = new QPushButton(QStringLiteral("Otro"), this);
+        otro->setDefault(true);
         salir = new QPushButton(QStringLiteral("&Salir"), this);
-        salir->setAutoDefault(false);
+        cancelar = new QPushButton(QStringLiteral("Cancelar"), this);
+        for (QPushButton *b : { otro, salir, cancelar })
+            b->setAutoDefault(false);
         auto *columna = new QVBoxLayout(this);
         columna->addWidget(numero);
         columna->addWidget(nota);
+        columna->addWidget(lineas);
+        columna->addWidget(otro);
         columna->addWidget(salir);
+        columna->addWidget(cancelar);
         campos.vigilar(numero, this, &Ventana::NumeroExit);
         campos.vigilar(nota, [this] {
             ++salidas;
@@ -36,7 +50,14 @@ public:
                 throw store::ErrorBD(QStringLiteral("No se pudo guardar la nota."));
             notaGuardada = nota->text();
         });
+        campos.vigilar(lineas, [this] {
+            ++salidas;
+            lineasGuardadas = lineas->toPlainText();
+        });
+        campos.sinJuzgarHacia(cancelar);
+        connect(otro, &QPushButton::clicked, this, [this] { ++clics; });
         connect(salir, &QPushButton::clicked, this, &QDialog::reject);
+        connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
     }
 
     bool NumeroExit()
@@ -61,12 +82,23 @@ public:
     ui::SalidaDeCampos campos { this };
     QLineEdit *numero = nullptr;
     QLineEdit *nota = nullptr;
+    QPlainTextEdit *lineas = nullptr;
+    QPushButton *otro = nullptr;
     QPushButton *salir = nullptr;
+    QPushButton *cancelar = nullptr;
     QString numeroGuardado;
     QString notaGuardada;
+    QString lineasGuardadas;
     int salidas = 0;
+    int clics = 0; // of "Otro"
     bool fallar = false;
 };
+
+// A click as the window system delivers it, through the window.
+void Pulsar(Ventana &w, QWidget *widget)
+{
+    QTest::mouseClick(w.windowHandle(), Qt::LeftButton, {}, widget->mapTo(&w, widget->rect().center()));
+}
 
 enum Cierre { Esc, Caja, Atajo, Clic, Programa };
 
@@ -85,7 +117,7 @@ void Cerrar(Ventana &w, QWidget *campo, Cierre cierre)
         QTest::qWait(250);
         break;
     case Clic:
-        QTest::mouseClick(w.windowHandle(), Qt::LeftButton, {}, w.salir->mapTo(&w, w.salir->rect().center()));
+        Pulsar(w, w.salir);
         break;
     case Programa: // what quitting does first
         QApplication::closeAllWindows();
@@ -186,6 +218,101 @@ private slots:
         QVERIFY(!w.isVisible());
         QCOMPARE(w.notaGuardada, QStringLiteral("a"));
         QCOMPARE(w.salidas, 2);
+    }
+
+    // Enter in a line field leaves it: a taken entry goes on to the default
+    // button, a refused one goes no further.
+    void enterSaleDelCampo()
+    {
+        Ventana w;
+        Mostrar(w);
+        w.numero->setFocus();
+        QTest::keyClicks(w.numero, QStringLiteral("5"));
+        QTest::keyClick(w.numero, Qt::Key_Return);
+        QCOMPARE(w.numeroGuardado, QStringLiteral("5"));
+        QCOMPARE(w.salidas, 1);
+        QCOMPARE(w.clics, 1);
+        QVERIFY(w.numero->hasFocus());
+
+        QTest::keyClick(w.numero, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(w.numero, QStringLiteral("no"));
+        QTest::keyClick(w.numero, Qt::Key_Enter);
+        QCOMPARE(w.numeroGuardado, QStringLiteral("5"));
+        QCOMPARE(w.salidas, 2);
+        QCOMPARE(w.clics, 1);
+        QVERIFY(w.numero->hasFocus());
+        QCOMPARE(w.numero->selectedText(), QStringLiteral("no"));
+    }
+
+    // In a multi-line field Enter is a line break, judged with the rest of
+    // the text when the field is left, here by closing the window.
+    void variasLineas()
+    {
+        Ventana w;
+        Mostrar(w);
+        w.lineas->setFocus();
+        w.salidas = 0;
+        QTest::keyClicks(w.lineas, QStringLiteral("uno"));
+        QTest::keyClick(w.lineas, Qt::Key_Return);
+        QTest::keyClicks(w.lineas, QStringLiteral("dos"));
+        QCOMPARE(w.salidas, 0);
+        QCOMPARE(w.clics, 0);
+        QTest::keyClick(w.lineas, Qt::Key_Escape);
+        QVERIFY(!w.isVisible());
+        QCOMPARE(w.salidas, 1);
+        QCOMPARE(w.lineasGuardadas, QStringLiteral("uno\ndos"));
+    }
+
+    // The click that left a refused field reaches no widget: "Otro" does not
+    // act while the number holds what it refused; once mended, it does.
+    void clicQueDejaUnRechazoNoActua()
+    {
+        Ventana w;
+        Mostrar(w);
+        w.numero->setFocus();
+        QTest::keyClicks(w.numero, QStringLiteral("no"));
+        Pulsar(w, w.otro);
+        QTest::qWait(50);
+        QCOMPARE(w.clics, 0);
+        QVERIFY(w.numero->hasFocus());
+        QCOMPARE(w.numero->selectedText(), QStringLiteral("no"));
+
+        QTest::keyClicks(w.numero, QStringLiteral("8"));
+        Pulsar(w, w.otro);
+        QTRY_COMPARE(w.clics, 1);
+        QCOMPARE(w.numeroGuardado, QStringLiteral("8"));
+    }
+
+    // Leaving a field for "Cancelar" judges nothing: the window closes with
+    // what was typed thrown away.
+    void cancelarNoJuzga()
+    {
+        Ventana w;
+        Mostrar(w);
+        w.numero->setFocus();
+        w.salidas = 0;
+        QTest::keyClicks(w.numero, QStringLiteral("no"));
+        Pulsar(w, w.cancelar);
+        QTRY_VERIFY(!w.isVisible());
+        QCOMPARE(w.salidas, 0);
+        QCOMPARE(w.numeroGuardado, QString());
+    }
+
+    // A field destroyed while the focus is in it is left by nobody: its
+    // handler does not run on what is no longer a field.
+    void campoDestruidoNoSeJuzga()
+    {
+        Ventana w;
+        Mostrar(w);
+        w.nota->setFocus();
+        w.salidas = 0;
+        QTest::keyClicks(w.nota, QStringLiteral("x"));
+        delete w.nota;
+        w.nota = nullptr;
+        QCOMPARE(w.salidas, 0);
+        QTest::keyClick(&w, Qt::Key_Escape);
+        QVERIFY(!w.isVisible());
+        QCOMPARE(w.salidas, 0);
     }
 
     // An error while the field is stored is told; the user is not held in

@@ -60,9 +60,11 @@ void GuardarEjes(store::Tabla &analisis, const EjesAnalisis &ejes)
     analisis.setValues(valores);
 }
 
-bool EsNumero(const QString &texto, const QLocale &locale)
+store::Admitido AdmitidoEnEje(IndiceEje eje, int valor)
 {
-    return LeerNumero(texto, locale).has_value();
+    if (valor == 2 || eje == EjeX || eje == EjeX2)
+        return store::Admitido::Entero;
+    return store::Admitido::Real;
 }
 
 RevisionEjes RevisarEjes(const TextosEjes &textos, const QLocale &locale)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/NumerosEnPantalla.h"
+
 #include <QLocale>
 #include <QString>
 #include <array>
@@ -47,9 +49,11 @@ EjesAnalisis LeerEjes(const store::Consulta &analisis);
 // failure leaves the row as it was. Throws store::ErrorBD.
 void GuardarEjes(store::Tabla &analisis, const EjesAnalisis &ejes);
 
-// True when the text is a real number in the locale's format (surrounding
-// blanks, a sign, the decimal separator and an exponent allowed).
-bool EsNumero(const QString &texto, const QLocale &locale = QLocale());
+// What the dialog's edit of an axis's minimum (0), maximum (1) or interval
+// (2) takes as it is typed: the X ranges and every interval are whole numbers
+// without sign; the Y ranges, any real number (one with decimals is refused on
+// "Aceptar": the columns keep whole numbers).
+store::Admitido AdmitidoEnEje(IndiceEje eje, int valor);
 
 // What the user typed into the axis dialog, per axis: minimum, maximum, interval.
 using TextosEjes = std::array<std::array<QString, 3>, kCantidadEjes>;

@@ -1,8 +1,8 @@
 #include "Fertilizantes.h"
 
-#include "ModeloRespuesta.h"
 #include "store/Consulta.h"
 #include "store/Database.h"
+#include "store/NumerosEnPantalla.h"
 #include "store/Plegado.h"
 
 #include <algorithm>
@@ -96,10 +96,19 @@ ValorIngresado LeerPorcentajeNitrogeno(const QString &texto, const QLocale &loca
 ValorIngresado LeerCosto(const QString &texto, const QLocale &locale)
 {
     ValorIngresado v;
-    if (texto.trimmed().isEmpty())
-        return v;
-    v.valor = LeerNumero(texto, locale);
-    v.estado = v.valor ? ValorIngresado::Estado::Valido : ValorIngresado::Estado::NoNumero;
+    const store::NumeroTecleado n = store::LeerNumeroTecleado(texto, store::Admitido::Real, locale);
+    switch (n.estado) {
+    case store::NumeroTecleado::Estado::Vacio:
+        break;
+    case store::NumeroTecleado::Estado::Valido:
+        v.estado = ValorIngresado::Estado::Valido;
+        v.valor = n.valor;
+        break;
+    case store::NumeroTecleado::Estado::NoValido:
+        v.estado = ValorIngresado::Estado::NoNumero;
+        v.mensaje = n.mensaje;
+        break;
+    }
     return v;
 }
 

@@ -35,6 +35,7 @@ struct ValorIngresado {
     enum class Estado { Vacio, Valido, NoNumero, FueraDeRango };
     Estado estado = Estado::Vacio;
     std::optional<double> valor; // set when Valido
+    QString mensaje; // when NoNumero: what the user is told (store::LeerNumeroTecleado)
 };
 
 // A percentage: empty, or a number in the locale's format from 0 to 100.

@@ -396,43 +396,4 @@ QString TextoFuncion(double modificador, double valorA, double valorB, double va
         + QStringLiteral(" * X + ") + NumeroGeneral(valorC, locale) + QStringLiteral(" * X²)");
 }
 
-std::optional<double> LeerNumero(const QString &texto, const QLocale &locale)
-{
-    QLocale l = locale;
-    // "1.000" on a comma locale is no number here: a misplaced separator must not
-    // silently scale the value by a thousand.
-    l.setNumberOptions(QLocale::RejectGroupSeparator);
-    bool ok = false;
-    const double valor = l.toDouble(texto.trimmed(), &ok);
-    if (!ok || !std::isfinite(valor))
-        return std::nullopt;
-    return valor;
-}
-
-namespace {
-QChar OtroSeparador(const QLocale &locale)
-{
-    return locale.decimalPoint() == QLatin1String(",") ? QLatin1Char('.') : QLatin1Char(',');
-}
-} // namespace
-
-QString MensajeNoEsNumero(const QString &texto, const QLocale &locale)
-{
-    const QString base = QStringLiteral("\"%1\" no es un número válido.").arg(texto.trimmed());
-    if (!texto.contains(OtroSeparador(locale)))
-        return base;
-    return base + QStringLiteral(" El separador decimal es \"%1\".").arg(locale.decimalPoint());
-}
-
-bool CaracteresDeNumero(const QString &texto, const QLocale &locale)
-{
-    const QString decimal = locale.decimalPoint();
-    const QChar otro = OtroSeparador(locale);
-    for (const QChar c : texto)
-        if (!c.isDigit() && c != otro && !decimal.contains(c) && c != QLatin1Char('-') && c != QLatin1Char('+')
-            && c != QLatin1Char('e') && c != QLatin1Char('E') && c != QLatin1Char(' '))
-            return false;
-    return true;
-}
-
 } // namespace charts

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/NumerosEnPantalla.h"
+
 #include <QList>
 #include <QLocale>
 #include <QPointF>
@@ -139,14 +141,8 @@ QString NumeroGeneral(double valor, const QLocale &locale = QLocale());
 QString TextoFuncion(
     double modificador, double valorA, double valorB, double valorC, const QLocale &locale = QLocale());
 
-// A number typed by the user in the locale's format ("350,5" with a comma
-// locale); surrounding blanks are ignored. Empty when the text is no number.
-std::optional<double> LeerNumero(const QString &texto, const QLocale &locale = QLocale());
-// What the user is told when a text is no number: with the other decimal
-// separator in it, which separator the locale takes.
-QString MensajeNoEsNumero(const QString &texto, const QLocale &locale = QLocale());
-// The characters of a number in the locale, with the other decimal separator
-// besides (so that it can be pointed out rather than dropped); nothing else.
-bool CaracteresDeNumero(const QString &texto, const QLocale &locale = QLocale());
+// A number in the locale's format, as the user reads and types them; what a
+// field makes of a typed text is store::LeerNumeroTecleado's.
+using store::LeerNumero;
 
 } // namespace charts

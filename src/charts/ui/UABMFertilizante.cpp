@@ -23,9 +23,6 @@ namespace {
 enum Columna { colID = 0, colNombre, colPorcentaje, colCosto, colCantidad };
 
 const QString kMensajePorcentaje = QStringLiteral("El porcentaje no puede ser menor a 0 ni mayor a 100");
-const QString kMensajePorcentajeNoNumero
-    = QStringLiteral("El porcentaje de nitrógeno debe ser un número entre 0 y 100");
-const QString kMensajeCostoNoNumero = QStringLiteral("El costo debe ser un número");
 const QString kMensajeNombre = QStringLiteral("El nombre del fertilizante no puede estar vacio");
 const QString kPreguntaEliminar = QStringLiteral("Se eliminar el fertilizante seleccionado. ¿Está seguro?");
 
@@ -45,7 +42,8 @@ QLabel *Etiqueta(const QString &texto, QWidget *padre)
 
 } // namespace
 
-TfrmFertilizante::TfrmFertilizante(store::Database &db, QWidget *parent) : QDialog(parent), m_db(db)
+TfrmFertilizante::TfrmFertilizante(store::Database &db, std::optional<qint64> fertilizante, QWidget *parent)
+    : QDialog(parent), m_db(db), m_inicial(fertilizante)
 {
     construir();
 }
@@ -130,6 +128,11 @@ void TfrmFertilizante::construir()
     connect(btnEliminar, &QPushButton::clicked, this, ui::Protegido(this, &TfrmFertilizante::btnEliminarClick));
     connect(btnSalir, &QPushButton::clicked, this, ui::Protegido(this, &TfrmFertilizante::btnSalirClick));
 
+    // "Salir" stores nothing: leaving a field for it judges nothing either.
+    m_campos.vigilar(dbePorcentaje, this, &TfrmFertilizante::dbePorcentajeExit);
+    m_campos.vigilar(dbeCosto, this, &TfrmFertilizante::dbeCostoExit);
+    m_campos.sinJuzgarHacia(btnSalir);
+
     habilitarEdiciones(false);
 }
 
@@ -148,7 +151,7 @@ void TfrmFertilizante::FormShow()
     if (m_abierta)
         return;
     m_abierta = true;
-    cargar(std::nullopt);
+    cargar(m_inicial);
 }
 
 void TfrmFertilizante::cargar(std::optional<qint64> seleccionar)
@@ -284,24 +287,46 @@ void TfrmFertilizante::cancelarCambio()
     mostrarFila(filaActual());
 }
 
+bool TfrmFertilizante::dbePorcentajeExit()
+{
+    const charts::ValorIngresado porcentaje = charts::LeerPorcentajeNitrogeno(dbePorcentaje->text());
+    if (porcentaje.estado != charts::ValorIngresado::Estado::NoNumero)
+        return true;
+    const std::optional<charts::Fertilizante> f = fertilizanteActual();
+    dbePorcentaje->setText(f ? Texto(f->porcentajeNitrogeno) : QString());
+    ui::RechazarEntrada(dbePorcentaje, porcentaje.mensaje);
+    return false;
+}
+
+bool TfrmFertilizante::dbeCostoExit()
+{
+    const charts::ValorIngresado costo = charts::LeerCosto(dbeCosto->text());
+    if (costo.estado != charts::ValorIngresado::Estado::NoNumero)
+        return true;
+    const std::optional<charts::Fertilizante> f = fertilizanteActual();
+    dbeCosto->setText(f ? Texto(f->costo) : QString());
+    ui::RechazarEntrada(dbeCosto, costo.mensaje);
+    return false;
+}
+
 void TfrmFertilizante::btnAceptarClick()
 {
+    // A text that is no number is refused before anything else, and the
+    // pending change stays: the user corrects that one field.
+    if (!dbePorcentajeExit() || !dbeCostoExit())
+        return;
     const charts::ValorIngresado porcentaje = charts::LeerPorcentajeNitrogeno(dbePorcentaje->text());
     using Estado = charts::ValorIngresado::Estado;
 
-    // A refused percentage discards the whole pending change.
-    if (porcentaje.estado == Estado::FueraDeRango || porcentaje.estado == Estado::NoNumero) {
-        ui::Dialogos::mensaje(this, QMessageBox::Information, QStringLiteral("Atención"),
-            porcentaje.estado == Estado::FueraDeRango ? kMensajePorcentaje : kMensajePorcentajeNoNumero);
+    // A percentage out of range discards the whole pending change.
+    if (porcentaje.estado == Estado::FueraDeRango) {
+        ui::Dialogos::mensaje(this, QMessageBox::Information, QStringLiteral("Atención"), kMensajePorcentaje);
         cancelarCambio();
         dbePorcentaje->clear();
     } else if (m_modo != Modo::Consulta) {
         const charts::ValorIngresado costo = charts::LeerCosto(dbeCosto->text());
         const QString nombre = dbeDescripcion->text().trimmed();
-        if (costo.estado == Estado::NoNumero) {
-            ui::Dialogos::mensaje(this, QMessageBox::Information, QStringLiteral("Atención"), kMensajeCostoNoNumero);
-            cancelarCambio();
-        } else if (nombre.isEmpty()) {
+        if (nombre.isEmpty()) {
             ui::Dialogos::mensaje(this, QMessageBox::Information, QStringLiteral("Atención"), kMensajeNombre);
             cancelarCambio();
         } else {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "charts/core/Fertilizantes.h"
+#include "ui/SalidaDeCampos.h"
 
 #include <QDialog>
 #include <optional>
@@ -20,7 +21,11 @@ class Database;
 class TfrmFertilizante : public QDialog {
     Q_OBJECT
 public:
-    explicit TfrmFertilizante(store::Database &db, QWidget *parent = nullptr);
+    // fertilizante: the opener's own, on which the list opens (the first
+    // fertiliser when it is none or no longer in the catalogue), so that
+    // looking at the catalogue and leaving it changes nothing for the opener.
+    explicit TfrmFertilizante(
+        store::Database &db, std::optional<qint64> fertilizante = std::nullopt, QWidget *parent = nullptr);
 
     // The fertiliser of the current row as stored; empty when the catalogue is
     // empty or a new one is being entered.
@@ -39,6 +44,13 @@ public:
     void btnAceptarClick();
     void btnEliminarClick();
     void btnSalirClick();
+    // The percentage and the cost, judged as they are left: true when what
+    // the field holds is empty or a number (the percentage's range is checked
+    // on "Confirmar cambios"). Otherwise it is refused with a word: the field
+    // shows the stored value again (nothing for a new fertiliser) and keeps
+    // the focus, and everything else typed stays as it is.
+    bool dbePorcentajeExit();
+    bool dbeCostoExit();
 
     QTableWidget *SMDBGrid1 = nullptr;
     QLineEdit *dbeDescripcion = nullptr;
@@ -64,9 +76,13 @@ private:
     int filaActual() const;
 
     store::Database &m_db;
+    std::optional<qint64> m_inicial; // the opener's fertiliser
     QList<charts::Fertilizante> m_filas;
     Modo m_modo = Modo::Consulta;
     int m_filaMarcada = -1;
     int m_filaAntesDeAlta = -1;
     bool m_abierta = false;
+    // The percentage and the cost; closing, like "Salir", throws a pending
+    // change away unjudged.
+    ui::SalidaDeCampos m_campos { this };
 };

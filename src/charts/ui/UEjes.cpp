@@ -5,16 +5,13 @@
 #include "ui/GuardarCambios.h"
 #include "ui/Protegido.h"
 
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QShowEvent>
-#include <QTimer>
 #include <QVBoxLayout>
 
 using charts::IndiceEje;
@@ -39,7 +36,6 @@ void TfrmEjes::construir()
     setWindowTitle(QStringLiteral("Cambio de ejes"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
-    auto *digitos = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), this);
     const auto nuevo = [&](const char *nombre, QWidget *padre) {
         auto *e = new QLineEdit(QStringLiteral("0"), padre);
         e->setObjectName(QLatin1String(nombre));
@@ -92,11 +88,7 @@ void TfrmEjes::construir()
                 grilla->addWidget(e, f * 2 + 1, c);
                 *fila.edits[c] = e;
                 m_edits[fila.eje][c] = e;
-                const bool esY = fila.eje != charts::EjeX && fila.eje != charts::EjeX2;
-                if (esY && c < 2)
-                    e->installEventFilter(this); // checked when left
-                else
-                    e->setValidator(digitos);
+                m_campos.vigilar(e, [this, eje = fila.eje, c] { return salirDe(eje, c); });
             }
         }
         grupos->addWidget(caja);
@@ -116,6 +108,8 @@ void TfrmEjes::construir()
     botones->addWidget(Button1);
     columna->addLayout(botones);
     columna->setSizeConstraint(QLayout::SetFixedSize);
+    // "Cancelar" throws the values away: leaving a field for it judges nothing.
+    m_campos.sinJuzgarHacia(Button1);
 
     connect(btnCambiarX, &QPushButton::clicked, this, ui::Protegido(this, &TfrmEjes::btnCambiarXClick));
     connect(Button1, &QPushButton::clicked, this, ui::Protegido(this, &TfrmEjes::Button1Click));
@@ -139,8 +133,10 @@ void TfrmEjes::FormShow()
     for (int i = 0; i < charts::kCantidadEjes; ++i) {
         const charts::RangoEje &r = ejes.ejes[i];
         const double valores[3] = { r.minimo, r.maximo, r.intervalo };
-        for (int j = 0; j < 3; ++j)
-            m_edits[i][j]->setText(QString::number(qint64(valores[j])));
+        for (int j = 0; j < 3; ++j) {
+            m_guardados[i][j] = QString::number(qint64(valores[j]));
+            m_edits[i][j]->setText(m_guardados[i][j]);
+        }
     }
 }
 
@@ -153,26 +149,24 @@ charts::TextosEjes TfrmEjes::textos() const
     return t;
 }
 
-bool TfrmEjes::eventFilter(QObject *objeto, QEvent *evento)
+bool TfrmEjes::salirDe(IndiceEje eje, int valor)
 {
-    if (evento->type() == QEvent::FocusOut) {
-        const Qt::FocusReason razon = static_cast<QFocusEvent *>(evento)->reason();
-        if (razon != Qt::PopupFocusReason && razon != Qt::ActiveWindowFocusReason && isVisible())
-            salirDeY(static_cast<QLineEdit *>(objeto));
+    QLineEdit *edit = m_edits[eje][valor];
+    const store::Admitido admitido = charts::AdmitidoEnEje(eje, valor);
+    const store::NumeroTecleado n = ui::LeerCampo(edit, admitido);
+    if (n.estado == store::NumeroTecleado::Estado::NoValido) {
+        // Back to the stored value: no scale on screen is one that cannot be used.
+        edit->setText(m_guardados[eje][valor]);
+        ui::RechazarEntrada(edit, n.mensaje);
+        return false;
     }
-    return QDialog::eventFilter(objeto, evento);
-}
-
-// Leaving a Y edit that holds no number puts the user back into it, its
-// whole text selected, without a message.
-void TfrmEjes::salirDeY(QLineEdit *edit)
-{
-    if (charts::EsNumero(edit->text()))
-        return;
-    QTimer::singleShot(0, edit, [edit] {
-        edit->setFocus(Qt::OtherFocusReason);
-        edit->selectAll();
-    });
+    // A Y value left empty is asked for where it is; an empty X value or
+    // interval is told of on "Aceptar".
+    if (n.estado == store::NumeroTecleado::Estado::Vacio && admitido == store::Admitido::Real) {
+        ui::DevolverFoco(edit);
+        return false;
+    }
+    return true;
 }
 
 void TfrmEjes::btnCambiarXClick()
@@ -199,10 +193,12 @@ void TfrmEjes::btnCambiarXClick()
     case R::Valido:
         break;
     }
-    // Axes that cannot be stored are not applied either: the dialog stays, for
-    // the user to leave with "Cancelar".
-    if (!ui::PuedeGuardar(m_grafico.baseDatos()))
+    // Axes that cannot be stored are not applied either: the dialog stays,
+    // showing the stored values, for the user to leave with "Cancelar".
+    if (!ui::PuedeGuardar(m_grafico.baseDatos())) {
+        FormShow();
         return;
+    }
 
     // Applied by the chart window's own rules, so that the charts show now
     // what every rebuild will show from the stored values.

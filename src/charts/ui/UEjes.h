@@ -1,6 +1,7 @@
 #pragma once
 
 #include "charts/core/EjesAnalisis.h"
+#include "ui/SalidaDeCampos.h"
 
 #include <QDialog>
 #include <array>
@@ -36,12 +37,16 @@ public:
 
 protected:
     void showEvent(QShowEvent *evento) override;
-    bool eventFilter(QObject *objeto, QEvent *evento) override;
 
 private:
     void construir();
-    void salirDeY(QLineEdit *edit);
+    // Leaving an axis's edit: whether what it holds is taken (see
+    // charts::AdmitidoEnEje); refused, the edit shows the stored value again.
+    bool salirDe(charts::IndiceEje eje, int valor);
 
     TFGrafico &m_grafico;
     std::array<std::array<QLineEdit *, 3>, charts::kCantidadEjes> m_edits {};
+    charts::TextosEjes m_guardados; // the stored values as FormShow put them
+    // Every axis value; closing, like "Cancelar", throws them away unjudged.
+    ui::SalidaDeCampos m_campos { this };
 };

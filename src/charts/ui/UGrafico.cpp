@@ -12,15 +12,12 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCursor>
-#include <QDoubleValidator>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QScopeGuard>
 #include <QSlider>
 #include <QTableWidget>
@@ -31,57 +28,6 @@ TFGrafico *FGrafico = nullptr;
 namespace {
 
 constexpr int kAltoBarra = 41;
-
-// Typing gives decimal digits only; what the program itself puts into the edit
-// (a stored cost with decimals) is left alone. A pasted text must be a number.
-class SoloDigitos : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject *objeto, QEvent *evento) override
-    {
-        if (evento->type() == QEvent::KeyPress) {
-            const auto *tecla = static_cast<QKeyEvent *>(evento);
-            const QString texto = tecla->text();
-            if (!texto.isEmpty() && texto.at(0).isPrint() && !texto.at(0).isDigit()
-                && !(tecla->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
-                return true;
-        }
-        return QObject::eventFilter(objeto, evento);
-    }
-};
-
-// Whole texts that are numbers of no sign in the locale (or nothing): a paste
-// of words or of a negative number into a digits-only edit is refused where it
-// is typed.
-class ValidadorNumero : public QValidator {
-public:
-    using QValidator::QValidator;
-    State validate(QString &texto, int &) const override
-    {
-        if (texto.trimmed().isEmpty())
-            return Acceptable;
-        const std::optional<double> valor = charts::LeerNumero(texto);
-        if (valor && *valor >= 0 && !texto.contains(QLatin1Char('-')) && !texto.contains(QLatin1Char('+')))
-            return Acceptable;
-        return Invalid;
-    }
-};
-
-// The price takes the characters of a real number; one that does not read
-// as a number yet (a lone sign, "1e", the other decimal separator) is kept so
-// that leaving the edit can say what is wrong with it.
-class ValidadorPrecio : public QValidator {
-public:
-    using QValidator::QValidator;
-    State validate(QString &texto, int &) const override
-    {
-        if (texto.trimmed().isEmpty() || charts::LeerNumero(texto))
-            return Acceptable;
-        return charts::CaracteresDeNumero(texto) ? Intermediate : Invalid;
-    }
-};
 
 QLabel *Etiqueta(const QString &texto, QWidget *padre, bool negrita = false)
 {
@@ -210,18 +156,13 @@ void TFGrafico::construir()
     derecha->addWidget(ENDispRef);
     derecha->addStretch(1);
 
-    auto *soloDigitos = new SoloDigitos(this);
-    for (QLineEdit *edit : { ECostoFert, ENDispRef }) {
-        edit->setAlignment(Qt::AlignRight);
-        edit->installEventFilter(soloDigitos);
-        edit->setValidator(new ValidadorNumero(edit));
-    }
-    EPrecio->setValidator(new ValidadorPrecio(EPrecio));
-    for (QLineEdit *edit : { ECostoFert, EPrecio, ENDispRef })
-        edit->installEventFilter(this);
-    m_campos.vigilar(ECostoFert, this, &TFGrafico::ECostoFertExit);
-    m_campos.vigilar(EPrecio, this, &TFGrafico::EPrecioExit);
-    m_campos.vigilar(ENDispRef, this, &TFGrafico::EdtMargenExit);
+    // Each input takes whatever is typed; leaving it, Enter, or closing the
+    // window with the focus in it judges the whole entry (UGraficoEconomia.cpp).
+    ECostoFert->setAlignment(Qt::AlignRight);
+    ENDispRef->setAlignment(Qt::AlignRight);
+    m_campos.vigilar(ECostoFert, this, &TFGrafico::ECostoFertExit, &TFGrafico::ECostoFertKeyPress);
+    m_campos.vigilar(EPrecio, this, &TFGrafico::EPrecioExit, &TFGrafico::EPrecioKeyPress);
+    m_campos.vigilar(ENDispRef, this, &TFGrafico::EdtMargenExit, &TFGrafico::ENDispRefKeyPress);
 
     // Bottom area: the scenario grid and its buttons.
     prepararGrilla();
@@ -357,22 +298,6 @@ bool TFGrafico::eventFilter(QObject *objeto, QEvent *evento)
     }
     if (auto *slider = qobject_cast<QSlider *>(objeto))
         return sliderSinCambios(slider, evento) || QDialog::eventFilter(objeto, evento);
-    // Leaving an edit is handled by m_campos.
-    auto *edit = qobject_cast<QLineEdit *>(objeto);
-    if (!edit || !isVisible())
-        return QDialog::eventFilter(objeto, evento);
-    if (evento->type() == QEvent::KeyPress) {
-        const int tecla = static_cast<QKeyEvent *>(evento)->key();
-        if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
-            if (edit == ECostoFert)
-                ECostoFertKeyPress();
-            else if (edit == EPrecio)
-                EPrecioKeyPress();
-            else if (edit == ENDispRef)
-                ENDispRefKeyPress();
-            return true; // Enter is the edit's, never the dialog's default button
-        }
-    }
     return QDialog::eventFilter(objeto, evento);
 }
 

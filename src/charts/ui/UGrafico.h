@@ -149,12 +149,21 @@ public:
     void GraficarCostoN();
     void CBFertilizantesClick();
     void CBFertilizantesChange();
-    void ECostoFertExit();
-    void ECostoFertKeyPress(); // Enter
-    void EPrecioExit();
-    void EPrecioKeyPress(); // Enter
-    void EdtMargenExit(); // leaving ENDispRef
-    void ENDispRefKeyPress(); // Enter
+    // The inputs' handlers, run when the input is left (also by closing the
+    // window with the focus in it) and on Enter in it. Each returns whether
+    // the entry was taken: stored, unchanged, or given way to the stored value
+    // on a store that can only be read. A refused entry (no number, a
+    // reference below 40 kg/ha) has been told in a message and the input
+    // shows the stored value again; a cost or a price left empty is asked for
+    // again without a word (an empty price empties the stored one). Either
+    // way the focus is back in the input, its text selected, and the entry
+    // refused was not stored.
+    bool ECostoFertExit();
+    bool ECostoFertKeyPress(); // Enter
+    bool EPrecioExit();
+    bool EPrecioKeyPress(); // Enter
+    bool EdtMargenExit(); // leaving ENDispRef
+    bool ENDispRefKeyPress(); // Enter
 
     // What a mouse click on a grid cell does: the row becomes current, the
     // cell-click handler runs, then the grid inverts a clicked switch.
@@ -314,8 +323,8 @@ private:
     // store that can only be read (the edit shows the stored price), or no number.
     enum class Precio { Escrito, Rechazado, NoEsNumero };
     Precio escribirPrecio();
-    bool validarNDispRef();
-    void devolverFoco(QLineEdit *edit);
+    // A typed price that is no number: said, and the stored price shown again.
+    bool rechazarPrecioIlegible();
     void copiarAlPortapapeles(charts::Chart *chart);
     // The chart's legend, each entry numbered as its scenario is in the
     // report's list (the scenarios that show a curve, in grid order).
@@ -336,7 +345,6 @@ private:
     int m_salidasPrecio = 0; // the same for EPrecioExit
     bool m_enFormShow = false;
     charts::SelectorAnalisis m_selectorAnalisis; // the entries of dbComboAnalisis
-    bool m_validando = false;
     ui::SalidaDeCampos m_campos { this }; // the cost, the price and the reference nitrogen
 };
 

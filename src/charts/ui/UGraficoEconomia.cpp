@@ -11,7 +11,6 @@
 
 #include <QComboBox>
 #include <QLineEdit>
-#include <QScopeGuard>
 
 namespace {
 
@@ -20,6 +19,7 @@ const QString kCostoDelN = QStringLiteral("Costo del N");
 
 const QString kCostoNoGuardado = QStringLiteral("El costo del fertilizante no se puede guardar.");
 const QString kNDispNoGuardado = QStringLiteral("El N disponible de referencia no se puede guardar.");
+const QString kNDispMinimo = QStringLiteral("El N disponible de referencia debe tener un valor mínimo de 40 kg/ha.");
 
 // The reference level is where the margin is measured from; below 40 kg/ha
 // the curves are not defined.
@@ -80,7 +80,10 @@ void TFGrafico::CBFertilizantesChange()
         && CBFertilizantes->currentText() == kModificarFertilizantes) {
         QString nombre;
         {
-            TfrmFertilizante catalogo(m_db);
+            // The catalogue opens on the analysis's fertiliser: looked at and
+            // left, it is the one the analysis keeps.
+            TfrmFertilizante catalogo(
+                m_db, m_fertilizanteAnalisis ? std::optional(m_fertilizanteAnalisis->id) : std::nullopt);
             catalogo.exec();
             nombre = catalogo.nombreActual();
         }
@@ -95,38 +98,43 @@ void TFGrafico::CBFertilizantesChange()
 
 // --- the cost of the fertiliser ------------------------------------------------------
 
-void TFGrafico::ECostoFertExit()
+bool TFGrafico::ECostoFertExit()
 {
     ++m_salidasCosto;
-    if (m_validando)
-        return;
-    const std::optional<double> costo = charts::LeerNumero(ECostoFert->text());
-    // An empty edit, or a text that is no number (or a negative one, which
-    // only a program could put there), is refused where it is: nothing
-    // stored, nothing redrawn.
-    if (!costo || *costo < 0) {
-        devolverFoco(ECostoFert);
-        return;
+    const store::NumeroTecleado costo = store::LeerNumeroTecleado(ECostoFert->text(), store::Admitido::SinSigno);
+    // An empty edit asks for a cost where it is: nothing stored, nothing redrawn.
+    if (costo.estado == store::NumeroTecleado::Estado::Vacio) {
+        ui::DevolverFoco(ECostoFert);
+        return false;
+    }
+    if (!costo.valido()) {
+        ECostoFert->setText(textoAnalisis(QStringLiteral("AnalisisCostoFertTn")));
+        ui::RechazarEntrada(ECostoFert, costo.mensaje);
+        return false;
     }
     // A cost the store refuses is not shown either: the stored one comes back.
-    if (guardarAnalisis(QStringLiteral("AnalisisCostoFertTn"), *costo, kCostoNoGuardado)) {
+    if (guardarAnalisis(QStringLiteral("AnalisisCostoFertTn"), costo.valor, kCostoNoGuardado)) {
         GraficarCostoN();
         ReiniciarAreas();
     }
     FormShow();
+    return true;
 }
 
-void TFGrafico::ECostoFertKeyPress()
+bool TFGrafico::ECostoFertKeyPress()
 {
+    const store::NumeroTecleado costo = store::LeerNumeroTecleado(ECostoFert->text(), store::Admitido::SinSigno);
+    // Refused before the cost line moves: the charts keep the stored cost.
+    if (costo.estado == store::NumeroTecleado::Estado::NoValido)
+        return ECostoFertExit();
     GraficarCostoN();
-    const std::optional<double> costo = charts::LeerNumero(ECostoFert->text());
-    if (!costo || *costo < 0) {
-        devolverFoco(ECostoFert);
-        return;
+    if (!costo.valido()) {
+        ui::DevolverFoco(ECostoFert);
+        return false;
     }
-    if (!guardarAnalisis(QStringLiteral("AnalisisCostoFertTn"), *costo, kCostoNoGuardado)) {
+    if (!guardarAnalisis(QStringLiteral("AnalisisCostoFertTn"), costo.valor, kCostoNoGuardado)) {
         FormShow();
-        return;
+        return true;
     }
     GraficarCostoN();
     // Moving on to the price leaves the cost edit, which stores and rebuilds.
@@ -135,6 +143,7 @@ void TFGrafico::ECostoFertKeyPress()
     if (m_salidasCosto == antes)
         ECostoFertExit();
     EPrecio->selectAll();
+    return true;
 }
 
 // --- the grain price ---------------------------------------------------------------
@@ -149,14 +158,32 @@ void TFGrafico::mostrarPrecio()
         m_estado.esNulo(QStringLiteral("PrecioTrigo")) ? QString() : charts::NumeroGeneral(m_estado.precioTrigo()));
 }
 
+bool TFGrafico::rechazarPrecioIlegible()
+{
+    if (!EPrecio->isModified())
+        return false;
+    const store::NumeroTecleado precio = store::LeerNumeroTecleado(EPrecio->text());
+    if (precio.estado != store::NumeroTecleado::Estado::NoValido)
+        return false;
+    // A sign or an exponent without its digits, or the other decimal
+    // separator, is refused with a word ("200.5" must not become 2005), and
+    // the window goes on showing the price it works with.
+    EPrecio->setModified(false);
+    mostrarPrecio();
+    ui::RechazarEntrada(EPrecio, precio.mensaje);
+    return true;
+}
+
 TFGrafico::Precio TFGrafico::escribirPrecio()
 {
     if (!EPrecio->isModified())
         return Precio::Escrito;
-    const QString texto = EPrecio->text().trimmed();
-    const std::optional<double> leido = charts::LeerNumero(texto);
+    if (rechazarPrecioIlegible())
+        return Precio::NoEsNumero;
+    const store::NumeroTecleado precio = store::LeerNumeroTecleado(EPrecio->text());
+    const bool vacio = precio.estado == store::NumeroTecleado::Estado::Vacio;
     const bool sinPrecio = m_estado.esNulo(QStringLiteral("PrecioTrigo"));
-    const bool igual = texto.isEmpty() ? sinPrecio : leido && !sinPrecio && *leido == m_estado.precioTrigo();
+    const bool igual = vacio ? sinPrecio : !sinPrecio && precio.valor == m_estado.precioTrigo();
     // The price typed again, or a price the store cannot keep: the edit shows
     // the stored one.
     const bool rechazado
@@ -166,49 +193,41 @@ TFGrafico::Precio TFGrafico::escribirPrecio()
         mostrarPrecio();
         return rechazado ? Precio::Rechazado : Precio::Escrito;
     }
-    if (texto.isEmpty()) {
+    if (vacio)
         m_estado.escribir(QStringLiteral("PrecioTrigo"), QVariant());
-    } else {
-        // A sign or an exponent without its digits, or the other decimal
-        // separator, is refused with a word: "200.5" must not become 2005.
-        const std::optional<double> precio = charts::LeerNumero(texto);
-        if (!precio) {
-            m_validando = true;
-            const auto fin = qScopeGuard([this] { m_validando = false; });
-            ui::Dialogos::mensaje(
-                this, QMessageBox::Critical, QStringLiteral("Error"), charts::MensajeNoEsNumero(texto));
-            return Precio::NoEsNumero;
-        }
-        m_estado.setPrecioTrigo(*precio);
-    }
+    else
+        m_estado.setPrecioTrigo(precio.valor);
     EPrecio->setModified(false);
     return Precio::Escrito;
 }
 
-void TFGrafico::EPrecioExit()
+bool TFGrafico::EPrecioExit()
 {
     ++m_salidasPrecio;
-    if (m_validando)
-        return;
     const Precio precio = escribirPrecio();
+    if (precio == Precio::NoEsNumero)
+        return false;
     // The price is asked for again when left empty, unless the store could
     // not keep one anyway.
-    if (precio == Precio::NoEsNumero || (EPrecio->text().trimmed().isEmpty() && !m_db.soloLectura())) {
-        devolverFoco(EPrecio);
-        return;
+    if (EPrecio->text().trimmed().isEmpty() && !m_db.soloLectura()) {
+        ui::DevolverFoco(EPrecio);
+        return false;
     }
     FormShow();
     // A refused price changes nothing the user sees.
     if (precio != Precio::Rechazado)
         ReiniciarAreas();
+    return true;
 }
 
-void TFGrafico::EPrecioKeyPress()
+bool TFGrafico::EPrecioKeyPress()
 {
+    if (rechazarPrecioIlegible())
+        return false;
     FormShow();
     if (EPrecio->text().trimmed().isEmpty()) {
-        devolverFoco(EPrecio);
-        return;
+        ui::DevolverFoco(EPrecio);
+        return false;
     }
     FormShow();
     // Moving on to the reference nitrogen leaves the price edit, which
@@ -218,16 +237,18 @@ void TFGrafico::EPrecioKeyPress()
     if (m_salidasPrecio == antes)
         EPrecioExit();
     ENDispRef->selectAll();
+    return true;
 }
 
 // --- the reference available nitrogen -------------------------------------------------
 
-bool TFGrafico::validarNDispRef()
+bool TFGrafico::EdtMargenExit()
 {
-    const std::optional<double> nRef = charts::LeerNumero(ENDispRef->text());
-    if (nRef && *nRef >= kNDispRefMinimoKgHa) {
+    const store::NumeroTecleado nRef = store::LeerNumeroTecleado(ENDispRef->text(), store::Admitido::SinSigno);
+    if (nRef.valido() && nRef.valor >= kNDispRefMinimoKgHa) {
         // Refused, the rebuild shows the stored value again.
-        guardarAnalisis(QStringLiteral("AnalisisNDispRef"), *nRef, kNDispNoGuardado);
+        guardarAnalisis(QStringLiteral("AnalisisNDispRef"), nRef.valor, kNDispNoGuardado);
+        FormShow();
         return true;
     }
     // Where nothing can be stored, whatever the edit holds gives way to the
@@ -235,34 +256,24 @@ bool TFGrafico::validarNDispRef()
     if (m_db.soloLectura()) {
         if (ENDispRef->text() != textoAnalisis(QStringLiteral("AnalisisNDispRef")))
             ui::PuedeGuardar(m_db, kNDispNoGuardado);
+        FormShow();
         return true;
     }
-    // Below the floor, and also empty: the margin needs a reference level.
-    m_validando = true;
-    const auto fin = qScopeGuard([this] { m_validando = false; });
-    ui::Dialogos::mensaje(this, QMessageBox::Information, QStringLiteral("Atención"),
-        QStringLiteral("El N disponible de referencia debe tener un valor mínimo de 40 kg/ha."));
-    devolverFoco(ENDispRef);
+    // No number, or below the floor (also empty: the margin needs a reference
+    // level). The edit shows the level the margins are drawn from.
+    ENDispRef->setText(textoAnalisis(QStringLiteral("AnalisisNDispRef")));
+    if (nRef.estado == store::NumeroTecleado::Estado::NoValido) {
+        ui::RechazarEntrada(ENDispRef, nRef.mensaje);
+    } else {
+        ui::Dialogos::mensajeAlSoltar(QMessageBox::Information, QStringLiteral("Atención"), kNDispMinimo);
+        ui::DevolverFoco(ENDispRef);
+    }
     return false;
 }
 
-void TFGrafico::EdtMargenExit()
+bool TFGrafico::ENDispRefKeyPress()
 {
-    if (m_validando)
-        return;
-    if (validarNDispRef())
-        FormShow();
-}
-
-void TFGrafico::ENDispRefKeyPress()
-{
-    EdtMargenExit();
-}
-
-void TFGrafico::devolverFoco(QLineEdit *edit)
-{
-    edit->setFocus(Qt::OtherFocusReason);
-    edit->selectAll();
+    return EdtMargenExit();
 }
 
 // --- the cost line -------------------------------------------------------------------

@@ -5,7 +5,7 @@
 #include "ui/Protegido.h"
 
 #include <QComboBox>
-#include <QDoubleValidator>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -21,19 +21,35 @@
 EditNumerico::EditNumerico(QWidget *padre) : QLineEdit(padre)
 {
     setAlignment(Qt::AlignRight);
-    QLocale sinMiles;
-    sinMiles.setNumberOptions(sinMiles.numberOptions() | QLocale::RejectGroupSeparator);
-    auto *validador = new QDoubleValidator(0, 1e9, 2, this);
-    validador->setNotation(QDoubleValidator::StandardNotation);
-    validador->setLocale(sinMiles);
-    setValidator(validador);
 }
 
 std::optional<double> EditNumerico::valor() const
 {
-    if (text().trimmed().isEmpty())
-        return 0.0;
-    return charts::LeerNumero(text());
+    const store::NumeroTecleado n = ui::LeerCampo(this, store::Admitido::SinSigno);
+    if (n.estado == store::NumeroTecleado::Estado::NoValido)
+        return std::nullopt;
+    return n.valor;
+}
+
+bool EditNumerico::juzgarEntrada()
+{
+    const store::NumeroTecleado n = ui::LeerCampo(this, store::Admitido::SinSigno);
+    if (n.estado != store::NumeroTecleado::Estado::NoValido) {
+        m_anterior = n.estado == store::NumeroTecleado::Estado::Vacio ? QString() : Texto(n.valor);
+        return true;
+    }
+    // Through its change rule: what was computed from the refused text while
+    // it was typed is computed again from the text the field goes back to.
+    setText(m_anterior);
+    ui::RechazarEntrada(this, n.mensaje);
+    return false;
+}
+
+void EditNumerico::focusInEvent(QFocusEvent *evento)
+{
+    QLineEdit::focusInEvent(evento);
+    if (evento->reason() != Qt::ActiveWindowFocusReason && evento->reason() != Qt::PopupFocusReason && !isModified())
+        m_anterior = text();
 }
 
 double EditNumerico::value() const
@@ -65,6 +81,7 @@ QString EditNumerico::Texto(double valor)
 void EditNumerico::setValue(double valor)
 {
     const QString texto = Texto(valor);
+    m_anterior = texto;
     if (texto != text()) // the same text is no change: its rule does not run
         setText(texto);
 }
@@ -188,8 +205,16 @@ void TFNDispReferencia::construir()
     abajo->addWidget(btnCancelar);
     columna->addLayout(abajo);
 
-    connect(btnAceptar, &QPushButton::clicked, this, ui::Protegido(this, &QDialog::accept));
+    connect(btnAceptar, &QPushButton::clicked, this, ui::Protegido(this, &TFNDispReferencia::btnAceptarClick));
     connect(btnCancelar, &QPushButton::clicked, this, ui::Protegido(this, &QDialog::reject));
+
+    // Each field the user types into is judged as it is left; "Cancelar"
+    // throws the figures away, so leaving a field for it judges nothing.
+    m_editables = { Nitratos0020, Nitratos2040, Nitratos4060, Densidad0020, Densidad2040, Densidad4060, NEnSuelo,
+        KgAgregados1, KgAgregados2, NEnFert, NDisp };
+    for (EditNumerico *e : std::as_const(m_editables))
+        m_campos.vigilar(e, [e] { return e->juzgarEntrada(); });
+    m_campos.sinJuzgarHacia(btnCancelar);
 
     connect(Nitratos0020, &QLineEdit::textChanged, this, ui::Protegido(this, &TFNDispReferencia::Nitratos0020Change));
     connect(Nitratos2040, &QLineEdit::textChanged, this, ui::Protegido(this, &TFNDispReferencia::Nitratos2040Change));
@@ -202,6 +227,8 @@ void TFNDispReferencia::construir()
     connect(KgAgregados2, &QLineEdit::textChanged, this, ui::Protegido(this, &TFNDispReferencia::KgAgregados2Change));
     for (QComboBox *cb : { CBFertilizante1, CBFertilizante2 })
         connect(cb, &QComboBox::currentTextChanged, this, ui::Protegido([this, cb] {
+            if (cb->currentText() != kNuevoFertilizante)
+                m_anterior[cb == CBFertilizante1 ? 0 : 1] = cb->currentText();
             if (!m_programa)
                 CBFertilizante1Change(cb);
         }));
@@ -217,8 +244,8 @@ void TFNDispReferencia::siguienteNitrato(EditNumerico *origen, EditNumerico *inf
 {
     if (origen->text().isEmpty()) {
         if (inferior)
-            inferior->clear();
-        nitrogeno->clear();
+            inferior->clearValue();
+        nitrogeno->clearValue();
         return;
     }
     const std::optional<double> ppm = origen->valor();
@@ -288,7 +315,10 @@ void TFNDispReferencia::CalcularNFertilizante()
 // asked for it takes the fertiliser the catalogue was left on.
 void TFNDispReferencia::nuevoFertilizante(QComboBox *lista)
 {
-    TfrmFertilizante catalogo(m_db);
+    // The catalogue opens on the fertiliser the list held: looked at and
+    // left, the list keeps it.
+    const auto anterior = charts::FertilizantePorNombre(m_fertilizantes, m_anterior[lista == CBFertilizante1 ? 0 : 1]);
+    TfrmFertilizante catalogo(m_db, anterior ? std::optional(anterior->id) : std::nullopt);
     catalogo.exec();
     const std::optional<charts::Fertilizante> actual = catalogo.fertilizanteActual();
     CargarFertilizantes();
@@ -319,6 +349,14 @@ void TFNDispReferencia::CargarFertilizantes()
         listas[i]->addItems(nombres);
         seleccionar(listas[i], recordados[i] == kNuevoFertilizante ? QString() : recordados[i]);
     }
+}
+
+void TFNDispReferencia::btnAceptarClick()
+{
+    for (EditNumerico *e : std::as_const(m_editables))
+        if (!e->juzgarEntrada())
+            return;
+    accept();
 }
 
 // --- exchange with the analysis row ---------------------------------------------

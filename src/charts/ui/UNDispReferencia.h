@@ -2,6 +2,7 @@
 
 #include "charts/core/Fertilizantes.h"
 #include "charts/core/NDispReferencia.h"
+#include "ui/SalidaDeCampos.h"
 
 #include <QDialog>
 #include <QLineEdit>
@@ -15,7 +16,8 @@ class Database;
 
 // A numeric field of the calculator: empty reads as 0, a value set by the
 // program is written with at most two decimals (zero as an empty field), and
-// typing takes a number that is not negative with at most two decimals.
+// the user may type anything: what was typed is judged when the field is left
+// (juzgarEntrada), not key by key.
 class EditNumerico : public QLineEdit {
     Q_OBJECT
 public:
@@ -24,18 +26,28 @@ public:
     // The number the text holds; empty or no number (a lone separator while
     // typing) reads as 0.
     double value() const;
-    // Empty when the text is no number.
+    // Empty when the text is no number the field takes (a sign, the other
+    // decimal separator): the fields computed from it keep their values.
     std::optional<double> valor() const;
     void setValue(double valor);
     void clearValue() { setValue(0); }
     // The text of a value: at most two decimals, none when whole, no leading
     // zero before the separator, empty for 0.
     static QString Texto(double valor);
+    // Leaving the field: true when it holds a number that is not negative, or
+    // nothing. Otherwise what was typed is refused with a word: the field
+    // goes back to what it held before (the fields computed from it follow)
+    // and keeps the focus, its text selected.
+    bool juzgarEntrada();
 
 protected:
+    void focusInEvent(QFocusEvent *evento) override;
     // What the user typed is written again as the program writes values,
     // without running the field's change rule: its value is the same.
     void focusOutEvent(QFocusEvent *evento) override;
+
+private:
+    QString m_anterior; // the text before the user typed over it
 };
 
 // "Calculo de N": the reference available nitrogen from the soil nitrate of
@@ -84,6 +96,10 @@ public:
     EditNumerico *NDisp = nullptr;
     QPushButton *btnAceptar = nullptr, *btnCancelar = nullptr;
 
+    // "Aceptar": closes the dialog with its OK result once every field holds
+    // a number; a field that does not keeps the dialog open and the focus.
+    void btnAceptarClick();
+
 private:
     void construir();
     void FormCreate();
@@ -92,5 +108,11 @@ private:
 
     store::Database &m_db;
     QList<charts::Fertilizante> m_fertilizantes;
+    QList<EditNumerico *> m_editables; // the fields the user may type into
+    // The same fields; closing, like "Cancelar", throws the figures away unjudged.
+    ui::SalidaDeCampos m_campos { this };
+    // Each list's fertiliser before "Nuevo Fertilizante" was picked in it: the
+    // catalogue opens on it.
+    QString m_anterior[2];
     bool m_programa = false; // a list changed by the program, not by the user
 };
