@@ -414,7 +414,44 @@ private slots:
                         < 60,
                     qPrintable(mostrado + QStringLiteral(": ") + pixel.name()));
             }
-            // On screen again as it was.
+            // On screen again as it was, Qt Charts' chart at the widget's
+            // size before anything lays it out anew.
+            QCOMPARE(chart->qchart()->size(), QSizeF(chart->size()));
+            QCOMPARE(chart->plotArea(), areaEnPantalla);
+        }
+    }
+
+    // A picture of a given size names every entry too: where the legend
+    // needs more than a picture's share of the chart, the chart is laid out
+    // taller for it, at its own width, and scaled to the picture.
+    void imagenDeTamanioDadoConTodaLaLeyenda()
+    {
+        Ventana v(datos::Analisis(1, QStringLiteral("Trigo")) + Escenarios(150), QSize(0, 0));
+        for (Chart *chart : { v.w->Grafico, v.w->Grafico2 }) {
+            const QSize tamanio = chart->size();
+            const QRectF areaEnPantalla = chart->plotArea();
+            struct {
+                QSizeF grafico;
+                QRectF banda;
+                QList<QRectF> cajas;
+            } imagen;
+            const QMetaObject::Connection c = connect(chart, &Chart::afterDraw, chart, [&](QPainter &) {
+                const charts::LeyendaGrafico *leyenda = chart->leyenda();
+                imagen.grafico = chart->qchart()->size();
+                imagen.banda = leyenda->rect();
+                for (int i = 0; i < leyenda->entradas().size(); ++i)
+                    imagen.cajas.append(leyenda->rectanguloEntrada(i).translated(leyenda->rect().topLeft()));
+            });
+            const QImage dibujo = chart->toImage(tamanio);
+            disconnect(c);
+            QCOMPARE(dibujo.size(), tamanio);
+            QCOMPARE(imagen.grafico.width(), double(tamanio.width()));
+            QVERIFY(imagen.grafico.height() > tamanio.height());
+            QVERIFY(QRectF(QPointF(0, 0), imagen.grafico).contains(imagen.banda));
+            QCOMPARE(imagen.cajas.size(), chart->leyenda()->entradas().size());
+            for (const QRectF &caja : std::as_const(imagen.cajas))
+                QVERIFY(imagen.banda.adjusted(-0.5, -0.5, 0.5, 0.5).contains(caja));
+            QCOMPARE(chart->qchart()->size(), QSizeF(tamanio));
             QCOMPARE(chart->plotArea(), areaEnPantalla);
         }
     }

@@ -114,11 +114,13 @@ public:
     // Draws the chart, with what is drawn after the curves, into any painter
     // (a printer, a PDF, an image), scaled to the target rectangle. A picture
     // cannot scroll: its legend names every entry, in columns and smaller
-    // type where its rows do not fit.
+    // type where its rows do not fit, and where even that does not fit a
+    // picture's share of the chart, the chart is laid out taller for it.
     void render(QPainter &painter, const QRectF &destino);
-    // The chart as a picture of the given size; when empty, at the widget's
-    // size, taller where the legend needs more than a picture's share of it
-    // to name every entry. `numeros`: the number each legend entry is known
+    // The chart as a picture of the given size (scaled to it, as render
+    // draws); when empty, at the size the chart is laid out at for it: the
+    // widget's, taller where the legend needs more than a picture's share of
+    // it to name every entry. `numeros`: the number each legend entry is known
     // by (see LeyendaGrafico::setNumeros).
     QImage toImage(const QSize &tamanio = {}, const QList<int> &numeros = {});
 
@@ -175,9 +177,17 @@ private:
     bool leyendaAbajo() const;
     // The legend laid out for a picture (every entry named) or as on screen.
     void ponerEnImagen(bool enImagen);
+    // The chart laid out for a picture, made taller where its legend needs
+    // it (crecimientoDeImagen); and back as it was on screen.
+    struct EnPantalla {
+        QSize tamanio;
+        QMargins bandas; // its margins for the bands around the plot
+    };
+    EnPantalla disponerImagen();
+    void disponerPantalla(const EnPantalla &pantalla);
     // How much taller than the chart a picture must be for its legend to name
     // every entry (laid out for a picture): nothing while the legend fits its
-    // share of the picture; else, under the plot, the legend's whole height
+    // share of the picture; else, under the plot, the height its entries need
     // in place of its band on screen, so that the plot keeps its room; at the
     // side, what the entries need beyond the band.
     double crecimientoDeImagen(double bandaEnPantalla) const;
@@ -215,6 +225,9 @@ private:
     double m_anchoLeyenda = 0; // or at its right
     bool m_leyendaCompleta = false; // a picture: every row shown, none scrolled
     double m_altoLeyendaImagen = 0; // the band of a picture made taller for its legend
+    // In a picture, the height the legend's entries need below the plot: more
+    // than its band where the picture must be made taller for them.
+    double m_altoLeyendaNecesario = 0;
     // The plot and size the labels and titles were last fitted to.
     bool m_ajustado = false;
     QRectF m_areaAjustada;

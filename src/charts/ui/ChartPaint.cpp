@@ -19,17 +19,49 @@ void Chart::ponerEnImagen(bool enImagen)
     disponer();
 }
 
-void Chart::render(QPainter &painter, const QRectF &destino)
+Chart::EnPantalla Chart::disponerImagen()
 {
     preparar();
-    // The legend laid out for the picture, then as on screen again (unless
+    const EnPantalla pantalla { size(), m_qchart->margins() };
+    const double bandaEnPantalla = m_altoLeyenda;
+    ponerEnImagen(true);
+    const int crecimiento = int(std::ceil(crecimientoDeImagen(bandaEnPantalla)));
+    if (crecimiento > 0) {
+        // Made taller, for the time of the picture: the legend's band grows
+        // and the plot keeps its room.
+        m_altoLeyendaImagen = m_altoLeyendaNecesario;
+        resize(pantalla.tamanio.width(), pantalla.tamanio.height() + crecimiento);
+        preparar();
+    }
+    return pantalla;
+}
+
+void Chart::disponerPantalla(const EnPantalla &pantalla)
+{
+    if (size() != pantalla.tamanio) {
+        // Back at its own size with the bands it has there: the taller
+        // picture's do not fit it, and would leave the layout a plot a few
+        // pixels high to start from.
+        m_altoLeyendaImagen = 0;
+        m_qchart->setMargins(pantalla.bandas);
+        resize(pantalla.tamanio);
+    }
+    ponerEnImagen(false);
+}
+
+void Chart::render(QPainter &painter, const QRectF &destino)
+{
+    // The chart laid out for the picture, then as on screen again (unless
     // whoever asked for the picture keeps it so).
     const bool yaEnImagen = m_leyendaCompleta;
-    if (!yaEnImagen)
-        ponerEnImagen(true);
-    const auto volver = qScopeGuard([this, yaEnImagen] {
+    EnPantalla pantalla;
+    if (yaEnImagen)
+        preparar();
+    else
+        pantalla = disponerImagen();
+    const auto volver = qScopeGuard([this, yaEnImagen, &pantalla] {
         if (!yaEnImagen)
-            ponerEnImagen(false);
+            disponerPantalla(pantalla);
     });
     const QRectF origen(QPointF(0, 0), m_qchart->size());
     m_qchart->scene()->render(&painter, destino, origen, Qt::IgnoreAspectRatio);
@@ -59,24 +91,9 @@ QImage Chart::toImage(const QSize &tamanio, const QList<int> &numeros)
     const auto sinNumeros = qScopeGuard([this] { m_leyenda->setNumeros({}); });
     if (!tamanio.isEmpty())
         return pintar(tamanio);
-
-    // At the chart's size, made taller, for the time of the picture, where
-    // the legend needs it: its band grows and the plot keeps its room.
-    preparar();
-    const double bandaEnPantalla = m_altoLeyenda;
-    ponerEnImagen(true);
-    const auto volver = qScopeGuard([this] { ponerEnImagen(false); });
-    const int crecimiento = int(std::ceil(crecimientoDeImagen(bandaEnPantalla)));
-    if (crecimiento <= 0)
-        return pintar(size());
-    const QSize propio = size();
-    m_altoLeyendaImagen = m_altoLeyenda;
-    resize(propio.width(), propio.height() + crecimiento);
-    const auto tamanioPropio = qScopeGuard([this, propio] {
-        m_altoLeyendaImagen = 0;
-        resize(propio);
-    });
-    preparar();
+    // At the size of the chart laid out for the picture.
+    const EnPantalla pantalla = disponerImagen();
+    const auto volver = qScopeGuard([this, &pantalla] { disponerPantalla(pantalla); });
     return pintar(size());
 }
 

@@ -95,9 +95,9 @@ double Chart::crecimientoDeImagen(double bandaEnPantalla) const
 {
     if (!leyendaAbajo())
         return m_leyenda->exceso();
-    if (m_altoLeyenda <= std::floor(kFraccionLeyendaImagen * m_qchart->size().height()))
+    if (m_altoLeyendaNecesario <= m_altoLeyenda)
         return 0;
-    return std::max(0.0, m_altoLeyenda - bandaEnPantalla);
+    return std::max(0.0, m_altoLeyendaNecesario - bandaEnPantalla);
 }
 
 bool Chart::sincronizarMarco(const QRectF &area)
@@ -128,14 +128,23 @@ bool Chart::sincronizarMarco(const QRectF &area)
     m_leyenda->setColorTexto(ColorDeTexto(m_fondo, Qt::black));
     double altoLeyenda = 0;
     double anchoLeyenda = 0;
+    double altoNecesario = 0;
     if (!m_leyenda->entradas().isEmpty()) {
-        if (leyendaAbajo() && m_leyendaCompleta) {
-            // A picture names every entry: the band takes what they need,
-            // up to its share where smaller type or columns let them fit.
+        if (leyendaAbajo() && m_leyendaCompleta && m_altoLeyendaImagen > 0) {
             // A picture made taller for its legend keeps the band it was made for.
-            altoLeyenda = m_altoLeyendaImagen > 0
-                ? m_altoLeyendaImagen
-                : std::ceil(m_leyenda->altoNecesario(ancho - 2 * kBorde, std::floor(kFraccionLeyendaImagen * alto)));
+            altoLeyenda = altoNecesario = m_altoLeyendaImagen;
+        } else if (leyendaAbajo() && m_leyendaCompleta) {
+            // A picture names every entry: they take what they need, up to
+            // the picture's share where smaller type or columns let them fit.
+            // The band is never more than that share: what the entries need
+            // beyond it makes the picture taller (crecimientoDeImagen), not
+            // the plot lower. A band beyond the chart would leave the plot a
+            // few pixels high, the axes' titles broken against that into a
+            // line for every letter or two, and their bands, wider than the
+            // chart, would make Qt Charts' chart wider than the widget.
+            const double tope = std::floor(kFraccionLeyendaImagen * alto);
+            altoNecesario = std::ceil(m_leyenda->altoNecesario(ancho - 2 * kBorde, tope));
+            altoLeyenda = std::min(altoNecesario, tope);
         } else if (leyendaAbajo()) {
             altoLeyenda = std::min(m_leyenda->altoNecesario(ancho - 2 * kBorde), std::floor(kFraccionLeyenda * alto));
         } else {
@@ -147,6 +156,7 @@ bool Chart::sincronizarMarco(const QRectF &area)
         }
     }
     m_altoLeyenda = altoLeyenda;
+    m_altoLeyendaNecesario = altoNecesario;
     m_anchoLeyenda = anchoLeyenda;
 
     const auto banda = [](const Rotulo *r, double separacion) {
