@@ -305,17 +305,18 @@ void TestABMAnalisis::graficoAbreLaVentana()
 
 void TestABMAnalisis::analisisBorradoFueraEnLaLista_data()
 {
-    QTest::addColumn<bool>("grafico"); // "Gráfico", else "Modificar Análisis"
-    QTest::newRow("modificar") << false;
-    QTest::newRow("grafico") << true;
+    QTest::addColumn<QString>("boton");
+    QTest::newRow("modificar") << "Button4";
+    QTest::newRow("grafico") << "btnGrafico";
+    QTest::newRow("borrar") << "Button5";
 }
 
 void TestABMAnalisis::analisisBorradoFueraEnLaLista()
 {
     // The analysis listed was deleted since the list was read: no empty
-    // editor and no empty chart window open on it; the user is told, and the
-    // list shows what is stored.
-    QFETCH(bool, grafico);
+    // editor and no empty chart window open on it, no question about deleting
+    // it; the user is told, and the list shows what is stored.
+    QFETCH(QString, boton);
     BaseDePrueba base(BaseDePrueba::Contenido::Vacia, SqlReferencias() + kTresAnalisis);
     Respondedor respuestas;
     TFABMAnalisis lista(base.db, base.estado);
@@ -323,7 +324,7 @@ void TestABMAnalisis::analisisBorradoFueraEnLaLista()
     SeleccionarFila(lista, QStringLiteral("Lote 4"));
     OtroProgramaEjecuta(base.archivo(), kBorrarLote4);
     Guion guion; // nothing may open
-    QTest::mouseClick(grafico ? lista.btnGrafico : lista.Button4, Qt::LeftButton);
+    QTest::mouseClick(lista.findChild<QPushButton *>(boton), Qt::LeftButton);
     QVERIFY2(guion.inesperadas().isEmpty(), qPrintable(guion.inesperadas().join(',')));
     QCOMPARE(respuestas.textos(),
         QStringList { QStringLiteral("El análisis \"Lote 4\" ") + kBorradoFuera
@@ -347,6 +348,9 @@ void TestABMAnalisis::editorDeUnAnalisisBorradoFuera_data()
     QTest::newRow("grafico") << "BGrafico" << false << analisis;
     QTest::newRow("modificar un escenario borrado")
         << "BModificar" << true << QStringLiteral("El escenario \"E1\" ") + kBorradoFuera;
+    QTest::newRow("borrar escenario") << "BBorrar" << false << analisis;
+    QTest::newRow("borrar un escenario borrado")
+        << "BBorrar" << true << QStringLiteral("El escenario \"E1\" ") + kBorradoFuera;
 }
 
 void TestABMAnalisis::editorDeUnAnalisisBorradoFuera()
@@ -389,7 +393,11 @@ void TestABMAnalisis::editorDeUnAnalisisBorradoFuera()
         });
     QTest::mouseClick(lista.Button4, Qt::LeftButton);
     QVERIFY2(guion.completo() && guion.inesperadas().isEmpty(), qPrintable(guion.inesperadas().join(',')));
-    QCOMPARE(respuestas.textos(), QStringList { aviso });
+    // Deleting is asked first, as always; nothing is deleted behind the answer.
+    QStringList textos { aviso };
+    if (boton == QStringLiteral("BBorrar"))
+        textos.prepend(QStringLiteral("¿Realmente desea borrar el escenario seleccionado?"));
+    QCOMPARE(respuestas.textos(), textos);
     QCOMPARE(Contar(base.db, QStringLiteral("SELECT count(*) FROM Escenarios WHERE EscenarioAnalisisID = 1")),
         soloUnEscenario ? 1 : 0);
     const QStringList listados

@@ -229,7 +229,10 @@ void TestAnalisisDatos::escenarioDeUnAnalisisBorradoFuera_data()
 {
     // What another program runs after the window read the scenario, before it stores it.
     QTest::addColumn<QString>("borrado");
-    QTest::addColumn<bool>("alta"); // an addition, else a modification of scenario 3
+    // What the window then stores: "alta" (a scenario added), "cambio" or
+    // "baja" (scenario 3 changed or deleted), "nombre" or "observaciones" (of
+    // the analysis 1).
+    QTest::addColumn<QString>("operacion");
     QTest::addColumn<int>("fila"); // int(analisis::BorradoFuera::Fila)
     const int analisis = int(analisis::BorradoFuera::Fila::Analisis);
     const int escenario = int(analisis::BorradoFuera::Fila::Escenario);
@@ -238,12 +241,17 @@ void TestAnalisisDatos::escenarioDeUnAnalisisBorradoFuera_data()
         "DELETE FROM Escenarios WHERE EscenarioAnalisisID = 1; DELETE FROM Analisis WHERE AnalisisID = 1");
     // What the sqlite3 tool may do, leaving the scenarios behind.
     const QString soloAnalisis = QStringLiteral("DELETE FROM Analisis WHERE AnalisisID = 1");
-    QTest::newRow("alta tras borrar el analisis") << conEscenarios << true << analisis;
-    QTest::newRow("alta tras borrar solo la fila del analisis") << soloAnalisis << true << analisis;
-    QTest::newRow("cambio tras borrar el analisis") << conEscenarios << false << analisis;
-    QTest::newRow("cambio de un escenario que quedo sin analisis") << soloAnalisis << false << analisis;
-    QTest::newRow("cambio de un escenario borrado")
-        << QStringLiteral("DELETE FROM Escenarios WHERE EscenarioID = 3") << false << escenario;
+    const QString soloEscenario = QStringLiteral("DELETE FROM Escenarios WHERE EscenarioID = 3");
+    QTest::newRow("alta tras borrar el analisis") << conEscenarios << "alta" << analisis;
+    QTest::newRow("alta tras borrar solo la fila del analisis") << soloAnalisis << "alta" << analisis;
+    QTest::newRow("cambio tras borrar el analisis") << conEscenarios << "cambio" << analisis;
+    QTest::newRow("cambio de un escenario que quedo sin analisis") << soloAnalisis << "cambio" << analisis;
+    QTest::newRow("cambio de un escenario borrado") << soloEscenario << "cambio" << escenario;
+    QTest::newRow("baja tras borrar el analisis") << conEscenarios << "baja" << analisis;
+    QTest::newRow("baja de un escenario que quedo sin analisis") << soloAnalisis << "baja" << analisis;
+    QTest::newRow("baja de un escenario borrado") << soloEscenario << "baja" << escenario;
+    QTest::newRow("nombre tras borrar el analisis") << conEscenarios << "nombre" << analisis;
+    QTest::newRow("observaciones tras borrar solo la fila del analisis") << soloAnalisis << "observaciones" << analisis;
 }
 
 void TestAnalisisDatos::escenarioDeUnAnalisisBorradoFuera()
@@ -251,7 +259,7 @@ void TestAnalisisDatos::escenarioDeUnAnalisisBorradoFuera()
     // No scenario is ever stored without its analysis: no window could show
     // it, and every backup would carry it.
     QFETCH(QString, borrado);
-    QFETCH(bool, alta);
+    QFETCH(QString, operacion);
     QFETCH(int, fila);
     BaseDePrueba base(BaseDePrueba::Contenido::Vacia,
         QStringLiteral("INSERT INTO Analisis (AnalisisID, AnalisisNombre) VALUES (1, 'Lote'), (2, 'Otro');"
@@ -265,18 +273,27 @@ void TestAnalisisDatos::escenarioDeUnAnalisisBorradoFuera()
             otro.EjecutarConsulta(sql);
     }
     const QString sql = QStringLiteral("SELECT * FROM Escenarios ORDER BY EscenarioID");
+    const QString sqlAnalisis = QStringLiteral("SELECT * FROM Analisis ORDER BY AnalisisID");
     store::Consulta antes(base.db);
     store::AbrirConsulta(antes, sql);
     const QList<QVariantList> filas = antes.rows();
+    store::AbrirConsulta(antes, sqlAnalisis);
+    const QList<QVariantList> analisisAntes = antes.rows();
 
     escenario.nombre = QStringLiteral("Escenario 2");
     escenario.fechaSiembra = QStringLiteral("Temprana");
     try {
-        if (alta)
+        if (operacion == QStringLiteral("alta"))
             analisis::InsertarEscenario(base.db, escenario);
-        else
+        else if (operacion == QStringLiteral("cambio"))
             analisis::ModificarEscenario(base.db, escenario);
-        QFAIL("the scenario was stored");
+        else if (operacion == QStringLiteral("baja"))
+            analisis::BorrarEscenario(base.db, 1, escenario.id);
+        else if (operacion == QStringLiteral("nombre"))
+            analisis::CambiarNombreAnalisis(base.db, 1, QStringLiteral("Lote nuevo"));
+        else
+            analisis::CambiarObservacionesAnalisis(base.db, 1, QStringLiteral("nota\r\n"));
+        QFAIL("the change was stored");
     } catch (const analisis::BorradoFuera &e) {
         QCOMPARE(int(e.fila()), fila);
         QVERIFY2(e.texto().endsWith(QStringLiteral(
@@ -287,6 +304,8 @@ void TestAnalisisDatos::escenarioDeUnAnalisisBorradoFuera()
     store::Consulta despues(base.db);
     store::AbrirConsulta(despues, sql);
     QCOMPARE(despues.rows(), filas);
+    store::AbrirConsulta(despues, sqlAnalisis);
+    QCOMPARE(despues.rows(), analisisAntes);
     // The analysis still there takes both as before.
     escenario.analisisId = 2;
     escenario.id = analisis::InsertarEscenario(base.db, escenario);

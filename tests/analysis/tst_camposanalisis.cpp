@@ -6,6 +6,7 @@
 #include "CuadroDeCierre.h"
 #include "DatosEscenarios.h"
 #include "Fixture.h"
+#include "OtroPrograma.h"
 #include "Respondedor.h"
 #include "analysis/ui/UEscenario.h"
 #include "analysis/ui/UNuevoAnalisis.h"
@@ -76,6 +77,15 @@ QVariantList Guardado(store::Database &db, int id)
 
 enum Cierre { Esc, Caja };
 
+// How the field is left in an analysis deleted elsewhere meanwhile.
+enum Salida { PorEsc, PorCaja, PorSalir, PorBotonDeEscenario, PorOtroCampo };
+
+// A click where the user clicks: on the window, so that the focus moves first.
+void Clic(TFNuevoAnalisis &editor, QWidget *destino)
+{
+    QTest::mouseClick(editor.windowHandle(), Qt::LeftButton, {}, destino->mapTo(&editor, destino->rect().center()));
+}
+
 } // namespace
 
 class TstCamposAnalisis : public QObject {
@@ -85,6 +95,9 @@ private slots:
     void cerrarGuardaElCampo_data();
     void cerrarGuardaElCampo();
     void nuevoGuardadoGuardaAlSalirDelCampo();
+    void campoDeUnAnalisisBorradoFuera_data();
+    void campoDeUnAnalisisBorradoFuera();
+    void campoSinCambiosNoLeeLaBase();
     void enterGuardaElNombre();
 };
 
@@ -176,6 +189,92 @@ void TstCamposAnalisis::nuevoGuardadoGuardaAlSalirDelCampo()
     QCOMPARE(Guardado(base.db, id),
         (QVariantList { QStringLiteral("Lote 7 — trigo 2027"), QStringLiteral("Antecesor soja\r\n") }));
     QCOMPARE(Cantidad(base.db, QStringLiteral("Analisis")), 1);
+}
+
+void TstCamposAnalisis::campoDeUnAnalisisBorradoFuera_data()
+{
+    QTest::addColumn<bool>("observaciones");
+    QTest::addColumn<int>("salida");
+    const char *const nombres[] = { "Esc", "cuadro de cierre", "Salir", "Agregar Escenario", "el otro campo" };
+    for (const bool observaciones : { false, true })
+        for (const Salida salida : { PorEsc, PorCaja, PorSalir, PorBotonDeEscenario, PorOtroCampo })
+            QTest::addRow("%s, %s", observaciones ? "observaciones" : "nombre", nombres[salida])
+                << observaciones << int(salida);
+}
+
+// Another copy of the program deletes the analysis while its name or its
+// observations are being typed: leaving the field, however, stores nothing
+// and says so once; the window, with nothing left to act on, closes, and the
+// click that left the field does nothing more.
+void TstCamposAnalisis::campoDeUnAnalisisBorradoFuera()
+{
+    QFETCH(bool, observaciones);
+    QFETCH(int, salida);
+    BaseDePrueba base(BaseDePrueba::Contenido::Vacia, SqlReferencias() + kLote4);
+    Respondedor respondedor;
+    TFNuevoAnalisis editor(base.db, base.estado);
+    editor.EditarAnalisis(1, QStringLiteral("Lote 4"), QStringLiteral("uno\r\n"));
+    editor.show();
+    editor.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&editor));
+
+    QWidget *campo = observaciones ? static_cast<QWidget *>(editor.MObservaciones) : editor.ENombreAnalisis;
+    Reemplazar(campo, QStringLiteral("Lote 7"));
+    {
+        store::Database otra;
+        otra.setArchivo(base.archivo());
+        otra.EjecutarConsulta(QStringLiteral("DELETE FROM Analisis WHERE AnalisisID = 1"));
+    }
+    Guion guion; // no scenario dialog may open
+    switch (Salida(salida)) {
+    case PorEsc:
+        QTest::keyClick(campo, Qt::Key_Escape);
+        break;
+    case PorCaja:
+        CuadroDeCierre(&editor);
+        break;
+    case PorSalir:
+        Clic(editor, editor.BCancelar);
+        break;
+    case PorBotonDeEscenario:
+        Clic(editor, editor.BAgregar);
+        break;
+    case PorOtroCampo:
+        Clic(editor, observaciones ? static_cast<QWidget *>(editor.ENombreAnalisis) : editor.MObservaciones);
+        break;
+    }
+    QTRY_VERIFY(!editor.isVisible());
+    QTRY_COMPARE(respondedor.pedidos().size(), 1);
+    QTest::qWait(20);
+    QVERIFY2(guion.inesperadas().isEmpty(), qPrintable(guion.inesperadas().join(',')));
+    QCOMPARE(respondedor.textos(),
+        QStringList { QStringLiteral("El análisis ya no está en la base de datos: se borró fuera de esta ventana, "
+                                     "desde otra copia de Surcador u otro programa. No se guardó nada.") });
+    QCOMPARE(respondedor.pedidos().first().titulo, QStringLiteral("Atención"));
+    QCOMPARE(Cantidad(base.db, QStringLiteral("Analisis")), 0);
+    QCOMPARE(Cantidad(base.db, QStringLiteral("Escenarios")), 0);
+}
+
+// A field left as the window showed it holds nothing to store: leaving it
+// while another program holds the store says nothing and waits for nothing.
+void TstCamposAnalisis::campoSinCambiosNoLeeLaBase()
+{
+    BaseDePrueba base(BaseDePrueba::Contenido::Vacia, SqlReferencias() + kLote4);
+    Respondedor respondedor;
+    TFNuevoAnalisis editor(base.db, base.estado);
+    editor.EditarAnalisis(1, QStringLiteral("Lote 4"), QStringLiteral("uno\r\n"));
+    editor.show();
+    editor.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&editor));
+    editor.ENombreAnalisis->setFocus();
+
+    OtroPrograma otro(base.archivo());
+    Clic(editor, editor.MObservaciones);
+    Clic(editor, editor.ENombreAnalisis);
+    QTest::keyClick(editor.ENombreAnalisis, Qt::Key_Escape);
+    QVERIFY(!editor.isVisible());
+    QTest::qWait(20);
+    QVERIFY(respondedor.pedidos().isEmpty());
 }
 
 // Enter in the name leaves it as Tab does: the name is stored, the window

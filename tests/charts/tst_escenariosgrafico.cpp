@@ -4,6 +4,7 @@
 #include "DatosGrafico.h"
 #include "Fixture.h"
 #include "Guion.h"
+#include "OtroPrograma.h"
 #include "Respondedor.h"
 #include "VentanaGrafico.h"
 
@@ -23,6 +24,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <memory>
+#include <optional>
 
 using datos::Escenario;
 
@@ -111,6 +113,8 @@ private slots:
     void borrarElUltimoDejaLaGrillaVacia();
     void analisisBorradoFuera_data();
     void analisisBorradoFuera();
+    void baseEnUsoVuelveAlDialogo_data();
+    void baseEnUsoVuelveAlDialogo();
     void calculadoraModal();
 };
 
@@ -481,19 +485,21 @@ void TestEscenariosGrafico::borrarElUltimoDejaLaGrillaVacia()
 
 void TestEscenariosGrafico::analisisBorradoFuera_data()
 {
-    QTest::addColumn<bool>("alta"); // "Agregar Escenario", else "Modificar Escenario"
+    QTest::addColumn<QString>("boton"); // "Agregar", "Modificar" or "Borrar Escenario"
     QTest::addColumn<bool>("antesDelDialogo"); // deleted before the button, else while the dialog is open
-    QTest::newRow("agregar") << true << false;
-    QTest::newRow("modificar con el dialogo abierto") << false << false;
-    QTest::newRow("modificar") << false << true;
+    QTest::newRow("agregar") << "Button3" << false;
+    QTest::newRow("modificar con el dialogo abierto") << "Button4" << false;
+    QTest::newRow("modificar") << "Button4" << true;
+    QTest::newRow("borrar") << "Button5" << true;
 }
 
 void TestEscenariosGrafico::analisisBorradoFuera()
 {
     // Another copy of the program deletes the analysis the window shows: the
     // window says so, stores nothing, and acts on it no more.
-    QFETCH(bool, alta);
+    QFETCH(QString, boton);
     QFETCH(bool, antesDelDialogo);
+    const bool borrando = boton == QStringLiteral("Button5");
     Escenario a;
     a.id = 1;
     Ventana v(
@@ -514,14 +520,16 @@ void TestEscenariosGrafico::analisisBorradoFuera()
         });
     else
         borrar();
-    QTest::mouseClick(alta ? v.w->Button3 : v.w->Button4, Qt::LeftButton);
+    QTest::mouseClick(v.w->findChild<QPushButton *>(boton), Qt::LeftButton);
     GUION_CUMPLIDO(guion);
-    QCOMPARE(respuestas.textos().size(), 1);
+    // Deleting is asked first, as always.
+    const int mensajes = borrando ? 2 : 1;
+    QCOMPARE(respuestas.textos().size(), mensajes);
     QVERIFY2(respuestas.ultimoTexto().startsWith(antesDelDialogo
                      ? QStringLiteral("El análisis \"Trigo\" ya no está en la base de datos")
                      : QStringLiteral("El análisis ya no está en la base de datos")),
         qPrintable(respuestas.ultimoTexto()));
-    QCOMPARE(respuestas.pedidos().first().titulo, QStringLiteral("Atención"));
+    QCOMPARE(respuestas.pedidos().last().titulo, QStringLiteral("Atención"));
     QCOMPARE(v.contar(), 0);
     QCOMPARE(v.nombresEnGrilla(), QStringList());
     QCOMPARE(v.w->Grafico->seriesCount(), 0);
@@ -529,10 +537,62 @@ void TestEscenariosGrafico::analisisBorradoFuera()
     // Nothing more is asked for it.
     QTest::mouseClick(v.w->Button3, Qt::LeftButton);
     QTest::mouseClick(v.w->Button4, Qt::LeftButton);
+    QTest::mouseClick(v.w->Button5, Qt::LeftButton);
     QTest::qWait(20);
     GUION_CUMPLIDO(guion);
-    QCOMPARE(respuestas.textos().size(), 1);
+    QCOMPARE(respuestas.textos().size(), mensajes);
     QCOMPARE(v.contar(), 0);
+}
+
+void TestEscenariosGrafico::baseEnUsoVuelveAlDialogo_data()
+{
+    QTest::addColumn<QString>("boton"); // "Agregar" or "Modificar Escenario"
+    QTest::addColumn<QByteArray>("comienzo"); // how the other program holds the store
+    for (const char *boton : { "Button3", "Button4" })
+        for (const char *comienzo : { "BEGIN EXCLUSIVE", "BEGIN IMMEDIATE" })
+            QTest::addRow("%s, %s", boton, comienzo) << QString::fromLatin1(boton) << QByteArray(comienzo);
+}
+
+// Another program holds the store when the scenario dialog is accepted: told
+// once, and the dialog comes back with the user's choices, stored when it is
+// accepted again once the store is free.
+void TestEscenariosGrafico::baseEnUsoVuelveAlDialogo()
+{
+    QFETCH(QString, boton);
+    QFETCH(QByteArray, comienzo);
+    Escenario a;
+    a.id = 1;
+    Ventana v(datos::Analisis(1, QStringLiteral("Trigo")) + Escenarios({ a }));
+    Respondedor respuestas;
+    std::optional<OtroPrograma> otro;
+    Guion guion;
+    guion
+        .luego<TFEscenario>([&](TFEscenario *d) {
+            d->NucleoID = 1;
+            d->SerieCodigo = datos::kSerieFechas;
+            d->ENombreEscenario->setText(QStringLiteral("Elegido"));
+            d->CBCultivares->setCurrentIndex(0);
+            d->CBCondHidrica->setCurrentIndex(2);
+            otro.emplace(v.base.archivo(), comienzo.constData());
+            d->accept();
+        })
+        .luego<TFEscenario>([&](TFEscenario *d) {
+            QCOMPARE(d->ENombreEscenario->text(), QStringLiteral("Elegido"));
+            QCOMPARE(d->SerieCodigo, datos::kSerieFechas);
+            QCOMPARE(d->CBCondHidrica->currentIndex(), 2);
+            otro->soltar();
+            d->accept();
+        });
+    QTest::mouseClick(v.w->findChild<QPushButton *>(boton), Qt::LeftButton);
+    GUION_CUMPLIDO(guion);
+    QCOMPARE(respuestas.textos().size(), 1);
+    QVERIFY2(respuestas.ultimoTexto().startsWith(QStringLiteral("Otro programa está usando la base de datos")),
+        qPrintable(respuestas.ultimoTexto()));
+    QCOMPARE(v.contar(QStringLiteral("EscenarioNombre = 'Elegido' AND EscenarioSerieCodigo = 104 "
+                                     "AND EscenarioCondicionHidrica = 3")),
+        1);
+    QCOMPARE(v.contar(), boton == QStringLiteral("Button3") ? 2 : 1);
+    QVERIFY(v.nombresEnGrilla().contains(QStringLiteral("Elegido")));
 }
 
 void TestEscenariosGrafico::calculadoraModal()

@@ -79,16 +79,29 @@ int InsertarAnalisis(store::Database &db, const QString &nombre, const QString &
     return store::IdentificadorInsertado(db);
 }
 
+namespace {
+
+// What the user typed for an analysis deleted elsewhere is stored nowhere:
+// they are told so rather than left to believe it kept.
+void ComprobarAnalisisCambiado(const QSqlQuery &cambio)
+{
+    if (cambio.numRowsAffected() < 1)
+        throw BorradoFuera(BorradoFuera::Fila::Analisis, QString());
+}
+
+} // namespace
+
 void CambiarNombreAnalisis(store::Database &db, int analisisId, const QString &nombre)
 {
-    db.EjecutarConsulta(
-        QStringLiteral("UPDATE Analisis SET AnalisisNombre = ? WHERE AnalisisID = ?"), { nombre, analisisId });
+    ComprobarAnalisisCambiado(db.ejecutar(
+        QStringLiteral("UPDATE Analisis SET AnalisisNombre = ? WHERE AnalisisID = ?"), { nombre, analisisId }));
 }
 
 void CambiarObservacionesAnalisis(store::Database &db, int analisisId, const QString &observaciones)
 {
-    db.EjecutarConsulta(QStringLiteral("UPDATE Analisis SET AnalisisObservaciones = ? WHERE AnalisisID = ?"),
-        { observaciones, analisisId });
+    ComprobarAnalisisCambiado(
+        db.ejecutar(QStringLiteral("UPDATE Analisis SET AnalisisObservaciones = ? WHERE AnalisisID = ?"),
+            { observaciones, analisisId }));
 }
 
 void BorrarAnalisis(store::Database &db, store::Estado &estado, int analisisId)

@@ -34,6 +34,7 @@ DatosAnalisis LeerAnalisis(store::Database &db, int analisisId);
 
 // Inserts the row of a new analysis and returns its key.
 int InsertarAnalisis(store::Database &db, const QString &nombre, const QString &observaciones);
+// Both throw BorradoFuera, storing nothing, when the analysis is no longer stored.
 void CambiarNombreAnalisis(store::Database &db, int analisisId, const QString &nombre);
 void CambiarObservacionesAnalisis(store::Database &db, int analisisId, const QString &observaciones);
 

@@ -124,9 +124,17 @@ void ModificarEscenario(store::Database &db, const Escenario &e)
             QString());
 }
 
-void BorrarEscenario(store::Database &db, int escenarioId)
+void BorrarEscenario(store::Database &db, int analisisId, int escenarioId)
 {
-    db.EjecutarConsulta(QStringLiteral("DELETE FROM Escenarios WHERE EscenarioID = ?"), { escenarioId });
+    // A window deleting a row deleted elsewhere, or one its analysis left
+    // behind, acts on what it no longer shows: the user is told instead.
+    const QSqlQuery borrado
+        = db.ejecutar(QStringLiteral("DELETE FROM Escenarios WHERE EscenarioID = ? AND EscenarioAnalisisID = ? "
+                                     "AND EXISTS (SELECT 1 FROM Analisis WHERE AnalisisID = ?)"),
+            { escenarioId, analisisId, analisisId });
+    if (borrado.numRowsAffected() < 1)
+        throw BorradoFuera(
+            ExisteAnalisis(db, analisisId) ? BorradoFuera::Fila::Escenario : BorradoFuera::Fila::Analisis, QString());
 }
 
 void AbrirEscenariosDeAnalisis(store::Consulta &consulta, int analisisId)

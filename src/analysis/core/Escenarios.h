@@ -61,7 +61,9 @@ int InsertarEscenario(store::Database &db, const Escenario &escenario);
 // (escenario.analisisId) stays. Throws BorradoFuera, storing nothing, when
 // the row or its analysis is no longer stored.
 void ModificarEscenario(store::Database &db, const Escenario &escenario);
-void BorrarEscenario(store::Database &db, int escenarioId);
+// Removes the row escenarioId of the analysis analisisId. Throws BorradoFuera,
+// removing nothing, when the row or its analysis is no longer stored.
+void BorrarEscenario(store::Database &db, int analisisId, int escenarioId);
 
 // The scenarios of an analysis in key order, each row with the texts the grid
 // shows beside the stored columns: NombreNucleo, NombreUnidadPaisaje,

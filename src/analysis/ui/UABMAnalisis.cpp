@@ -181,7 +181,7 @@ void TFABMAnalisis::AdvSmoothButton5Click()
 void TFABMAnalisis::AdvSmoothButton6Click()
 {
     const int id = AnalisisActual();
-    if (id == 0 || !ui::PuedeGuardar(m_db))
+    if (id == 0 || !ui::PuedeGuardar(m_db) || !AnalisisGuardado(id))
         return;
     if (!ui::Dialogos::preguntar(
             this, QStringLiteral("Atención"), QStringLiteral("¿Realmente desea borrar el análisis seleccionado?")))

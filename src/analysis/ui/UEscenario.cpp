@@ -21,6 +21,7 @@
 #include <QStyleOptionComboBox>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace {
 
@@ -225,8 +226,10 @@ void TFEscenario::showEvent(QShowEvent *evento)
 {
     QDialog::showEvent(evento);
     // A window brought back from the task bar is no new showing: what the
-    // user chose since stays.
-    if (!evento->spontaneous())
+    // user chose since stays. Nor is one shown again because the store was
+    // found held: what is on view is the user's choice, and reading it again
+    // would only wait for the store once more.
+    if (!evento->spontaneous() && !std::exchange(m_volverSinLeer, false))
         FormShow();
 }
 
@@ -473,10 +476,36 @@ bool TFEscenario::PedirConNombreValido(int analisisId, int excluirId)
 {
     for (int resultado = exec(); resultado == QDialog::Accepted; resultado = exec()) {
         const QString nombre = ENombreEscenario->text();
-        if (!nombre.isEmpty() && !analisis::NombreEscenarioRepetido(m_db, analisisId, nombre, excluirId))
+        bool repetido = false;
+        try {
+            repetido = !nombre.isEmpty() && analisis::NombreEscenarioRepetido(m_db, analisisId, nombre, excluirId);
+        } catch (const store::BaseEnUso &e) {
+            // The choices made on the maps stay for another try.
+            ui::Dialogos::fallo(parentWidget(), e.texto());
+            m_volverSinLeer = true;
+            continue;
+        }
+        if (!nombre.isEmpty() && !repetido)
             return true;
         ui::Dialogos::mensaje(parentWidget(), QMessageBox::Information, QStringLiteral("Atención"),
             QStringLiteral("El nombre del escenario no puede estar vacío o repetido."));
+    }
+    return false;
+}
+
+bool TFEscenario::PedirYGuardar(int analisisId, int excluirId, const std::function<void()> &guardar)
+{
+    while (PedirConNombreValido(analisisId, excluirId)) {
+        try {
+            guardar();
+            return true;
+        } catch (const store::BaseEnUso &e) {
+            // Another program holds the store for a while: what the user
+            // chose, nucleus and series on the maps included, is shown again
+            // to be accepted once it lets go, or cancelled.
+            ui::Dialogos::fallo(parentWidget(), e.texto());
+            m_volverSinLeer = true;
+        }
     }
     return false;
 }

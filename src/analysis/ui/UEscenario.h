@@ -7,6 +7,7 @@
 #include "store/Estado.h"
 
 #include <QDialog>
+#include <functional>
 
 class GrupoOpciones;
 class QComboBox;
@@ -93,6 +94,10 @@ public:
     // Shows the dialog again until it is accepted with a name that is not
     // empty and no other scenario of the analysis has; false when cancelled.
     bool PedirConNombreValido(int analisisId, int excluirId);
+    // The same, then guardar stores what was accepted. While another program
+    // holds the store (BaseEnUso), the user is told and the dialog is shown
+    // again with the choices made. false when cancelled.
+    bool PedirYGuardar(int analisisId, int excluirId, const std::function<void()> &guardar);
 
 protected:
     void showEvent(QShowEvent *evento) override;
@@ -113,4 +118,5 @@ private:
     bool m_aceptable = false;
     QWidget *m_elecciones = nullptr; // the column of the three lists
     bool m_mostrado = false; // shown before: the choices on view are the user's
+    bool m_volverSinLeer = false; // shown again after the store was found held
 };

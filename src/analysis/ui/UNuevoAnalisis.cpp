@@ -24,6 +24,7 @@
 #include <QShowEvent>
 #include <QStyle>
 #include <QTableWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <utility>
 
@@ -130,6 +131,7 @@ void TFNuevoAnalisis::EditarAnalisis(int analisisId, const QString &nombre, cons
     AnalisisID = analisisId;
     Edicion = true;
     ENombreAnalisis->setText(nombre);
+    m_nombreMostrado = nombre;
     MostrarObservaciones(observaciones);
 }
 
@@ -144,6 +146,7 @@ void TFNuevoAnalisis::MostrarObservaciones(const QString &observaciones)
         && analisis::TextoConLineas(texto.chopped(1)) == analisis::TextoConLineas(texto))
         texto.chop(1);
     MObservaciones->setPlainText(texto);
+    m_observacionesMostradas = analisis::TextoConLineas(texto);
 }
 
 int TFNuevoAnalisis::exec()
@@ -267,7 +270,9 @@ void TFNuevoAnalisis::ENombreAnalisisChange()
 
 void TFNuevoAnalisis::ENombreAnalisisExit()
 {
-    if (!Edicion || ENombreAnalisis->text().isEmpty())
+    // A field left as the window showed it has nothing to store: no need to
+    // look at the store, which another program may hold or have emptied.
+    if (!Edicion || ENombreAnalisis->text().isEmpty() || ENombreAnalisis->text() == m_nombreMostrado)
         return;
     const QString guardado = analisis::LeerAnalisis(m_db, AnalisisID).nombre;
     if (ENombreAnalisis->text() == guardado)
@@ -275,12 +280,16 @@ void TFNuevoAnalisis::ENombreAnalisisExit()
     // On a store that can only be read the field shows the stored name again.
     if (!ui::PuedeGuardar(m_db, QStringLiteral("El nombre del análisis no se puede guardar."))) {
         ENombreAnalisis->setText(guardado);
+        m_nombreMostrado = guardado;
         return;
     }
     // A store that refuses the change must not hold the user here: the click
     // that took the focus away (on "Salir", say) goes on, then it is told.
     try {
         analisis::CambiarNombreAnalisis(m_db, AnalisisID, ENombreAnalisis->text());
+        m_nombreMostrado = ENombreAnalisis->text();
+    } catch (const analisis::BorradoFuera &e) {
+        AvisarBorradoAlSalir(e.texto());
     } catch (const store::ErrorBD &e) {
         ui::Dialogos::falloAlSoltar(e.texto());
     }
@@ -292,6 +301,8 @@ void TFNuevoAnalisis::MObservacionesExit()
     if (!Edicion || texto.isEmpty())
         return;
     const QString observaciones = analisis::TextoConLineas(texto);
+    if (observaciones == m_observacionesMostradas)
+        return;
     const QString guardadas = analisis::LeerAnalisis(m_db, AnalisisID).observaciones;
     if (observaciones == analisis::TextoConLineas(guardadas))
         return;
@@ -301,6 +312,9 @@ void TFNuevoAnalisis::MObservacionesExit()
     }
     try {
         analisis::CambiarObservacionesAnalisis(m_db, AnalisisID, observaciones);
+        m_observacionesMostradas = observaciones;
+    } catch (const analisis::BorradoFuera &e) {
+        AvisarBorradoAlSalir(e.texto());
     } catch (const store::ErrorBD &e) {
         ui::Dialogos::falloAlSoltar(e.texto());
     }
@@ -314,26 +328,33 @@ void TFNuevoAnalisis::AdvSmoothButton4Click()
     TFEscenario dialogo(m_db, m_estado, this);
     dialogo.PrepararAlta(AnalisisID, qryEscenarios.isEmpty());
 
-    if (!dialogo.PedirConNombreValido(AnalisisID, 0))
-        return;
-    analisis::Escenario escenario = dialogo.EscenarioElegido();
     int analisisId = AnalisisID;
     int nuevo = 0;
     try {
-        // A new analysis is stored with its first scenario, both or neither.
-        store::Transaccion transaccion(m_db);
-        if (analisisId == 0)
-            analisisId = analisis::InsertarAnalisis(
-                m_db, ENombreAnalisis->text(), analisis::TextoConLineas(MObservaciones->toPlainText()));
-        escenario.analisisId = analisisId;
-        nuevo = analisis::InsertarEscenario(m_db, escenario);
-        transaccion.confirmar();
+        const bool guardado = dialogo.PedirYGuardar(AnalisisID, 0, [&] {
+            analisis::Escenario escenario = dialogo.EscenarioElegido();
+            // A new analysis is stored with its first scenario, both or neither.
+            store::Transaccion transaccion(m_db);
+            analisisId = AnalisisID;
+            if (analisisId == 0)
+                analisisId = analisis::InsertarAnalisis(
+                    m_db, ENombreAnalisis->text(), analisis::TextoConLineas(MObservaciones->toPlainText()));
+            escenario.analisisId = analisisId;
+            nuevo = analisis::InsertarEscenario(m_db, escenario);
+            transaccion.confirmar();
+        });
+        if (!guardado)
+            return;
     } catch (const analisis::BorradoFuera &e) {
         AvisarBorrado(e.fila(), e.texto());
         return;
     }
     // From here on the new analysis is a stored one: a name or observations
     // changed later are stored like those of an analysis opened to modify.
+    if (AnalisisID == 0) {
+        m_nombreMostrado = ENombreAnalisis->text();
+        m_observacionesMostradas = analisis::TextoConLineas(MObservaciones->toPlainText());
+    }
     AnalisisID = analisisId;
     Edicion = true;
     AbrirEscenarios(nuevo);
@@ -352,6 +373,29 @@ void TFNuevoAnalisis::AvisarBorrado(analisis::BorradoFuera::Fila fila, const QSt
     reject();
 }
 
+QString TFNuevoAnalisis::TextoBorrado(analisis::BorradoFuera::Fila fila) const
+{
+    return analisis::TextoBorradoFuera(fila,
+        fila == analisis::BorradoFuera::Fila::Escenario
+            ? dbgEscenarios->item(dbgEscenarios->currentRow(), colNombre)->text()
+            : ENombreAnalisis->text());
+}
+
+void TFNuevoAnalisis::AvisarBorradoAlSalir(const QString &texto)
+{
+    // Nothing typed here can be stored any more, and the click that moved the
+    // focus, on a scenario button say, finds it disabled. A box now would
+    // swallow that click; closing at once would cut this handler short.
+    Edicion = false;
+    for (QPushButton *b : { BAgregar, BModificar, BBorrar, BGrafico })
+        b->setEnabled(false);
+    ui::Dialogos::mensajeAlSoltar(QMessageBox::Warning, kAtencion, texto);
+    QTimer::singleShot(0, this, [this] {
+        if (isVisible())
+            reject();
+    });
+}
+
 void TFNuevoAnalisis::AdvSmoothButton5Click()
 {
     const int escenarioId = EscenarioActual();
@@ -359,33 +403,34 @@ void TFNuevoAnalisis::AdvSmoothButton5Click()
         return;
     const auto guardado = analisis::LeerEscenario(m_db, escenarioId);
     if (!guardado) {
-        if (analisis::ExisteAnalisis(m_db, AnalisisID))
-            AvisarBorrado(analisis::BorradoFuera::Fila::Escenario,
-                analisis::TextoBorradoFuera(analisis::BorradoFuera::Fila::Escenario,
-                    dbgEscenarios->item(dbgEscenarios->currentRow(), colNombre)->text()));
-        else
-            AvisarBorrado(analisis::BorradoFuera::Fila::Analisis,
-                analisis::TextoBorradoFuera(analisis::BorradoFuera::Fila::Analisis, ENombreAnalisis->text()));
+        const auto fila = analisis::ExisteAnalisis(m_db, AnalisisID) ? analisis::BorradoFuera::Fila::Escenario
+                                                                     : analisis::BorradoFuera::Fila::Analisis;
+        AvisarBorrado(fila, TextoBorrado(fila));
         return;
     }
     const analisis::Escenario actual = *guardado;
     TFEscenario dialogo(m_db, m_estado, this);
     dialogo.PrepararModificacion(actual);
 
-    if (!dialogo.PedirConNombreValido(AnalisisID, actual.id))
-        return;
-    analisis::Escenario escenario = dialogo.EscenarioElegido();
-    escenario.id = actual.id;
-    escenario.analisisId = actual.analisisId;
-    if (analisis::MismasElecciones(escenario, actual) || !ui::PuedeGuardar(m_db))
-        return;
+    bool cambiado = false;
     try {
-        analisis::ModificarEscenario(m_db, escenario);
+        const bool aceptado = dialogo.PedirYGuardar(AnalisisID, actual.id, [&] {
+            analisis::Escenario escenario = dialogo.EscenarioElegido();
+            escenario.id = actual.id;
+            escenario.analisisId = actual.analisisId;
+            if (analisis::MismasElecciones(escenario, actual) || !ui::PuedeGuardar(m_db))
+                return;
+            analisis::ModificarEscenario(m_db, escenario);
+            cambiado = true;
+        });
+        if (!aceptado)
+            return;
     } catch (const analisis::BorradoFuera &e) {
         AvisarBorrado(e.fila(), e.texto());
         return;
     }
-    AbrirEscenarios(actual.id);
+    if (cambiado)
+        AbrirEscenarios(actual.id);
 }
 
 void TFNuevoAnalisis::AdvSmoothButton6Click()
@@ -394,7 +439,12 @@ void TFNuevoAnalisis::AdvSmoothButton6Click()
         return;
     if (!ui::Dialogos::preguntar(this, kAtencion, QStringLiteral("¿Realmente desea borrar el escenario seleccionado?")))
         return;
-    analisis::BorrarEscenario(m_db, EscenarioActual());
+    try {
+        analisis::BorrarEscenario(m_db, AnalisisID, EscenarioActual());
+    } catch (const analisis::BorradoFuera &e) {
+        AvisarBorrado(e.fila(), TextoBorrado(e.fila()));
+        return;
+    }
     AbrirEscenarios();
 }
 

@@ -104,10 +104,19 @@ private:
     // A row the window showed was deleted elsewhere: says so, then shows the
     // stored scenarios, or closes when the analysis itself is gone.
     void AvisarBorrado(analisis::BorradoFuera::Fila fila, const QString &texto);
+    // What the user is told of the row on the grid's current line, or of the analysis.
+    QString TextoBorrado(analisis::BorradoFuera::Fila fila) const;
+    // The same for the analysis, found gone while a field was left: told once
+    // the click or key under way is over, and the window closes after it.
+    void AvisarBorradoAlSalir(const QString &texto);
 
     store::Database &m_db;
     store::Estado &m_estado;
     GrillaFilaActual *m_filaActual = nullptr;
     ui::SalidaDeCampos m_campos { this }; // the name and the observations
     bool m_leida = false; // exec() has run FormShow for the showing to come
+    // The name and observations (with their line ends) as last shown from the
+    // store or stored: a field left with them holds nothing the user typed.
+    QString m_nombreMostrado;
+    QString m_observacionesMostradas;
 };

@@ -38,6 +38,16 @@ const char *const kColumnasDerivadas[] = {
     "ESCENARIOP20FUNCION",
 };
 
+// What the user is told of the scenario on the grid's current row, or of the
+// analysis shown, deleted elsewhere.
+QString TextoBorrado(const TFGrafico &ventana, analisis::BorradoFuera::Fila fila)
+{
+    return analisis::TextoBorradoFuera(fila,
+        fila == analisis::BorradoFuera::Fila::Escenario
+            ? ventana.qryGrilla.asString(QStringLiteral("ESCENARIONOMBRE"))
+            : ventana.tabAnalisis.asString(QStringLiteral("ANALISISNOMBRE")));
+}
+
 } // namespace
 
 void TFGrafico::construirEscenarios()
@@ -95,12 +105,14 @@ void TFGrafico::Button3Click()
     TFEscenario dialogo(m_db, m_estado, this);
     dialogo.PrepararAlta(analisisId, qryGrilla.isEmpty());
 
-    if (!dialogo.PedirConNombreValido(analisisId, 0))
-        return;
-    analisis::Escenario escenario = dialogo.EscenarioElegido();
-    escenario.analisisId = analisisId;
     try {
-        analisis::InsertarEscenario(m_db, escenario);
+        const bool guardado = dialogo.PedirYGuardar(analisisId, 0, [&] {
+            analisis::Escenario escenario = dialogo.EscenarioElegido();
+            escenario.analisisId = analisisId;
+            analisis::InsertarEscenario(m_db, escenario);
+        });
+        if (!guardado)
+            return;
     } catch (const analisis::BorradoFuera &e) {
         // The rebuild finds no analysis: the window shows it no more and adds
         // nothing to it.
@@ -117,13 +129,10 @@ void TFGrafico::Button4Click()
     const auto guardado = analisis::LeerEscenario(m_db, int(qryGrilla.asInt64(QStringLiteral("ESCENARIOID"))));
     if (!guardado) {
         // Gone from the store since the grid was read: said, then what is there is shown.
-        const auto fila = analisis::ExisteAnalisis(m_db, analisisId) ? analisis::BorradoFuera::Fila::Escenario
-                                                                     : analisis::BorradoFuera::Fila::Analisis;
         ui::Dialogos::atencion(this,
-            analisis::TextoBorradoFuera(fila,
-                fila == analisis::BorradoFuera::Fila::Escenario
-                    ? qryGrilla.asString(QStringLiteral("ESCENARIONOMBRE"))
-                    : tabAnalisis.asString(QStringLiteral("ANALISISNOMBRE"))));
+            TextoBorrado(*this,
+                analisis::ExisteAnalisis(m_db, analisisId) ? analisis::BorradoFuera::Fila::Escenario
+                                                           : analisis::BorradoFuera::Fila::Analisis));
         FormShow();
         return;
     }
@@ -131,25 +140,29 @@ void TFGrafico::Button4Click()
     TFEscenario dialogo(m_db, m_estado, this);
     dialogo.PrepararModificacion(actual);
 
-    if (!dialogo.PedirConNombreValido(analisisId, actual.id))
-        return;
-    analisis::Escenario escenario = dialogo.EscenarioElegido();
-    escenario.id = actual.id;
-    escenario.analisisId = actual.analisisId;
-    // Looked at and accepted as it was, nothing is stored.
-    if (analisis::MismasElecciones(escenario, actual) || !ui::PuedeGuardar(m_db))
-        return;
     // What was derived from the old choices goes with them: the rebuild
     // writes the new curves, and a scenario left without curves keeps no
     // coefficients or chart position of the old ones.
     QVariantMap derivadas;
     for (const char *columna : kColumnasDerivadas)
         derivadas.insert(QLatin1String(columna), QVariant());
+    bool cambiado = false;
     try {
-        store::Transaccion transaccion(m_db);
-        analisis::ModificarEscenario(m_db, escenario);
-        charts::GuardarEscenario(m_db, escenario.id, derivadas);
-        transaccion.confirmar();
+        const bool aceptado = dialogo.PedirYGuardar(analisisId, actual.id, [&] {
+            analisis::Escenario escenario = dialogo.EscenarioElegido();
+            escenario.id = actual.id;
+            escenario.analisisId = actual.analisisId;
+            // Looked at and accepted as it was, nothing is stored.
+            if (analisis::MismasElecciones(escenario, actual) || !ui::PuedeGuardar(m_db))
+                return;
+            store::Transaccion transaccion(m_db);
+            analisis::ModificarEscenario(m_db, escenario);
+            charts::GuardarEscenario(m_db, escenario.id, derivadas);
+            transaccion.confirmar();
+            cambiado = true;
+        });
+        if (!aceptado || !cambiado)
+            return;
     } catch (const analisis::BorradoFuera &e) {
         ui::Dialogos::atencion(this, e.texto());
     }
@@ -163,7 +176,12 @@ void TFGrafico::Button5Click()
     const int escenarioId = int(qryGrilla.asInt64(QStringLiteral("ESCENARIOID")));
     if (!ui::Dialogos::preguntar(this, kAtencion, QStringLiteral("¿Realmente desea borrar el escenario seleccionado?")))
         return;
-    analisis::BorrarEscenario(m_db, escenarioId);
+    try {
+        analisis::BorrarEscenario(m_db, AnalisisMostrado(), escenarioId);
+    } catch (const analisis::BorradoFuera &e) {
+        // Deleted elsewhere, with its analysis or alone: said, then what is stored is shown.
+        ui::Dialogos::atencion(this, TextoBorrado(*this, e.fila()));
+    }
     // The rebuild drops the scenario's series from the four charts and gives
     // the scenarios after it their new chart positions.
     FormShow();
