@@ -1,5 +1,6 @@
 #include "DiscoDePrueba.h"
 #include "Fixture.h"
+#include "RespaldoDePrueba.h"
 #include "Respondedor.h"
 #include "SinEscritura.h"
 #include "app/Mantenimiento.h"
@@ -53,22 +54,6 @@ QString RespaldoDeLaFixture(const QTemporaryDir &dir)
     respondedor.responderArchivo(dir.filePath(QStringLiteral("respaldo")));
     Guardardatos1Click(nullptr, origen.db, origen.estado);
     return dir.filePath(QStringLiteral("respaldo.zip"));
-}
-
-// Both restore commands must answer alike: a test of one runs for both.
-void AgregarYReemplazar()
-{
-    QTest::addColumn<bool>("agregando");
-    QTest::newRow("agregar") << true;
-    QTest::newRow("reemplazar") << false;
-}
-
-void Restaurar(bool agregando, BaseDePrueba &base)
-{
-    if (agregando)
-        Agregaraexistentes1Click(nullptr, base.db, base.estado);
-    else
-        Reemplazartodoslosexistentes1Click(nullptr, base.db, base.estado);
 }
 
 } // namespace
@@ -351,7 +336,7 @@ void TstMantenimiento::restaurar()
     Respondedor respondedor;
     respondedor.responderArchivo(zip);
     respondedor.responder(QMessageBox::Yes);
-    Restaurar(agregando, base);
+    RestaurarDesdeElMenu(agregando, base);
 
     QCOMPARE(respondedor.pedidos().size(), 3);
     const ui::Pedido &dialogo = respondedor.pedidos()[0];
@@ -378,7 +363,7 @@ void TstMantenimiento::restaurar()
 
 void TstMantenimiento::restaurarRespondiendoNo_data()
 {
-    AgregarYReemplazar();
+    AgregandoYReemplazando();
 }
 
 void TstMantenimiento::restaurarRespondiendoNo()
@@ -391,7 +376,7 @@ void TstMantenimiento::restaurarRespondiendoNo()
     Respondedor respondedor;
     respondedor.responderArchivo(zip);
     respondedor.responder(QMessageBox::No);
-    Restaurar(agregando, base);
+    RestaurarDesdeElMenu(agregando, base);
     QCOMPARE(respondedor.textos().size(), 1);
     QCOMPARE(Nombres(base.db), QStringList({ "1 guardado" }));
     QCOMPARE(base.estado.precioTrigo(), 0.0);
@@ -550,7 +535,7 @@ void TstMantenimiento::sinEscrituraSoloElRespaldo()
 
 void TstMantenimiento::identificadorRepetidoSeInforma_data()
 {
-    AgregarYReemplazar();
+    AgregandoYReemplazando();
 }
 
 void TstMantenimiento::identificadorRepetidoSeInforma()
@@ -571,7 +556,7 @@ void TstMantenimiento::identificadorRepetidoSeInforma()
     Respondedor respondedor;
     respondedor.responderArchivo(zip);
     respondedor.responder(QMessageBox::Yes);
-    Restaurar(agregando, base);
+    RestaurarDesdeElMenu(agregando, base);
     QCOMPARE(respondedor.ultimoTexto(),
         QStringLiteral("No se han recuperado los datos del archivo \"%1\"; los datos guardados quedan como estaban."
                        "\n\nLa línea 2 de \"analisis.txt\" repite el identificador 5, que la línea 1 ya da a otro "

@@ -4,6 +4,7 @@
 // alone only when everything came back; a sowing date that no curve holds
 // is refused.
 #include "Fixture.h"
+#include "RespaldoDePrueba.h"
 #include "Respondedor.h"
 #include "app/Mantenimiento.h"
 #include "store/ArchivoZip.h"
@@ -26,40 +27,6 @@ INSERT INTO Escenarios (EscenarioID, EscenarioAnalisisID, EscenarioNombre, Escen
   VALUES (3, 2, 'Escenario 1', 'Temprana'), (4, 1, 'Escenario 4', 'Tardía');
 UPDATE Estado SET AnalisisId = 2, PrecioTrigo = 190, RegionId = 2;
 )";
-
-QString Archivo(const QTemporaryDir &dir, const QList<QPair<QString, QByteArray>> &miembros)
-{
-    QStringList rutas;
-    for (const auto &[nombre, contenido] : miembros) {
-        QFile f(dir.filePath(nombre));
-        if (!f.open(QIODevice::WriteOnly))
-            qFatal("no se pudo escribir %s", qPrintable(nombre));
-        f.write(contenido);
-        rutas.append(f.fileName());
-    }
-    const QString zip = dir.filePath(QStringLiteral("respaldo.zip"));
-    store::CrearZip(zip, rutas);
-    return zip;
-}
-
-QByteArray Analisis(int id, const QByteArray &nombre)
-{
-    return "\"" + QByteArray::number(id) + "\";\"" + nombre + "\"" + QByteArray(";\"\"").repeated(45) + "\r\n";
-}
-
-QByteArray Escenario(int id, int analisis, const QByteArray &nombre)
-{
-    return "\"" + QByteArray::number(id) + "\";\"" + QByteArray::number(analisis) + "\";\"" + nombre + "\""
-        + QByteArray(";\"\"").repeated(28) + "\r\n";
-}
-
-void Restaurar(bool agregando, BaseDePrueba &base)
-{
-    if (agregando)
-        Agregaraexistentes1Click(nullptr, base.db, base.estado);
-    else
-        Reemplazartodoslosexistentes1Click(nullptr, base.db, base.estado);
-}
 
 } // namespace
 
@@ -148,13 +115,14 @@ void TstRespaldoIncompleto::recuperarApartaYLoDice()
     QFETCH(bool, agregando);
     BaseDePrueba base(BaseDePrueba::Contenido::Vacia, QString::fromUtf8(kCurvas));
     QTemporaryDir dir;
-    const QString zip = Archivo(dir,
-        { { QStringLiteral("analisis.txt"), Analisis(2, "Lote norte") },
-            { QStringLiteral("escenario.txt"), Escenario(4, 1, "Escenario 1") + Escenario(3, 2, "Escenario 1") },
+    const QString zip = ArchivoConMiembros(dir,
+        { { QStringLiteral("analisis.txt"), LineaAnalisis(2, "Lote norte") },
+            { QStringLiteral("escenario.txt"),
+                LineaEscenarioVacia(4, 1, "Escenario 1") + LineaEscenarioVacia(3, 2, "Escenario 1") },
             { QStringLiteral("estado.txt"), QByteArray("\"2\";\"190\";\"2\"\r\n") } });
     Respondedor respondedor;
     respondedor.responderArchivo(zip);
-    Restaurar(agregando, base);
+    RestaurarDesdeElMenu(agregando, base);
     const ui::Pedido &aviso = respondedor.pedidos().last();
     QCOMPARE(aviso.titulo, QStringLiteral("Atención"));
     QCOMPARE(aviso.texto,
@@ -185,7 +153,7 @@ void TstRespaldoIncompleto::fechaConBasuraSeRechaza()
     auto miembros = store::LeerDeZip(bueno, store::ArchivosRespaldo(), store::kLimitesRespaldo);
     QCOMPARE(miembros.value(QStringLiteral("fechas.txt")), QByteArray("\"3\";\"Temprana\"\r\n"));
     miembros[QStringLiteral("fechas.txt")] = "\"3\";\"31/02/2020 basura muy larga\"\r\n";
-    const QString zip = Archivo(dir,
+    const QString zip = ArchivoConMiembros(dir,
         { { QStringLiteral("analisis.txt"), miembros.value(QStringLiteral("analisis.txt")) },
             { QStringLiteral("escenario.txt"), miembros.value(QStringLiteral("escenario.txt")) },
             { QStringLiteral("estado.txt"), miembros.value(QStringLiteral("estado.txt")) },
@@ -193,7 +161,7 @@ void TstRespaldoIncompleto::fechaConBasuraSeRechaza()
 
     Respondedor respondedor;
     respondedor.responderArchivo(zip);
-    Restaurar(agregando, base);
+    RestaurarDesdeElMenu(agregando, base);
     const ui::Pedido &aviso = respondedor.pedidos().last();
     QCOMPARE(aviso.icono, QMessageBox::Critical);
     QCOMPARE(aviso.texto,

@@ -2,7 +2,7 @@
 // ever numbered beyond it, whichever way it is stored, and none below 1.
 
 #include "Fixture.h"
-#include "LineasDeRespaldo.h"
+#include "RespaldoDePrueba.h"
 #include "analysis/core/Analisis.h"
 #include "analysis/core/Escenarios.h"
 #include "store/ArchivoZip.h"
@@ -41,9 +41,7 @@ QString Archivo(const QTemporaryDir &dir, qint64 analisis, qint64 escenario)
     const QString zip = dir.filePath(QStringLiteral("arriba.zip"));
     store::CrearZip(zip,
         { { store::kArchivoAnalisis, LineaAnalisis(analisis, "arriba") },
-            { store::kArchivoEscenarios,
-                "\"" + QByteArray::number(escenario) + "\";\"" + QByteArray::number(analisis) + "\";\"e\"" + Vacios(28)
-                    + "\r\n" },
+            { store::kArchivoEscenarios, LineaEscenarioVacia(escenario, analisis, "e") },
             { store::kArchivoEstado, QByteArray() } });
     return zip;
 }

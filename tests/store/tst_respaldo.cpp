@@ -1,6 +1,6 @@
 #include "ArchivoNucleosPrueba.h"
 #include "Fixture.h"
-#include "LineasDeRespaldo.h"
+#include "RespaldoDePrueba.h"
 #include "charts/core/ModeloRespuesta.h"
 #include "store/ArchivoZip.h"
 #include "store/Consulta.h"
@@ -84,24 +84,6 @@ QByteArray LineaEscenario(int id, int analisis, const QByteArray &nombre)
           "\"0\";\"2500.5\";\"\";\"\";\"\";\"\";\"\";\"\";\"\";\"\";\"f\";\"\";\"\";\"0\"\r\n";
 }
 
-// Writes an archive with the given members (name, content) in a folder of its own.
-QString ArchivoConMiembros(const QTemporaryDir &dir, const QList<QPair<QString, QByteArray>> &miembros,
-    const QString &nombre = QStringLiteral("respaldo.zip"))
-{
-    QDir(dir.path()).mkpath(QStringLiteral("miembros"));
-    QStringList rutas;
-    for (const auto &[archivo, contenido] : miembros) {
-        const QString ruta = dir.filePath(QStringLiteral("miembros/") + archivo);
-        QFile f(ruta);
-        if (!f.open(QIODevice::WriteOnly) || f.write(contenido) != contenido.size())
-            qFatal("no se pudo escribir %s", qPrintable(ruta));
-        rutas.append(ruta);
-    }
-    const QString zip = dir.filePath(nombre);
-    store::CrearZip(zip, rutas);
-    return zip;
-}
-
 QString ArchivoDeRespaldo(
     const QTemporaryDir &dir, const QByteArray &analisis, const QByteArray &escenarios, const QByteArray &estado)
 {
@@ -144,20 +126,6 @@ QStringList TemporalesPresentes(const BaseDePrueba &base)
         if (QFile::exists(base.carpeta() + nombre))
             presentes.append(nombre);
     return presentes;
-}
-
-// Both restores must take and refuse the same archives: a test of one runs for both.
-void AgregandoYReemplazando()
-{
-    QTest::addColumn<bool>("agregando");
-    QTest::newRow("agregando") << true;
-    QTest::newRow("reemplazando") << false;
-}
-
-store::ResultadoRestauracion Restaurar(bool agregando, BaseDePrueba &base, const QString &zip)
-{
-    return agregando ? store::RestaurarAgregando(base.db, base.estado, zip)
-                     : store::RestaurarReemplazando(base.db, base.estado, zip);
 }
 
 } // namespace

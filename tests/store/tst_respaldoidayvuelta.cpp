@@ -6,7 +6,7 @@
 // that holds such scenarios (earlier versions wrote them) and with a sowing
 // date that no curve holds.
 #include "Fixture.h"
-#include "LineasDeRespaldo.h"
+#include "RespaldoDePrueba.h"
 #include "store/ArchivoZip.h"
 #include "store/Consulta.h"
 #include "store/NumerosEnArchivos.h"
@@ -306,33 +306,6 @@ Esperados LoQueHay(store::Database &db)
     return e;
 }
 
-QString ArchivoConMiembros(const QTemporaryDir &dir, const QList<QPair<QString, QByteArray>> &miembros)
-{
-    QStringList rutas;
-    for (const auto &[nombre, contenido] : miembros) {
-        const QString ruta = dir.filePath(nombre);
-        QFile f(ruta);
-        if (!f.open(QIODevice::WriteOnly) || f.write(contenido) != contenido.size())
-            qFatal("no se pudo escribir %s", qPrintable(ruta));
-        rutas.append(ruta);
-    }
-    const QString zip = dir.filePath(QStringLiteral("respaldo.zip"));
-    store::CrearZip(zip, rutas);
-    return zip;
-}
-
-// A line of escenario.txt of the given analysis (empty: none).
-QByteArray Escenario(int id, const QByteArray &analisis, const QByteArray &nombre)
-{
-    return "\"" + QByteArray::number(id) + "\";\"" + analisis + "\";\"" + nombre + "\"" + Vacios(28) + "\r\n";
-}
-
-store::ResultadoRestauracion Restaurar(bool agregando, BaseDePrueba &base, const QString &zip)
-{
-    return agregando ? store::RestaurarAgregando(base.db, base.estado, zip)
-                     : store::RestaurarReemplazando(base.db, base.estado, zip);
-}
-
 } // namespace
 
 class TstRespaldoIdaYVuelta : public QObject {
@@ -449,7 +422,8 @@ void TstRespaldoIdaYVuelta::escenariosSinAnalisisSeApartan()
     const QString zip = ArchivoConMiembros(dir,
         { { QStringLiteral("analisis.txt"), LineaAnalisis(2, "Lote norte") },
             { QStringLiteral("escenario.txt"),
-                Escenario(4, "1", "Escenario 1") + Escenario(5, "2", "Escenario 1") + Escenario(6, "", "Suelto") },
+                LineaEscenarioVacia(4, "1", "Escenario 1") + LineaEscenarioVacia(5, "2", "Escenario 1")
+                    + LineaEscenarioVacia(6, "", "Suelto") },
             { QStringLiteral("estado.txt"), QByteArray("\"2\";\"180\";\"1\"\r\n") },
             { QStringLiteral("fechas.txt"),
                 QByteArray("\"4\";\"basura que nadie mira\"\r\n\"5\";\"Temprana\"\r\n\"6\";\"\"\r\n") } });
@@ -514,7 +488,7 @@ void TstRespaldoIdaYVuelta::fechaDesconocidaSeRechaza()
     QTemporaryDir dir;
     const QString zip = ArchivoConMiembros(dir,
         { { QStringLiteral("analisis.txt"), LineaAnalisis(1, "uno") },
-            { QStringLiteral("escenario.txt"), Escenario(1, "1", "a") + Escenario(2, "1", "b") },
+            { QStringLiteral("escenario.txt"), LineaEscenarioVacia(1, "1", "a") + LineaEscenarioVacia(2, "1", "b") },
             { QStringLiteral("estado.txt"), QByteArray() },
             { QStringLiteral("fechas.txt"), "\"1\";\"\"\r\n\"2\";\"" + fecha + "\"\r\n" } });
     const store::ResultadoRestauracion r = Restaurar(agregando, base, zip);
