@@ -99,6 +99,10 @@ bool SalidaDeCampos::dejar(const Campo &c, const Manejador &manejador)
             // several; the user is not held in the window.
             if (!m_cerrando || !std::exchange(m_falloDicho, true))
                 InformarError(std::current_exception());
+            // Told when the button comes up: the click that moved the focus
+            // is still being delivered, and may be the one that closes.
+            if (!m_cerrando && Dialogos::hayMensajeAlSoltar())
+                m_falloEnElClic = campo;
         } else if (!m_cerrando) {
             // Nothing the user typed is lost: the error matters only to a
             // window that stays open.
@@ -118,12 +122,16 @@ bool SalidaDeCampos::dejarAlCerrar()
     m_falloDicho = false;
     // The field being typed in, then those whose typed entry could not be
     // stored when they were left, tried again: the store may be free by now.
+    // Not the one the store refused on the press of the click closing the
+    // window (its message still waits for the release): one action waits
+    // for another program's lock once.
     const QPointer<QWidget> enfocado = m_ventana->focusWidget();
+    const QWidget *recienFallido = Dialogos::hayMensajeAlSoltar() ? m_falloEnElClic.data() : nullptr;
     QList<QPointer<QWidget>> campos;
     if (buscar(enfocado))
         campos.append(enfocado);
     for (const Campo &c : std::as_const(m_campos))
-        if (c.campo != enfocado && m_sinGuardar.contains(c.campo) && Tecleado(c.campo))
+        if (c.campo != enfocado && c.campo != recienFallido && m_sinGuardar.contains(c.campo) && Tecleado(c.campo))
             campos.append(c.campo);
     for (const QPointer<QWidget> &campo : std::as_const(campos)) {
         // A field an earlier handler removed is left by nobody.

@@ -153,6 +153,8 @@ private:
     QList<QPointer<QWidget>> m_sinJuicio;
     // Stored fields whose typed entry could not be stored when last left.
     QList<QPointer<QWidget>> m_sinGuardar;
+    // The last of them refused while a click was moving the focus.
+    QPointer<QWidget> m_falloEnElClic;
     bool m_dejando = false; // a handler is running
     bool m_cerrando = false; // the window asked to leave its fields
     bool m_falloDicho = false; // a failure was told while closing: one box for the close

@@ -359,6 +359,7 @@ private slots:
         w.costo->setFocus();
         QTest::keyClicks(w.costo, QStringLiteral("12"));
         w.fallar = true;
+        w.salidas = 0;
         Cerrar(w, w.costo, Cierre(cierre));
 
         QTRY_COMPARE(respondedor.textos(),
@@ -369,6 +370,9 @@ private slots:
         QCOMPARE(respondedor.botonesDelRaton(), QList<Qt::MouseButtons>(2, Qt::NoButton));
         QTest::qWait(50);
         QCOMPARE(respondedor.pedidos().size(), 2);
+        // Stored once for the close: a click on "Salir" does not try again
+        // what its press could not store, and wait a second time.
+        QCOMPARE(w.salidas, 1);
         QCOMPARE(w.costoGuardado, QString());
         if (cerrar) {
             QVERIFY(!w.isVisible());
