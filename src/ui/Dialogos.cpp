@@ -7,10 +7,13 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTimer>
+#include <optional>
+#include <utility>
 
 namespace ui {
 
@@ -92,46 +95,74 @@ struct MensajeDiferido {
     QString titulo;
     QString texto;
     const char *tema; // of the command that met it, which has ended when it is shown
+    bool soloSiAbierta; // ventana: shown only while it is open
+    QPointer<QWidget> ventana;
 };
 
-// The message waiting for the mouse button, or shown; at most one.
-bool &HayMensajeDiferido()
+// The message waiting for the mouse button; at most one.
+std::optional<MensajeDiferido> &MensajeEnEspera()
 {
-    static bool hay = false;
-    return hay;
+    static std::optional<MensajeDiferido> mensaje;
+    return mensaje;
 }
 
-void MostrarCuandoSuelte(const MensajeDiferido &m, int esperaMs)
+// Whether the message is being shown.
+bool &MostrandoMensaje()
 {
-    QTimer::singleShot(esperaMs, qApp, [m] {
+    static bool mostrando = false;
+    return mostrando;
+}
+
+void MostrarMensajeEnEspera()
+{
+    const MensajeDiferido m = *std::exchange(MensajeEnEspera(), std::nullopt);
+    if (m.soloSiAbierta && (!m.ventana || !m.ventana->isVisible()))
+        return;
+    MostrandoMensaje() = true;
+    const auto fin = qScopeGuard([] { MostrandoMensaje() = false; });
+    const TemaDeAyuda enTema(m.tema);
+    Dialogos::mensaje(QApplication::activeWindow(), m.icono, m.titulo, m.texto);
+}
+
+void MostrarCuandoSuelte(int esperaMs)
+{
+    QTimer::singleShot(esperaMs, qApp, [] {
+        if (!MensajeEnEspera())
+            return; // shown already, ahead of its time
         if (QGuiApplication::mouseButtons() != Qt::NoButton) {
-            MostrarCuandoSuelte(m, 20); // a modal box now would swallow the release
+            MostrarCuandoSuelte(20); // a modal box now would swallow the release
             return;
         }
-        const auto fin = qScopeGuard([] { HayMensajeDiferido() = false; });
-        const TemaDeAyuda enTema(m.tema);
-        Dialogos::mensaje(QApplication::activeWindow(), m.icono, m.titulo, m.texto);
+        MostrarMensajeEnEspera();
     });
 }
 
 } // namespace
 
-void Dialogos::mensajeAlSoltar(QMessageBox::Icon icono, const QString &titulo, const QString &texto)
+void Dialogos::mensajeAlSoltar(
+    QMessageBox::Icon icono, const QString &titulo, const QString &texto, QWidget *mientrasAbierta)
 {
-    if (HayMensajeDiferido())
+    if (hayMensajeAlSoltar())
         return;
-    HayMensajeDiferido() = true;
-    MostrarCuandoSuelte({ icono, titulo, texto, TemaDeAyuda::actual() }, 0);
+    MensajeEnEspera()
+        = MensajeDiferido { icono, titulo, texto, TemaDeAyuda::actual(), mientrasAbierta != nullptr, mientrasAbierta };
+    MostrarCuandoSuelte(0);
 }
 
 bool Dialogos::hayMensajeAlSoltar()
 {
-    return HayMensajeDiferido();
+    return MensajeEnEspera() || MostrandoMensaje();
 }
 
-void Dialogos::falloAlSoltar(const QString &texto)
+void Dialogos::adelantarMensajeAlSoltar()
 {
-    mensajeAlSoltar(QMessageBox::Critical, QApplication::applicationName(), textoDeError(texto));
+    if (MensajeEnEspera() && QGuiApplication::mouseButtons() == Qt::NoButton)
+        MostrarMensajeEnEspera();
+}
+
+void Dialogos::falloAlSoltar(const QString &texto, QWidget *mientrasAbierta)
+{
+    mensajeAlSoltar(QMessageBox::Critical, QApplication::applicationName(), textoDeError(texto), mientrasAbierta);
 }
 
 QString Dialogos::textoDeError(const QString &texto)

@@ -49,14 +49,20 @@ public:
     // The same, for a failure met while the focus left a field: told once the
     // mouse button is up, so that the click which moved the focus still lands
     // where it was aimed ("Salir" closes its window, then the failure is told).
-    static void falloAlSoltar(const QString &texto);
+    // mientrasAbierta: told only if that window is still open by then.
+    static void falloAlSoltar(const QString &texto, QWidget *mientrasAbierta = nullptr);
     // A message met while the user's click or key is still being handled (the
     // focus left a field, a slider was pressed): shown after that event, once
     // the mouse button is up, over the window active then. While one waits or
-    // is shown, another is dropped: one action, one box.
-    static void mensajeAlSoltar(QMessageBox::Icon icono, const QString &titulo, const QString &texto);
+    // is shown, another is dropped: one action, one box. mientrasAbierta:
+    // dropped if that window has closed by then.
+    static void mensajeAlSoltar(
+        QMessageBox::Icon icono, const QString &titulo, const QString &texto, QWidget *mientrasAbierta = nullptr);
     // Whether such a message waits or is shown.
     static bool hayMensajeAlSoltar();
+    // Shows now the message that waits for the mouse button, if the button is
+    // up: a box the same action asks next comes after it.
+    static void adelantarMensajeAlSoltar();
     // The text shown for an error: a full stop is added unless the text already
     // ends in one or in a character that sorts before it.
     static QString textoDeError(const QString &texto);

@@ -4,12 +4,13 @@
 #include "store/Error.h"
 
 #include <QApplication>
+#include <QWidget>
 #include <new>
 #include <stdexcept>
 
 namespace ui {
 
-void MostrarError(const QString &texto)
+void MostrarError(const QString &texto, QWidget *mientrasAbierta)
 {
     try {
         // An error met while a mouse button is down (a field left for a click
@@ -18,15 +19,15 @@ void MostrarError(const QString &texto)
         // action already (the field could not be stored, then the click's
         // handler failed on the same store) stands for both: one action, one box.
         if (QGuiApplication::mouseButtons() != Qt::NoButton || Dialogos::hayMensajeAlSoltar())
-            Dialogos::falloAlSoltar(texto);
-        else
+            Dialogos::falloAlSoltar(texto, mientrasAbierta);
+        else if (!mientrasAbierta || mientrasAbierta->isVisible())
             Dialogos::fallo(QApplication::activeWindow(), texto);
     } catch (...) {
         // Nothing is left to tell the user with; the program goes on.
     }
 }
 
-void InformarError(std::exception_ptr error)
+void InformarError(std::exception_ptr error, QWidget *mientrasAbierta)
 {
     QString texto;
     try {
@@ -45,7 +46,7 @@ void InformarError(std::exception_ptr error)
     } catch (...) {
         texto = QStringLiteral("Error inesperado");
     }
-    MostrarError(texto);
+    MostrarError(texto, mientrasAbierta);
 }
 
 } // namespace ui

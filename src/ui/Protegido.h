@@ -6,15 +6,18 @@
 #include <type_traits>
 #include <utility>
 
+class QWidget;
+
 namespace ui {
 
 // The default report of an error that nothing caught: the error's text (a full
 // stop added, see Dialogos::textoDeError) in an error box captioned with the
 // application's name; the program then goes on. The program's own errors are
 // already told in Spanish; a library's text is put inside a Spanish sentence.
-// Never throws.
-void InformarError(std::exception_ptr error);
-void MostrarError(const QString &texto);
+// mientrasAbierta: an error that concerns only that window, not told if it
+// has closed before the error can be told (after a click). Never throws.
+void InformarError(std::exception_ptr error, QWidget *mientrasAbierta = nullptr);
+void MostrarError(const QString &texto, QWidget *mientrasAbierta = nullptr);
 
 // A handler that nothing escapes: an exception thrown in it ends at its edge
 // and is reported by InformarError, so it never travels through Qt's signal

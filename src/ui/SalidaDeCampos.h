@@ -43,9 +43,18 @@ namespace ui {
 // refused. An error thrown by a handler is told as the default handler tells
 // it and the entry is taken: the user is not held in the window.
 //
+// A field that stores what it holds is named (guarda). What the user typed
+// into one that could not be stored (another program holds the store) is
+// still in it when the window closes: storing it is tried again, and if it
+// fails, after the failure the user is asked, once for the whole close,
+// whether to close and lose it; "No" keeps the window open with the focus in
+// that field, to try again. A stored field the user did not type in loses
+// nothing: an error met leaving it as the window closes is not told.
+//
 // The window holds one as a member and names its fields:
 //     ui::SalidaDeCampos m_campos { this };
 //     m_campos.vigilar(ECosto, this, &TFVentana::ECostoExit);
+//     m_campos.guarda(ECosto, { .texto = QStringLiteral("el costo") });
 //     void TFVentana::done(int resultado)
 //     {
 //         if (!m_campos.dejarAlCerrar())
@@ -80,13 +89,26 @@ public:
             [ventana, alEnter] { return std::invoke(alEnter, ventana); });
     }
 
+    // What a field stores, in the user's words, for the question asked when
+    // closing cannot store it: "el nombre del análisis", "las observaciones"
+    // (femenino, plural: "No se pudieron guardar las observaciones. ¿Cerrar
+    // de todos modos y perderlas?").
+    struct LoGuardado {
+        QString texto;
+        bool femenino = false;
+        bool plural = false;
+    };
+    // The watched field stores what it holds when it is left.
+    void guarda(QWidget *campo, LoGuardado que);
+
     // Leaving a field for this widget judges nothing: a dialog's "Cancelar"
     // throws away what was typed.
     void sinJuzgarHacia(QWidget *destino);
 
     // Leaves the field that has the focus, if it is one of these: true when
-    // the window may close, false when the field refused its entry (the focus
-    // is then back in it, its text selected).
+    // the window may close, false when the field refused its entry or the
+    // user chose not to lose what could not be stored (the focus is then back
+    // in the field, its text selected).
     bool dejarAlCerrar();
 
 protected:
@@ -98,6 +120,7 @@ private:
         QWidget *campo; // watched while it lives: its events come through here
         Manejador alSalir;
         Manejador alEnter; // empty: Enter leaves a line field
+        LoGuardado guardado; // empty texto: the field stores nothing, it is checked
     };
 
     template <typename F> static Manejador Juicio(F manejador)
@@ -114,8 +137,12 @@ private:
 
     void agregar(QWidget *campo, Manejador alSalir, Manejador alEnter);
     const Campo *buscar(const QObject *objeto) const;
-    // Runs a handler: whether the entry was taken.
-    bool dejar(const Manejador &manejador);
+    // Runs a handler of the field: whether the entry was taken.
+    bool dejar(const Campo &c, const Manejador &manejador);
+    // What the user typed that could not be stored: whether the window may
+    // close and lose it, as the user answers. enfocado: the field that had
+    // the focus, where it goes back first.
+    bool perderSinGuardar(QWidget *enfocado);
     // The focus leaving a field: whether the rest of leaving it must not happen.
     bool alPerderFoco(const Campo &c, Qt::FocusReason razon);
     // Enter in a line field: whether it goes no further.
@@ -124,7 +151,13 @@ private:
     QWidget *m_ventana;
     QList<Campo> m_campos;
     QList<QPointer<QWidget>> m_sinJuicio;
+    // Stored fields whose typed entry could not be stored when last left.
+    QList<QPointer<QWidget>> m_sinGuardar;
+    // The last of them refused while a click was moving the focus.
+    QPointer<QWidget> m_falloEnElClic;
     bool m_dejando = false; // a handler is running
+    bool m_cerrando = false; // the window asked to leave its fields
+    bool m_falloDicho = false; // a failure was told while closing: one box for the close
 };
 
 // Puts the focus back into a field whose entry was refused, its whole text

@@ -664,8 +664,9 @@ void TestNuevoAnalisis::salirAunqueNoSePuedaGuardar_data()
 }
 
 // A store the user may read but not write: the changed field is left by a
-// click on "Salir", whose write fails. The click closes the window all the
-// same; the failure is told after the button is up, never in its way.
+// click on "Salir", whose write fails. The failure is told after the button
+// is up, never in its way, then the user is asked whether to close and lose
+// what was typed: "Sí" closes the window.
 void TestNuevoAnalisis::salirAunqueNoSePuedaGuardar()
 {
     QFETCH(bool, observaciones);
@@ -677,22 +678,23 @@ void TestNuevoAnalisis::salirAunqueNoSePuedaGuardar()
     editor.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&editor));
     base.db.EjecutarConsulta(QStringLiteral("PRAGMA query_only = ON"));
-    if (observaciones) {
-        editor.MObservaciones->setFocus();
-        editor.MObservaciones->setPlainText(QStringLiteral("otra nota"));
-    } else {
-        editor.ENombreAnalisis->setFocus();
-        editor.ENombreAnalisis->setText(QStringLiteral("Lote 5"));
-    }
+    QWidget *campo = observaciones ? static_cast<QWidget *>(editor.MObservaciones) : editor.ENombreAnalisis;
+    campo->setFocus();
+    QTest::keyClick(campo, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(campo, observaciones ? QStringLiteral("otra nota") : QStringLiteral("Lote 5"));
     QTest::mouseClick(
         editor.windowHandle(), Qt::LeftButton, {}, editor.BCancelar->mapTo(&editor, editor.BCancelar->rect().center()));
     QVERIFY(!editor.isVisible());
     QCOMPARE(editor.result(), int(QDialog::Rejected));
-    QTRY_COMPARE(respondedor.textos().size(), 1);
+    QTRY_COMPARE(respondedor.textos().size(), 2);
     const QString texto = respondedor.textos().first();
     QVERIFY2(
         texto.startsWith(QStringLiteral("No se pudieron guardar los cambios en la base de datos")), qPrintable(texto));
-    QCOMPARE(respondedor.botonesDelRaton().first(), Qt::MouseButtons(Qt::NoButton));
+    QCOMPARE(respondedor.textos().last(),
+        observaciones
+            ? QStringLiteral("No se pudieron guardar las observaciones. ¿Cerrar de todos modos y perderlas?")
+            : QStringLiteral("No se pudo guardar el nombre del análisis. ¿Cerrar de todos modos y perderlo?"));
+    QCOMPARE(respondedor.botonesDelRaton(), QList<Qt::MouseButtons>(2, Qt::NoButton));
     QCOMPARE(Fila(base.db, QStringLiteral("SELECT AnalisisNombre FROM Analisis WHERE AnalisisID = 1")),
         QVariantList { QStringLiteral("Lote 4") });
 }

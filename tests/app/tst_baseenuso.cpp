@@ -1,7 +1,10 @@
 // What the user meets when another program takes the store while Surcador
 // runs: each window or command that needs it says once, within about a
 // second, that the store is in use; no window opens empty, the store stays
-// connected, and the same click works once that program lets go.
+// connected, and the same click works once that program lets go. A window
+// closed with what the user typed still to store asks before losing it.
+#include "../charts/DatosGrafico.h"
+#include "CuadroDeCierre.h"
 #include "Fixture.h"
 #include "Guion.h"
 #include "OtroPrograma.h"
@@ -14,10 +17,14 @@
 #include "charts/ui/UGrafico.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QtTest>
+#include <memory>
+#include <optional>
 
 namespace {
 
@@ -43,6 +50,93 @@ void UnAvisoDeEnUso(const Respondedor &respondedor, const QString &texto)
     QCOMPARE(respondedor.pedidos().first().titulo, QStringLiteral("Surcador"));
 }
 
+// The fields the analysis editor and the chart window store when they are
+// left, or when the window closes with the focus in one.
+struct CampoGuardado {
+    const char *nombre;
+    bool grafico; // in the chart window, else in the analysis editor
+    const char *campo; // the field's object name
+    const char *tecleado;
+    const char *consulta; // what is stored
+    const char *guardado; // what it stores, as text
+    const char *pregunta; // asked when it cannot be stored as the window closes
+};
+
+const CampoGuardado kCamposGuardados[] = {
+    { "nombre", false, "ENombreAnalisis", "Lote 7", "SELECT AnalisisNombre FROM Analisis WHERE AnalisisID = 1",
+        "Lote 7", "No se pudo guardar el nombre del análisis. ¿Cerrar de todos modos y perderlo?" },
+    { "observaciones", false, "MObservaciones", "Siembra directa",
+        "SELECT AnalisisObservaciones FROM Analisis WHERE AnalisisID = 1", "Siembra directa\r\n",
+        "No se pudieron guardar las observaciones. ¿Cerrar de todos modos y perderlas?" },
+    { "costo", true, "ECostoFert", "450", "SELECT AnalisisCostoFertTn FROM Analisis WHERE AnalisisID = 1", "450",
+        "No se pudo guardar el costo del fertilizante. ¿Cerrar de todos modos y perderlo?" },
+    { "precio", true, "EPrecio", "212,5", "SELECT PrecioTrigo FROM Estado", "212.5",
+        "No se pudo guardar el precio del grano. ¿Cerrar de todos modos y perderlo?" },
+    { "N de referencia", true, "ENDispRef", "85", "SELECT AnalisisNDispRef FROM Analisis WHERE AnalisisID = 1", "85",
+        "No se pudo guardar el N disponible de referencia. ¿Cerrar de todos modos y perderlo?" },
+};
+
+enum Cierre { Salir, Esc, Caja };
+const char *const kCierres[] = { "Salir", "Esc", "cuadro de cierre" };
+
+// The editor or the chart window on analysis 1, shown and active.
+struct VentanaConCampos {
+    explicit VentanaConCampos(bool grafico)
+        : base(BaseDePrueba::Contenido::Vacia,
+            datos::Referencias() + datos::Analisis(1, QStringLiteral("Trigo")) + datos::Sql(datos::Escenario {}))
+    {
+        if (grafico) {
+            auto g = std::make_unique<TFGrafico>(base.db, base.estado);
+            g->dbComboAnalisis->setKeyValue(1);
+            salir = g->Button1;
+            ventana = std::move(g);
+        } else {
+            auto e = std::make_unique<TFNuevoAnalisis>(base.db, base.estado);
+            e->EditarAnalisis(1, QStringLiteral("Trigo"), QString());
+            salir = e->BCancelar;
+            ventana = std::move(e);
+        }
+        ventana->show();
+        ventana->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(ventana.get()));
+    }
+    ~VentanaConCampos()
+    {
+        // A test that failed half-way leaves it open: closed, whatever is asked.
+        if (ventana->isVisible()) {
+            Respondedor cierre;
+            ventana->close();
+        }
+    }
+
+    void cerrar(QWidget *campo, Cierre cierre)
+    {
+        switch (cierre) {
+        case Salir: // clicked where the user clicks, so that the focus moves first
+            QTest::mouseClick(
+                ventana->windowHandle(), Qt::LeftButton, {}, salir->mapTo(ventana.get(), salir->rect().center()));
+            break;
+        case Esc:
+            QTest::keyClick(campo, Qt::Key_Escape);
+            break;
+        case Caja:
+            CuadroDeCierre(ventana.get());
+            break;
+        }
+    }
+
+    BaseDePrueba base;
+    std::unique_ptr<QDialog> ventana;
+    QPushButton *salir = nullptr;
+};
+
+QString Texto(const QWidget *campo)
+{
+    if (const auto *texto = qobject_cast<const QPlainTextEdit *>(campo))
+        return texto->toPlainText();
+    return qobject_cast<const QLineEdit *>(campo)->text();
+}
+
 } // namespace
 
 class TstBaseEnUso : public QObject {
@@ -55,6 +149,10 @@ private slots:
     void graficoDeUnAnalisis();
     void compactar_data();
     void compactar();
+    void cerrarSinPoderGuardar_data();
+    void cerrarSinPoderGuardar();
+    void cerrarSinTeclear_data();
+    void cerrarSinTeclear();
 };
 
 void TstBaseEnUso::botonesDeLaVentanaPrincipal_data()
@@ -192,6 +290,105 @@ void TstBaseEnUso::compactar()
     respondedor.limpiar();
     principal.Compactardatos1->trigger();
     QCOMPARE(respondedor.textos(), QStringList { "La base de datos ha sido exitosamente reparada y compactada." });
+}
+
+void TstBaseEnUso::cerrarSinPoderGuardar_data()
+{
+    QTest::addColumn<int>("campo"); // in kCamposGuardados
+    QTest::addColumn<int>("cierre");
+    QTest::addColumn<bool>("cerrar"); // the answer to the question
+    for (int campo = 0; campo < int(std::size(kCamposGuardados)); ++campo)
+        for (const Cierre cierre : { Salir, Esc, Caja })
+            for (const bool cerrar : { false, true })
+                QTest::addRow("%s, %s, %s", kCamposGuardados[campo].nombre, kCierres[cierre], cerrar ? "Sí" : "No")
+                    << campo << int(cierre) << cerrar;
+}
+
+// A value typed while another program holds the store, and the window closed:
+// the failure is told, then the user is asked whether to close and lose it.
+// "No" keeps the window open with the value in its field, and closing once
+// the store is free stores it; "Sí" closes the window and stores nothing.
+void TstBaseEnUso::cerrarSinPoderGuardar()
+{
+    QFETCH(int, campo);
+    QFETCH(int, cierre);
+    QFETCH(bool, cerrar);
+    const CampoGuardado &c = kCamposGuardados[campo];
+    const QString consulta = QString::fromLatin1(c.consulta);
+    const QString tecleado = QString::fromUtf8(c.tecleado);
+    VentanaConCampos v(c.grafico);
+    if (QTest::currentTestFailed())
+        return;
+    auto *edit = v.ventana->findChild<QWidget *>(QString::fromLatin1(c.campo));
+    QVERIFY(edit);
+    const QVariant antes = v.base.db.escalar(consulta);
+    edit->setFocus();
+    Respondedor respondedor;
+    respondedor.responder(QMessageBox::Ok);
+    respondedor.responder(cerrar ? QMessageBox::Yes : QMessageBox::No);
+
+    std::optional<OtroPrograma> otro(std::in_place, v.base.archivo());
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(edit, tecleado);
+    v.cerrar(edit, Cierre(cierre));
+    QTRY_COMPARE(respondedor.textos().size(), 2);
+    const QString fallo = respondedor.textos().first();
+    QVERIFY2(
+        fallo.startsWith(QStringLiteral("Otro programa está usando la base de datos \"%1\"").arg(v.base.archivo())),
+        qPrintable(fallo));
+    QCOMPARE(respondedor.pedidos().first().icono, QMessageBox::Critical);
+    QCOMPARE(respondedor.textos().last(), QString::fromUtf8(c.pregunta));
+    QCOMPARE(respondedor.pedidos().last().botones, QMessageBox::Yes | QMessageBox::No);
+    QCOMPARE(respondedor.botonesDelRaton(), QList<Qt::MouseButtons>(2, Qt::NoButton));
+    QTest::qWait(50);
+    QCOMPARE(respondedor.pedidos().size(), 2);
+    QCOMPARE(v.ventana->isVisible(), !cerrar);
+    if (!cerrar) {
+        QCOMPARE(QApplication::focusWidget(), edit);
+        QCOMPARE(Texto(edit), tecleado);
+    }
+
+    otro->soltar();
+    QCOMPARE(v.base.db.escalar(consulta), antes);
+    if (cerrar)
+        return;
+    respondedor.limpiar();
+    v.cerrar(edit, Cierre(cierre));
+    QTRY_VERIFY(!v.ventana->isVisible());
+    QCOMPARE(v.base.db.escalar(consulta).toString(), QString::fromUtf8(c.guardado).replace("\\r\\n", "\r\n"));
+    QTest::qWait(50);
+    QVERIFY(respondedor.pedidos().isEmpty());
+}
+
+void TstBaseEnUso::cerrarSinTeclear_data()
+{
+    QTest::addColumn<int>("campo");
+    QTest::addColumn<int>("cierre");
+    for (int campo = 0; campo < int(std::size(kCamposGuardados)); ++campo)
+        for (const Cierre cierre : { Salir, Esc, Caja })
+            QTest::addRow("%s, %s", kCamposGuardados[campo].nombre, kCierres[cierre]) << campo << int(cierre);
+}
+
+// A field the user did not type in holds nothing to lose: closing the window
+// with the focus in it while another program holds the store says nothing.
+void TstBaseEnUso::cerrarSinTeclear()
+{
+    QFETCH(int, campo);
+    QFETCH(int, cierre);
+    const CampoGuardado &c = kCamposGuardados[campo];
+    VentanaConCampos v(c.grafico);
+    if (QTest::currentTestFailed())
+        return;
+    auto *edit = v.ventana->findChild<QWidget *>(QString::fromLatin1(c.campo));
+    QVERIFY(edit);
+    edit->setFocus();
+    Respondedor respondedor;
+
+    OtroPrograma otro(v.base.archivo());
+    v.cerrar(edit, Cierre(cierre));
+    QTRY_VERIFY(!v.ventana->isVisible());
+    QTest::qWait(50);
+    QVERIFY2(respondedor.textos().isEmpty(), qPrintable(respondedor.textos().join('|')));
 }
 
 // The program's application object: what escapes a window's event handlers

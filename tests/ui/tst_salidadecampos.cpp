@@ -3,7 +3,8 @@
 // that refuses its entry keeps the window open with the focus on it. Enter
 // in a line field leaves it too; a multi-line field takes Enter as a line
 // break; the click that left a refused field does nothing, and leaving for
-// "Cancelar" judges nothing.
+// "Cancelar" judges nothing. What was typed into a stored field that could
+// not be stored is not lost without asking when the window closes.
 #include "CuadroDeCierre.h"
 #include "Respondedor.h"
 #include "store/Error.h"
@@ -19,10 +20,14 @@
 
 namespace {
 
-// Three fields stored when left: the number refuses "no" (it tells nothing
-// here and takes the focus back), the note and the lines take everything;
-// "&Salir" closes, "Otro" (the default button) counts its clicks, "Cancelar"
-// closes without judging the field it is reached from.
+const QString kOcupada = QStringLiteral("La base de datos está ocupada.");
+
+// Four fields judged when left: the number refuses "no" (it tells nothing
+// here and takes the focus back), the note, the lines and the cost take
+// everything; the lines and the cost are named as stored, and like the note
+// fail to store while fallar is set. "&Salir" closes, "Otro" (the default
+// button) counts its clicks, "Cancelar" closes without judging the field it
+// is reached from.
 class Ventana : public QDialog {
 public:
     Ventana()
@@ -30,6 +35,7 @@ public:
         numero = new QLineEdit(this);
         nota = new QLineEdit(this);
         lineas = new QPlainTextEdit(this);
+        costo = new QLineEdit(this);
         otro = new QPushButton(QStringLiteral("Otro"), this);
         otro->setDefault(true);
         salir = new QPushButton(QStringLiteral("&Salir"), this);
@@ -40,6 +46,7 @@ public:
         columna->addWidget(numero);
         columna->addWidget(nota);
         columna->addWidget(lineas);
+        columna->addWidget(costo);
         columna->addWidget(otro);
         columna->addWidget(salir);
         columna->addWidget(cancelar);
@@ -52,8 +59,18 @@ public:
         });
         campos.vigilar(lineas, [this] {
             ++salidas;
+            if (fallar)
+                throw store::ErrorBD(kOcupada);
             lineasGuardadas = lineas->toPlainText();
         });
+        campos.vigilar(costo, [this] {
+            ++salidas;
+            if (fallar)
+                throw store::ErrorBD(kOcupada);
+            costoGuardado = costo->text();
+        });
+        campos.guarda(lineas, { .texto = QStringLiteral("las líneas"), .femenino = true, .plural = true });
+        campos.guarda(costo, { .texto = QStringLiteral("el costo") });
         campos.sinJuzgarHacia(cancelar);
         connect(otro, &QPushButton::clicked, this, [this] { ++clics; });
         connect(salir, &QPushButton::clicked, this, &QDialog::reject);
@@ -83,12 +100,14 @@ public:
     QLineEdit *numero = nullptr;
     QLineEdit *nota = nullptr;
     QPlainTextEdit *lineas = nullptr;
+    QLineEdit *costo = nullptr;
     QPushButton *otro = nullptr;
     QPushButton *salir = nullptr;
     QPushButton *cancelar = nullptr;
     QString numeroGuardado;
     QString notaGuardada;
     QString lineasGuardadas;
+    QString costoGuardado;
     int salidas = 0;
     int clics = 0; // of "Otro"
     bool fallar = false;
@@ -132,6 +151,8 @@ void Mostrar(Ventana &w)
     QVERIFY(QTest::qWaitForWindowActive(&w));
 }
 
+const char *const kCierres[] = { "Esc", "cuadro de cierre", "atajo de Salir", "clic en Salir", "el programa termina" };
+
 } // namespace
 
 class TstSalidaDeCampos : public QObject {
@@ -141,11 +162,8 @@ private slots:
     void cerrar_data()
     {
         QTest::addColumn<int>("cierre");
-        QTest::newRow("Esc") << int(Esc);
-        QTest::newRow("cuadro de cierre") << int(Caja);
-        QTest::newRow("atajo de Salir") << int(Atajo);
-        QTest::newRow("clic en Salir") << int(Clic);
-        QTest::newRow("el programa termina") << int(Programa);
+        for (const Cierre cierre : { Esc, Caja, Atajo, Clic, Programa })
+            QTest::newRow(kCierres[cierre]) << int(cierre);
     }
 
     // The entry typed is taken once, whichever way the window goes.
@@ -313,6 +331,144 @@ private slots:
         QTest::keyClick(&w, Qt::Key_Escape);
         QVERIFY(!w.isVisible());
         QCOMPARE(w.salidas, 0);
+    }
+
+    void sinGuardarPregunta_data()
+    {
+        QTest::addColumn<int>("cierre");
+        QTest::addColumn<bool>("cerrar"); // the answer to the question
+        for (const Cierre cierre : { Esc, Caja, Atajo, Clic, Programa })
+            for (const bool cerrar : { false, true })
+                QTest::addRow("%s, %s", kCierres[cierre], cerrar ? "Sí" : "No") << int(cierre) << cerrar;
+    }
+
+    // A typed cost that cannot be stored as the window closes: the failure is
+    // told, then the user is asked once. "No" keeps the window open with the
+    // cost in its field, stored when the window closes once it can be; "Sí"
+    // closes the window without it.
+    void sinGuardarPregunta()
+    {
+        QFETCH(int, cierre);
+        QFETCH(bool, cerrar);
+        QCoreApplication::setApplicationName(QStringLiteral("Surcador"));
+        Respondedor respondedor;
+        respondedor.responder(QMessageBox::Ok);
+        respondedor.responder(cerrar ? QMessageBox::Yes : QMessageBox::No);
+        Ventana w;
+        Mostrar(w);
+        w.costo->setFocus();
+        QTest::keyClicks(w.costo, QStringLiteral("12"));
+        w.fallar = true;
+        w.salidas = 0;
+        Cerrar(w, w.costo, Cierre(cierre));
+
+        QTRY_COMPARE(respondedor.textos(),
+            (QStringList {
+                kOcupada, QStringLiteral("No se pudo guardar el costo. ¿Cerrar de todos modos y perderlo?") }));
+        QCOMPARE(respondedor.pedidos().first().icono, QMessageBox::Critical);
+        QCOMPARE(respondedor.pedidos().last().botones, QMessageBox::Yes | QMessageBox::No);
+        QCOMPARE(respondedor.botonesDelRaton(), QList<Qt::MouseButtons>(2, Qt::NoButton));
+        QTest::qWait(50);
+        QCOMPARE(respondedor.pedidos().size(), 2);
+        // Stored once for the close: a click on "Salir" does not try again
+        // what its press could not store, and wait a second time.
+        QCOMPARE(w.salidas, 1);
+        QCOMPARE(w.costoGuardado, QString());
+        if (cerrar) {
+            QVERIFY(!w.isVisible());
+            return;
+        }
+        QVERIFY(w.isVisible());
+        QCOMPARE(QApplication::focusWidget(), w.costo);
+        QCOMPARE(w.costo->text(), QStringLiteral("12"));
+
+        w.fallar = false;
+        Cerrar(w, w.costo, Cierre(cierre));
+        QTRY_VERIFY(!w.isVisible());
+        QCOMPARE(w.costoGuardado, QStringLiteral("12"));
+        QCOMPARE(respondedor.pedidos().size(), 2);
+    }
+
+    // The lines could not be stored when left, the cost when the window
+    // closes: both are tried again and named in one question. Once the store
+    // takes them, the next close stores both.
+    void variosCamposUnaPregunta()
+    {
+        QCoreApplication::setApplicationName(QStringLiteral("Surcador"));
+        Respondedor respondedor;
+        respondedor.responder(QMessageBox::Ok);
+        respondedor.responder(QMessageBox::Ok);
+        respondedor.responder(QMessageBox::No);
+        Ventana w;
+        Mostrar(w);
+        w.lineas->setFocus();
+        w.fallar = true;
+        QTest::keyClicks(w.lineas, QStringLiteral("uno"));
+        w.costo->setFocus();
+        QCOMPARE(respondedor.textos(), QStringList { kOcupada });
+        QTest::keyClicks(w.costo, QStringLiteral("7"));
+        w.salidas = 0;
+        QTest::keyClick(w.costo, Qt::Key_Escape);
+
+        QCOMPARE(respondedor.textos(),
+            (QStringList { kOcupada, kOcupada,
+                QStringLiteral("No se pudieron guardar las líneas y el costo. ¿Cerrar de todos modos y perderlos?") }));
+        QCOMPARE(w.salidas, 2);
+        QVERIFY(w.isVisible());
+        QCOMPARE(QApplication::focusWidget(), w.costo);
+        QCOMPARE(w.lineas->toPlainText(), QStringLiteral("uno"));
+        QCOMPARE(w.costo->text(), QStringLiteral("7"));
+
+        w.fallar = false;
+        QTest::keyClick(w.costo, Qt::Key_Escape);
+        QVERIFY(!w.isVisible());
+        QCOMPARE(w.lineasGuardadas, QStringLiteral("uno"));
+        QCOMPARE(w.costoGuardado, QStringLiteral("7"));
+        QCOMPARE(respondedor.pedidos().size(), 3);
+    }
+
+    void sinTeclearNoAvisa_data() { cerrar_data(); }
+
+    // A stored field the user did not type in loses nothing: the failure to
+    // store what it shows, met as the window closes, is not told and the
+    // window closes.
+    void sinTeclearNoAvisa()
+    {
+        QFETCH(int, cierre);
+        Respondedor respondedor;
+        for (const bool enLineas : { false, true }) {
+            Ventana w;
+            w.costo->setText(QStringLiteral("5"));
+            w.lineas->setPlainText(QStringLiteral("dos"));
+            Mostrar(w);
+            QWidget *campo = enLineas ? static_cast<QWidget *>(w.lineas) : w.costo;
+            campo->setFocus();
+            w.fallar = true;
+            w.salidas = 0;
+            Cerrar(w, campo, Cierre(cierre));
+            QTRY_VERIFY(!w.isVisible());
+            QCOMPARE(w.salidas, 1);
+            QTest::qWait(50);
+            QVERIFY(respondedor.pedidos().isEmpty());
+        }
+    }
+
+    // Left for another widget of a window that stays open, the same failure
+    // is told: the window shows what the store could not give.
+    void sinTeclearAvisaSiLaVentanaSigue()
+    {
+        QCoreApplication::setApplicationName(QStringLiteral("Surcador"));
+        Respondedor respondedor;
+        Ventana w;
+        w.costo->setText(QStringLiteral("5"));
+        Mostrar(w);
+        w.costo->setFocus();
+        w.fallar = true;
+        Pulsar(w, w.otro);
+        QTRY_COMPARE(respondedor.textos(), QStringList { kOcupada });
+        QCOMPARE(respondedor.botonesDelRaton(), QList<Qt::MouseButtons> { Qt::NoButton });
+        QVERIFY(w.isVisible());
+        QCOMPARE(w.clics, 1);
     }
 
     // An error while the field is stored is told; the user is not held in

@@ -6,7 +6,6 @@
 #include "analysis/core/Analisis.h"
 #include "analysis/core/Escenarios.h"
 #include "charts/ui/UGrafico.h"
-#include "store/Error.h"
 #include "ui/Dialogos.h"
 #include "ui/GuardarCambios.h"
 #include "ui/Protegido.h"
@@ -117,6 +116,8 @@ void TFNuevoAnalisis::construir()
 
     m_campos.vigilar(ENombreAnalisis, this, &TFNuevoAnalisis::ENombreAnalisisExit);
     m_campos.vigilar(MObservaciones, this, &TFNuevoAnalisis::MObservacionesExit);
+    m_campos.guarda(ENombreAnalisis, { .texto = QStringLiteral("el nombre del análisis") });
+    m_campos.guarda(MObservaciones, { .texto = QStringLiteral("las observaciones"), .femenino = true, .plural = true });
     connect(
         ENombreAnalisis, &QLineEdit::textChanged, this, ui::Protegido(this, &TFNuevoAnalisis::ENombreAnalisisChange));
     connect(BAgregar, &QPushButton::clicked, this, ui::Protegido(this, &TFNuevoAnalisis::AdvSmoothButton4Click));
@@ -283,15 +284,14 @@ void TFNuevoAnalisis::ENombreAnalisisExit()
         m_nombreMostrado = guardado;
         return;
     }
-    // A store that refuses the change must not hold the user here: the click
-    // that took the focus away (on "Salir", say) goes on, then it is told.
+    // A store that refuses the change throws on to the field's leave handling,
+    // which tells it after the click that took the focus away (on "Salir",
+    // say) and, when the window closes, asks before the name is lost.
     try {
         analisis::CambiarNombreAnalisis(m_db, AnalisisID, ENombreAnalisis->text());
         m_nombreMostrado = ENombreAnalisis->text();
     } catch (const analisis::BorradoFuera &e) {
         AvisarBorradoAlSalir(e.texto());
-    } catch (const store::ErrorBD &e) {
-        ui::Dialogos::falloAlSoltar(e.texto());
     }
 }
 
@@ -315,8 +315,6 @@ void TFNuevoAnalisis::MObservacionesExit()
         m_observacionesMostradas = observaciones;
     } catch (const analisis::BorradoFuera &e) {
         AvisarBorradoAlSalir(e.texto());
-    } catch (const store::ErrorBD &e) {
-        ui::Dialogos::falloAlSoltar(e.texto());
     }
 }
 

@@ -163,6 +163,9 @@ void TFGrafico::construir()
     m_campos.vigilar(ECostoFert, this, &TFGrafico::ECostoFertExit, &TFGrafico::ECostoFertKeyPress);
     m_campos.vigilar(EPrecio, this, &TFGrafico::EPrecioExit, &TFGrafico::EPrecioKeyPress);
     m_campos.vigilar(ENDispRef, this, &TFGrafico::EdtMargenExit, &TFGrafico::ENDispRefKeyPress);
+    m_campos.guarda(ECostoFert, { .texto = QStringLiteral("el costo del fertilizante") });
+    m_campos.guarda(EPrecio, { .texto = QStringLiteral("el precio del grano") });
+    m_campos.guarda(ENDispRef, { .texto = QStringLiteral("el N disponible de referencia") });
 
     // Bottom area: the scenario grid and its buttons.
     prepararGrilla();
