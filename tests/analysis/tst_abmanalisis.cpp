@@ -340,17 +340,19 @@ void TestABMAnalisis::editorDeUnAnalisisBorradoFuera_data()
     QTest::addColumn<QString>("boton"); // of the editor
     QTest::addColumn<bool>("soloUnEscenario"); // "E1" deleted, else the whole analysis
     QTest::addColumn<QString>("aviso");
+    QTest::addColumn<bool>("conElDialogo"); // deleted while the scenario dialog is open
     const QString analisis = QStringLiteral("El análisis \"Lote 4\" ") + kBorradoFuera;
-    QTest::newRow("agregar escenario") << "BAgregar" << false
-                                       << QStringLiteral("El análisis ") + kBorradoFuera
-            + QStringLiteral(" No se guardó nada.");
-    QTest::newRow("modificar escenario") << "BModificar" << false << analisis;
-    QTest::newRow("grafico") << "BGrafico" << false << analisis;
+    QTest::newRow("agregar escenario") << "BAgregar" << false << analisis << false;
+    QTest::newRow("agregar escenario con el dialogo abierto")
+        << "BAgregar" << false << QStringLiteral("El análisis ") + kBorradoFuera + QStringLiteral(" No se guardó nada.")
+        << true;
+    QTest::newRow("modificar escenario") << "BModificar" << false << analisis << false;
+    QTest::newRow("grafico") << "BGrafico" << false << analisis << false;
     QTest::newRow("modificar un escenario borrado")
-        << "BModificar" << true << QStringLiteral("El escenario \"E1\" ") + kBorradoFuera;
-    QTest::newRow("borrar escenario") << "BBorrar" << false << analisis;
+        << "BModificar" << true << QStringLiteral("El escenario \"E1\" ") + kBorradoFuera << false;
+    QTest::newRow("borrar escenario") << "BBorrar" << false << analisis << false;
     QTest::newRow("borrar un escenario borrado")
-        << "BBorrar" << true << QStringLiteral("El escenario \"E1\" ") + kBorradoFuera;
+        << "BBorrar" << true << QStringLiteral("El escenario \"E1\" ") + kBorradoFuera << false;
 }
 
 void TestABMAnalisis::editorDeUnAnalisisBorradoFuera()
@@ -362,6 +364,7 @@ void TestABMAnalisis::editorDeUnAnalisisBorradoFuera()
     QFETCH(QString, boton);
     QFETCH(bool, soloUnEscenario);
     QFETCH(QString, aviso);
+    QFETCH(bool, conElDialogo);
     BaseDePrueba base(BaseDePrueba::Contenido::Vacia, SqlReferencias() + kTresAnalisis);
     Respondedor respuestas;
     TFABMAnalisis lista(base.db, base.estado);
@@ -370,9 +373,10 @@ void TestABMAnalisis::editorDeUnAnalisisBorradoFuera()
     Guion guion;
     guion.luego<TFNuevoAnalisis>([&](TFNuevoAnalisis *e) {
         QCOMPARE(e->dbgEscenarios->rowCount(), 2);
-        OtroProgramaEjecuta(base.archivo(),
-            soloUnEscenario ? QStringList { QStringLiteral("DELETE FROM Escenarios WHERE EscenarioID = 1") }
-                            : kBorrarLote4);
+        if (!conElDialogo)
+            OtroProgramaEjecuta(base.archivo(),
+                soloUnEscenario ? QStringList { QStringLiteral("DELETE FROM Escenarios WHERE EscenarioID = 1") }
+                                : kBorrarLote4);
         e->dbgEscenarios->setCurrentCell(0, TFNuevoAnalisis::colNombre);
         QTest::mouseClick(e->findChild<QPushButton *>(boton), Qt::LeftButton);
         QCOMPARE(e->isVisible(), soloUnEscenario);
@@ -383,8 +387,9 @@ void TestABMAnalisis::editorDeUnAnalisisBorradoFuera()
             QTest::mouseClick(e->BCancelar, Qt::LeftButton);
         }
     });
-    if (boton == QStringLiteral("BAgregar"))
-        guion.luego<TFEscenario>([](TFEscenario *d) {
+    if (conElDialogo)
+        guion.luego<TFEscenario>([&](TFEscenario *d) {
+            OtroProgramaEjecuta(base.archivo(), kBorrarLote4);
             d->TomarNucleo(1);
             d->TomarSerie(100, 10, 0, QStringLiteral("Loma alta"));
             d->CBCultivares->setCurrentIndex(0);

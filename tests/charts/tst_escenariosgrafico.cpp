@@ -487,7 +487,8 @@ void TestEscenariosGrafico::analisisBorradoFuera_data()
 {
     QTest::addColumn<QString>("boton"); // "Agregar", "Modificar" or "Borrar Escenario"
     QTest::addColumn<bool>("antesDelDialogo"); // deleted before the button, else while the dialog is open
-    QTest::newRow("agregar") << "Button3" << false;
+    QTest::newRow("agregar") << "Button3" << true;
+    QTest::newRow("agregar con el dialogo abierto") << "Button3" << false;
     QTest::newRow("modificar con el dialogo abierto") << "Button4" << false;
     QTest::newRow("modificar") << "Button4" << true;
     QTest::newRow("borrar") << "Button5" << true;

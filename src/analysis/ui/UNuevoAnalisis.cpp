@@ -323,6 +323,11 @@ void TFNuevoAnalisis::AdvSmoothButton4Click()
     // A new scenario has nothing to show until it is stored.
     if (!ui::PuedeGuardar(m_db))
         return;
+    // Told before the user chooses a whole scenario for nothing.
+    if (AnalisisID != 0 && !analisis::ExisteAnalisis(m_db, AnalisisID)) {
+        AvisarBorrado(analisis::BorradoFuera::Fila::Analisis, TextoBorrado(analisis::BorradoFuera::Fila::Analisis));
+        return;
+    }
     TFEscenario dialogo(m_db, m_estado, this);
     dialogo.PrepararAlta(AnalisisID, qryEscenarios.isEmpty());
 

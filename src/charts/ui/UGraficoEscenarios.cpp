@@ -102,6 +102,12 @@ void TFGrafico::Button3Click()
     // A new scenario has nothing to show until it is stored.
     if (analisisId <= 0 || !ui::PuedeGuardar(m_db))
         return;
+    // Told before the user chooses a whole scenario for nothing.
+    if (!analisis::ExisteAnalisis(m_db, analisisId)) {
+        ui::Dialogos::atencion(this, TextoBorrado(*this, analisis::BorradoFuera::Fila::Analisis));
+        FormShow();
+        return;
+    }
     TFEscenario dialogo(m_db, m_estado, this);
     dialogo.PrepararAlta(analisisId, qryGrilla.isEmpty());
 
