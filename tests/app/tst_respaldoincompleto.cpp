@@ -104,9 +104,7 @@ void TstRespaldoIncompleto::guardarNombraPocosDeMuchos()
 
 void TstRespaldoIncompleto::recuperarApartaYLoDice_data()
 {
-    QTest::addColumn<bool>("agregando");
-    QTest::newRow("agregar") << true;
-    QTest::newRow("reemplazar") << false;
+    AgregandoYReemplazando();
 }
 
 void TstRespaldoIncompleto::recuperarApartaYLoDice()
@@ -136,9 +134,7 @@ void TstRespaldoIncompleto::recuperarApartaYLoDice()
 
 void TstRespaldoIncompleto::fechaConBasuraSeRechaza_data()
 {
-    QTest::addColumn<bool>("agregando");
-    QTest::newRow("agregar") << true;
-    QTest::newRow("reemplazar") << false;
+    AgregandoYReemplazando();
 }
 
 void TstRespaldoIncompleto::fechaConBasuraSeRechaza()

@@ -406,9 +406,7 @@ void TstRespaldoIdaYVuelta::respaldoNombraLoQueDejaFuera()
 
 void TstRespaldoIdaYVuelta::escenariosSinAnalisisSeApartan_data()
 {
-    QTest::addColumn<bool>("agregando");
-    QTest::newRow("agregando") << true;
-    QTest::newRow("reemplazando") << false;
+    AgregandoYReemplazando();
 }
 
 void TstRespaldoIdaYVuelta::escenariosSinAnalisisSeApartan()
