@@ -471,6 +471,56 @@ private slots:
         }
     }
 
+    // A chart laid out at one size and then at a much smaller one, hidden
+    // (as a window's charts are before it shows, or a picture's) or shown:
+    // Qt Charts' chart takes the smaller size and is laid out as a chart
+    // made at that size, though the bands around the plot, laid out for the
+    // larger one, would not fit it.
+    void aUnTamanioMenor_data()
+    {
+        QTest::addColumn<bool>("visible");
+        QTest::newRow("oculto") << false;
+        QTest::newRow("visible") << true;
+    }
+    void aUnTamanioMenor()
+    {
+        QFETCH(bool, visible);
+        const QString titulo = QStringLiteral("Margen respecto de la situación de referencia en dólares por hectárea");
+        const auto llenar = [&](Chart &chart) {
+            Mostrando(chart, 10);
+            chart.setTitle(titulo);
+            chart.bottomAxis().setTitle(titulo);
+            chart.leftAxis().setTitle(titulo);
+            // A legend that takes its whole share of the chart.
+            for (int i = 0; i < 100; ++i) {
+                LineSeries *s = chart.addSeries();
+                s->setTitle(QStringLiteral("Escenario %1 de nombre largo").arg(i + 1));
+                s->replace(Recta(40, 190, 5));
+            }
+            if (visible) {
+                chart.show();
+                QVERIFY(QTest::qWaitForWindowExposed(&chart));
+            }
+        };
+        Chart chart;
+        chart.resize(1200, 1200);
+        llenar(chart);
+        chart.plotArea();
+        chart.resize(400, 400);
+        QCoreApplication::processEvents();
+        const QRectF area = chart.plotArea();
+        Chart directo;
+        directo.resize(400, 400);
+        llenar(directo);
+        QCOMPARE(chart.qchart()->size(), QSizeF(400, 400));
+        QCOMPARE(area, directo.plotArea());
+        for (const charts::Axis *eje : { &chart.bottomAxis(), &chart.leftAxis() }) {
+            const charts::Axis &otro = eje == &chart.bottomAxis() ? directo.bottomAxis() : directo.leftAxis();
+            QCOMPARE(chart.tituloDibujado(*eje).lineas, directo.tituloDibujado(otro).lineas);
+        }
+        QCOMPARE(chart.leyenda()->rect(), directo.leyenda()->rect());
+    }
+
     // A name wider than the whole legend is shortened, and the pointer
     // resting on it shows it whole.
     void nombreAcortadoEnteroAlPasar()

@@ -43,10 +43,13 @@ class QValueAxis;
 //
 // The titles and the legend are the layer's own, drawn in bands it keeps
 // around the plot: every title is broken into lines to read whole, and the
-// legend lists every scenario in as many rows as it needs. Nothing drawn over
-// the picture leaves the plot area. The texts over the background (titles,
-// labels, the legend's names) keep their colours where those read on it, and
-// are drawn black or white where they would not (ColorDeTexto).
+// legend lists every scenario in as many rows as it needs. The bands are laid
+// out for the size the chart has; before it takes another they are dropped,
+// so that at any size the chart fits its view, laid out as one made at that
+// size. Nothing drawn over the picture leaves the plot area. The texts over
+// the background (titles, labels, the legend's names) keep their colours
+// where those read on it, and are drawn black or white where they would not
+// (ColorDeTexto).
 //
 // The layer's files, by concern: Chart.cpp (the chart, its series list and
 // properties), ChartSeries.cpp, ChartAxis.cpp (axes, ticks and labels),
@@ -174,6 +177,9 @@ private:
     bool sincronizarEje(Axis &eje, QValueAxis *qeje, const Espacio &espacio);
     bool sincronizarMarco(const QRectF &area);
     void colocarMarco(); // titles and legend where the layout put the plot
+    // Before Qt Charts' chart takes another size than the bands in its
+    // margins were laid out for: they are dropped.
+    void soltarBandas(const QSizeF &tamanio);
     bool leyendaAbajo() const;
     // The legend laid out for a picture (every entry named) or as on screen.
     void ponerEnImagen(bool enImagen);
@@ -181,7 +187,6 @@ private:
     // it (crecimientoDeImagen); and back as it was on screen.
     struct EnPantalla {
         QSize tamanio;
-        QMargins bandas; // its margins for the bands around the plot
     };
     EnPantalla disponerImagen();
     void disponerPantalla(const EnPantalla &pantalla);
@@ -228,6 +233,9 @@ private:
     // In a picture, the height the legend's entries need below the plot: more
     // than its band where the picture must be made taller for them.
     double m_altoLeyendaNecesario = 0;
+    // The size of Qt Charts' chart that the bands in its margins were laid
+    // out for (empty when they were laid out for none).
+    QSizeF m_tamanioDeBandas;
     // The plot and size the labels and titles were last fitted to.
     bool m_ajustado = false;
     QRectF m_areaAjustada;

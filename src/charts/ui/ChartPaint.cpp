@@ -22,7 +22,7 @@ void Chart::ponerEnImagen(bool enImagen)
 Chart::EnPantalla Chart::disponerImagen()
 {
     preparar();
-    const EnPantalla pantalla { size(), m_qchart->margins() };
+    const EnPantalla pantalla { size() };
     const double bandaEnPantalla = m_altoLeyenda;
     ponerEnImagen(true);
     const int crecimiento = int(std::ceil(crecimientoDeImagen(bandaEnPantalla)));
@@ -39,11 +39,8 @@ Chart::EnPantalla Chart::disponerImagen()
 void Chart::disponerPantalla(const EnPantalla &pantalla)
 {
     if (size() != pantalla.tamanio) {
-        // Back at its own size with the bands it has there: the taller
-        // picture's do not fit it, and would leave the layout a plot a few
-        // pixels high to start from.
+        // Back at its own size, laid out for it afresh (soltarBandas).
         m_altoLeyendaImagen = 0;
-        m_qchart->setMargins(pantalla.bandas);
         resize(pantalla.tamanio);
     }
     ponerEnImagen(false);

@@ -141,8 +141,10 @@ void Chart::sincronizar(bool puntos)
 
 void Chart::disponer()
 {
-    if (m_qchart->size() != QSizeF(size()) && !size().isEmpty())
+    if (m_qchart->size() != QSizeF(size()) && !size().isEmpty()) {
+        soltarBandas(size());
         m_qchart->resize(size());
+    }
     QGraphicsLayout *disposicion = m_qchart->layout();
     if (disposicion)
         disposicion->activate();
@@ -159,6 +161,7 @@ void Chart::disponer()
     m_ajustado = true;
     m_areaAjustada = m_qchart->plotArea();
     m_tamanioAjustado = m_qchart->size();
+    m_tamanioDeBandas = m_tamanioAjustado;
 }
 
 bool Chart::ajustar(const QRectF &area)

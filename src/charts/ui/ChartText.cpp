@@ -174,6 +174,20 @@ bool Chart::sincronizarMarco(const QRectF &area)
     return true;
 }
 
+void Chart::soltarBandas(const QSizeF &tamanio)
+{
+    if (tamanio == m_tamanioDeBandas)
+        return;
+    // Bands laid out for another size would leave Qt Charts a plot of any
+    // size at this one (a few pixels high, where the legend took its share of
+    // a taller chart), and a minimum size, which it derives from them, that
+    // refuses the size the view gives it.
+    const int borde = int(kBorde);
+    m_qchart->setMargins(QMargins(borde, borde, borde, borde));
+    m_tamanioDeBandas = QSizeF();
+    m_ajustado = false;
+}
+
 void Chart::colocarMarco()
 {
     const QRectF area = m_qchart->plotArea();

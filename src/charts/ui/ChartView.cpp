@@ -5,6 +5,7 @@
 #include <QGraphicsScene>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QResizeEvent>
 
 namespace charts {
 
@@ -60,6 +61,16 @@ void Chart::Vista::paintEvent(QPaintEvent *evento)
     if (m_chart->m_sucio || m_chart->m_puntosPendientes)
         m_chart->sincronizar(true);
     QChartView::paintEvent(evento);
+}
+
+void Chart::Vista::resizeEvent(QResizeEvent *evento)
+{
+    // Qt Charts gives its chart the view's size, bounded by the minimum it
+    // derives from the chart's margins, and raises the view's minimum to that
+    // one for good: the bands laid out for the size before go first (the
+    // layer lays them out again for this one).
+    m_chart->soltarBandas(evento->size());
+    QChartView::resizeEvent(evento);
 }
 
 void Chart::Vista::mouseMoveEvent(QMouseEvent *evento)

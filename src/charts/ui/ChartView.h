@@ -19,6 +19,7 @@ protected:
     void mousePressEvent(QMouseEvent *evento) override;
     void mouseReleaseEvent(QMouseEvent *evento) override;
     void paintEvent(QPaintEvent *evento) override;
+    void resizeEvent(QResizeEvent *evento) override;
     void mouseMoveEvent(QMouseEvent *evento) override;
 
 private:
